@@ -1,0 +1,361 @@
+#include "conversion/Conversion.h"
+
+#include <array>
+#include <cstring>
+
+#include "conversion/SourceText.h"
+
+namespace declank {
+
+namespace {
+
+constexpr std::array<TToken, 80> kSpuriousDotTokens = {
+    tORG,     tEQU,       tDEFB,       tDEFW,      tDEFL,       tDEFS,       tDB,        tDW,
+    tDL,      tDS,        tDF,         tDBX,       tDBXO,       tDG,         tAND,       tOR,
+    tXOR,     tNOT,       tDEF,        tLOW,       tHIGH,       tWORD,       tADC,       tADD,
+    tALIGN,   tBIT,       tDISP,       tOPT,       tENT,        tDEFM,       tIF,        tELSE,
+    tELSEIF,  tELIF,      tENDIF,      tLOOP,      tLEND,       tSTRUCT,     tSEND,      tREPEAT,
+    tUNTIL,   tWHILE,     tWEND,       tEND,       tINCLUDE,    tMACRO,      tMEND,      tPROC,
+    tPEND,    tRETP,      tSEGMENT,    tMOD,       tROUND,      tINT,        tFRAC,      tLENGTH,
+    tSETRADIX, tFOR,      tTO,         tSTEP,      tFEND,       tNEXT,       tTOSTR,     tTOHEX,
+    tDEFAULT, tSWITCH,    tCASE,       tENDCASE,   tENDSWITCH,  tOPTIONLIST, tOPTIONSIZE, tOPTIONBOOL,
+    tOPTIONINT, tOPTIONFLOAT, tLABEL,  tPROFILE,   tREPT,       tLOCAL,      tBYTE,      tTEXT,
+};
+
+constexpr std::array<bool, 256> MakeSpuriousDotSet() {
+  std::array<bool, 256> set{};
+  for (const TToken token : kSpuriousDotTokens) set[token] = true;
+  return set;
+}
+
+constexpr std::array<bool, 256> kSpuriousDotSet = MakeSpuriousDotSet();
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+
+// Lines of a whole text, found one after the other as the lexer asks for them.
+class TextLineSource final : public LineSource {
+ public:
+  explicit TextLineSource(std::string_view text) : text_(text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+      const std::size_t end = text.find_first_of("\r\n", pos);
+      count_ += 1;
+      if (end == std::string_view::npos) break;
+      pos = BreakEnd(end);
+    }
+  }
+
+  std::int32_t LineCount() const override { return count_; }
+
+  std::string_view LineAt(std::int32_t index) const override {
+    if (index < 0 || index >= count_) return {};
+    if (index < cursorIndex_) {
+      cursorIndex_ = 0;
+      cursorPos_ = 0;
+    }
+    for (; cursorIndex_ < index; ++cursorIndex_) cursorPos_ = BreakEnd(LineEnd(cursorPos_));
+    return text_.substr(cursorPos_, LineEnd(cursorPos_) - cursorPos_);
+  }
+
+  // The text's first line break, or LF when it has none.
+  std::string_view FirstBreak() const {
+    const std::size_t end = text_.find_first_of("\r\n");
+    if (end == std::string_view::npos) return "\n";
+    return text_.substr(end, BreakEnd(end) - end);
+  }
+
+  bool EndsWithBreak() const { return !text_.empty() && (text_.back() == '\n' || text_.back() == '\r'); }
+
+ private:
+  std::size_t LineEnd(std::size_t pos) const {
+    const std::size_t end = text_.find_first_of("\r\n", pos);
+    return end == std::string_view::npos ? text_.size() : end;
+  }
+  std::size_t BreakEnd(std::size_t end) const {
+    return text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? end + 2 : end + 1;
+  }
+
+  std::string_view text_;
+  std::int32_t count_ = 0;
+  mutable std::int32_t cursorIndex_ = 0;
+  mutable std::size_t cursorPos_ = 0;
+};
+
+class JoiningSink final : public LineSink {
+ public:
+  JoiningSink(std::string& out, std::string_view lineBreak) : out_(out), break_(lineBreak) {}
+  void PutLine(std::string_view line) override {
+    if (!first_) out_.append(break_);
+    first_ = false;
+    out_.append(line);
+  }
+
+ private:
+  std::string& out_;
+  std::string_view break_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
+
+void BinDigits(std::int32_t count, std::int64_t value, std::string& out) {
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    out.push_back(i < 64 && ((static_cast<std::uint64_t>(value) >> i) & 1) ? '1' : '0');
+  }
+}
+
+void OutputLines::PutLine(std::string_view line) {
+  text_.append(line);
+  ends_.push_back(text_.size());
+}
+
+std::string_view OutputLines::operator[](std::size_t index) const {
+  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  return std::string_view(text_).substr(begin, ends_[index] - begin);
+}
+
+std::vector<std::string> OutputLines::ToVector() const {
+  std::vector<std::string> lines;
+  lines.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) lines.emplace_back((*this)[i]);
+  return lines;
+}
+
+Converter::Converter(const LineSource& source, const ConversionOptions& options, LineSink& sink,
+                     const TokenTable& tokens)
+    : options_(options), sink_(sink), tokens_(tokens), lexer_(source, tokens) {}
+
+void Converter::ConvertSource() {
+  lexer_.ResetLexer();
+  PendingLine.clear();
+  tidy_.ResetTidy(options_.cbTabOperands);
+  do {
+    NextConvertItem();
+    WriteItem();
+  } while (lexer_.Item != I_Null);
+  if (!PendingLine.empty()) FinishLine();
+}
+
+void Converter::NextConvertItem() {
+  Lexer& lex = lexer_;
+  lex.NextItem();
+  if (lex.Item == I_Char && lex.ITxt == "." && options_.cbStripSpuriousDPs) {
+    lex.SaveLexPos(lookAhead_);
+    lex.NextItem();
+    if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal))) lex.RestoreLexPos(lookAhead_, true);
+  }
+  if (lex.Item != I_TokenN) return;
+  if (lex.ITokVal == tTEXT || lex.ITokVal == tBYTE) {
+    lex.ITxt = "db";
+    lex.ITokVal = tDB;
+  } else if (lex.ITokVal == tWORD) {
+    lex.ITxt = "dw";
+    lex.ITokVal = tDW;
+  }
+}
+
+void Converter::EmitText(std::string_view text) {
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r')) {
+    PendingLine.append(text.substr(0, cr));
+    FinishLine();
+    text.remove_prefix(cr + 1);
+  }
+  PendingLine.append(text);
+}
+
+void Converter::FinishLine() {
+  if (options_.cbFixColons) FixColonsPass(PendingLine, tokens_);
+  if (options_.cbStripLineComments) StripCommentsPass(PendingLine, tokens_);
+  sink_.PutLine(options_.cbTidyText ? tidy_.TidyLine(PendingLine) : std::string_view(PendingLine));
+  PendingLine.clear();
+}
+
+void Converter::WriteItem() {
+  const Lexer& lex = lexer_;
+  switch (lex.Item) {
+    case I_TokenN:
+      WriteKeyword();
+      break;
+    case I_Integer:
+    case I_HorribleHex:
+    case I_Octal:
+    case I_HorribleBin:
+      WriteNumber();
+      break;
+    case I_String:
+      // As written: the item text collapses doubled quotes and closes an open string.
+      EmitText(lex.ItemSource());
+      break;
+    default:
+      EmitText(lex.ITxt);
+      break;
+  }
+}
+
+void Converter::WriteKeyword() {
+  const std::string_view text = lexer_.ITxt;
+  if (options_.cbTokensToLowerCase) {
+    for (const char c : text) PendingLine.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+  } else if (options_.cbTokensToUpperCase) {
+    for (const char c : text) PendingLine.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  } else {
+    PendingLine.append(text);
+  }
+}
+
+// A number that runs straight into a word ("#define", "2hello") is no number to its author.
+bool Converter::RunsIntoWord() const {
+  const Lexer& lex = lexer_;
+  if (lex.LPos > lex.LEnd) return false;
+  const char next = lex.lTxt[lex.LPos - 1];
+  return IsWordStart(next) || (next >= '0' && next <= '9');
+}
+
+void Converter::WriteNumber() {
+  const Lexer& lex = lexer_;
+  const std::string_view source = lex.ItemSource();
+  const std::size_t digitsEnd = source.find_last_not_of(' ') + 1;
+  const std::string_view swallowedSpaces = source.substr(digitsEnd);  // only a "%" scan swallows any
+  if (swallowedSpaces.empty() && RunsIntoWord()) {
+    EmitText(source);
+    return;
+  }
+  const bool roman = lex.Item == I_Integer && IsWordStart(lex.ITxt.front());
+  if (lex.INumWide) {
+    PendingLine.append(lex.ITxt);
+  } else if (options_.cbAllToHex && lex.Item == I_Integer) {
+    WriteValueHex();
+  } else if (options_.cbAlterHex && lex.Item == I_HorribleHex) {
+    WriteLengthHex();
+  } else if (options_.cbAlterOctal && lex.Item == I_Octal) {
+    WriteValueHex();
+  } else if (options_.cbAlterBin && lex.Item == I_HorribleBin) {
+    WriteValueBin();
+  } else {
+    if (roman) PendingLine.append("0r");
+    PendingLine.append(lex.ITxt);
+  }
+  PendingLine.append(swallowedSpaces);
+}
+
+void Converter::WriteHexDigits(char prefix, std::uint32_t value, int minDigits) {
+  int digits = 1;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  if (digits < minDigits) digits = minDigits;
+  PendingLine.push_back(prefix);
+  for (int i = digits - 1; i >= 0; --i) PendingLine.push_back(kHexDigits[(value >> (4 * i)) & 0xF]);
+}
+
+void Converter::WriteValueHex() {
+  const auto value = static_cast<std::uint32_t>(lexer_.INumVal);
+  if (value < 0x100) {
+    WriteHexDigits('$', value, 2);
+  } else if (value < 0x10000) {
+    WriteHexDigits('$', value, 4);
+  } else if (value == VerbatimValue) {
+    PendingLine.append(lexer_.ITxt);
+  } else {
+    WriteHexDigits('$', value, 8);
+  }
+}
+
+void Converter::WriteLengthHex() {
+  const auto value = static_cast<std::uint32_t>(lexer_.INumVal);
+  const std::size_t length = lexer_.ITxt.size();
+  if (length <= 4) {
+    WriteHexDigits('$', value, 2);
+  } else if (length <= 6) {
+    WriteHexDigits('$', value, 4);
+  } else if (length <= 10) {
+    WriteHexDigits('$', value, 8);
+  } else {
+    PendingLine.append(lexer_.ITxt);
+  }
+}
+
+void Converter::WriteValueBin() {
+  const auto value = static_cast<std::uint32_t>(lexer_.INumVal);
+  int count = 32;
+  if (value < 0x100) {
+    count = 8;
+  } else if (value < 0x10000) {
+    count = 16;
+  } else if (value < 0x1000000) {
+    count = 24;
+  } else if (value == VerbatimValue) {
+    PendingLine.append(lexer_.ITxt);
+    return;
+  }
+  PendingLine.push_back('%');
+  BinDigits(count, lexer_.INumVal, PendingLine);
+}
+
+void ConvertSource(const LineSource& source, const ConversionOptions& options, LineSink& sink) {
+  Converter(source, options, sink).ConvertSource();
+}
+
+OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options) {
+  OutputLines lines;
+  ConvertSource(source, options, lines);
+  return lines;
+}
+
+std::string ConvertText(std::string_view text, const ConversionOptions& options) {
+  const TextLineSource source(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / 8 + 16);
+  JoiningSink sink(out, source.FirstBreak());
+  ConvertSource(source, options, sink);
+  if (source.EndsWithBreak()) out.append(source.FirstBreak());
+  return out;
+}
+
+// ---- The label and comment passes ----
+
+bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens) {
+  split = TLabelSplit{};
+  if (Line.empty()) return false;
+  std::size_t i = 0;
+  while (i < Line.size() && IsBlank(Line[i])) ++i;
+  bool result = false;
+  const std::size_t wordStart = i;
+  if (i < Line.size() && IsWordStart(Line[i])) {
+    result = true;
+    while (i < Line.size() && IsWordChar(Line[i])) ++i;
+  }
+  const std::string_view LabelWord = Line.substr(wordStart, i - wordStart);
+  if (result && i < Line.size() && Line[i] == ':') {
+    split.HasColon = true;
+    ++i;
+  }
+  split.LabelText = Line.substr(0, i);
+  split.CodeText = Line.substr(0, CommentStart(Line));
+  while (!split.CodeText.empty() && IsBlank(split.CodeText.back())) split.CodeText.remove_suffix(1);
+  if (LabelMode && result && tokens.TokenOf(LabelWord) != tNil) result = false;
+  return result;
+}
+
+void FixColonsPass(std::string& line, const TokenTable& tokens) {
+  TLabelSplit split;
+  if (!SplitLabelLine(true, line, split, tokens)) return;
+  const std::size_t L = split.LabelText.size();
+  const bool labelIsAllCode = split.LabelText == split.CodeText;
+  if (split.HasColon) {
+    if (!labelIsAllCode) line[L - 1] = ' ';  // everything after it keeps its column
+  } else if (labelIsAllCode) {
+    if (L < line.size() && line[L] == ' ') {
+      line[L] = ':';  // a following comment keeps its column
+    } else {
+      line.insert(L, 1, ':');
+    }
+  }
+}
+
+void StripCommentsPass(std::string& line, const TokenTable& tokens) {
+  TLabelSplit split;
+  if (SplitLabelLine(false, line, split, tokens)) line.resize(split.CodeText.size());
+}
+
+}  // namespace declank

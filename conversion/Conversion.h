@@ -1,0 +1,123 @@
+// The conversion: drives the lexer over the input, rewrites each item by the options (keyword case,
+// number notation, stray dots before directives), rebuilds the lines, and runs the line passes (label
+// colons, comment stripping, tidy layout) on each finished line.
+//
+// Text is UTF-8 and every byte that no rule rewrites reaches the output unchanged. A conversion owns all
+// of its state, so conversions may run side by side on threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/TextTidy.h"
+#include "lexer/Parser.h"
+#include "lexer/Tokens.h"
+
+namespace declank {
+
+// The eleven flags of a run, named after the window's check boxes; the defaults are the boxes' initial states.
+struct ConversionOptions {
+  bool cbTokensToLowerCase = true;
+  bool cbTokensToUpperCase = false;  // no effect while cbTokensToLowerCase is set
+  bool cbAllToHex = false;
+  bool cbAlterHex = true;
+  bool cbAlterOctal = true;
+  bool cbAlterBin = true;
+  bool cbStripSpuriousDPs = true;
+  bool cbFixColons = false;
+  bool cbStripLineComments = false;
+  bool cbTidyText = false;
+  bool cbTabOperands = false;  // read only with cbTidyText
+
+  bool operator==(const ConversionOptions&) const = default;
+};
+
+// A number whose value is exactly this keeps its own text in the value-based rewritings.
+inline constexpr std::int32_t VerbatimValue = 0x7FFFFFFF;
+
+// Keywords before which a "." is dropped (".org", ".equ").
+bool IsSpuriousDotToken(TToken token);
+
+// Appends the low `count` bits of `value`, most significant first, as "0" and "1" (nothing for count <= 0).
+void BinDigits(std::int32_t count, std::int64_t value, std::string& out);
+
+// Receives the output lines of a run, in order.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  virtual void PutLine(std::string_view line) = 0;
+};
+
+// Output lines held in one buffer.
+class OutputLines final : public LineSink {
+ public:
+  void PutLine(std::string_view line) override;
+  std::size_t size() const { return ends_.size(); }
+  std::string_view operator[](std::size_t index) const;
+  std::vector<std::string> ToVector() const;
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
+
+// One run over the input lines; each finished line goes to `sink`.
+void ConvertSource(const LineSource& source, const ConversionOptions& options, LineSink& sink);
+OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
+
+// The whole-text form: lines break at CR LF, LF or a lone CR; the output lines are joined with the input's
+// first line-break style (LF when it has none) and end with one exactly when the input does.
+std::string ConvertText(std::string_view text, const ConversionOptions& options);
+
+// The label splitter that the colon and comment passes share. Both texts are prefixes of the line:
+// LabelText its leading blanks, the label word and its colon; CodeText all before a comment, less
+// trailing blanks. The result: the line begins with a word (in label mode, one that is no keyword).
+struct TLabelSplit {
+  std::string_view LabelText;
+  bool HasColon = false;
+  std::string_view CodeText;
+};
+bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens);
+
+// A dangling label gets a colon; a label followed by code loses it.
+void FixColonsPass(std::string& line, const TokenTable& tokens);
+// A line that begins with a word loses its comment and trailing blanks.
+void StripCommentsPass(std::string& line, const TokenTable& tokens);
+
+// One conversion run's state: the lexer, the pending output line and the tidy layout.
+class Converter {
+ public:
+  Converter(const LineSource& source, const ConversionOptions& options, LineSink& sink,
+            const TokenTable& tokens = TokenTable::Shared());
+  void ConvertSource();
+
+  // The current item, as the run has rewritten it so far.
+  const Lexer& Current() const { return lexer_; }
+  void NextConvertItem();
+  void EmitText(std::string_view text);
+
+ private:
+  void WriteItem();
+  void WriteNumber();
+  void WriteKeyword();
+  void WriteValueHex();
+  void WriteLengthHex();
+  void WriteValueBin();
+  void WriteHexDigits(char prefix, std::uint32_t value, int minDigits);
+  bool RunsIntoWord() const;
+  void FinishLine();
+
+  const ConversionOptions& options_;
+  LineSink& sink_;
+  const TokenTable& tokens_;
+  Lexer lexer_;
+  TLexPos lookAhead_;
+  std::string PendingLine;
+  std::string scratch_;
+  Tidy tidy_;
+};
+
+}  // namespace declank

@@ -1,0 +1,487 @@
+#include "lexer/Parser.h"
+
+#include <array>
+#include <functional>
+
+namespace declank {
+
+namespace {
+
+enum CharClass : std::uint8_t { kOther = 0, kWordStart = 1, kWordChar = 2, kHexDigit = 4, kRoman = 8 };
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    classes[c] = classes[c + 32] = kWordStart | kWordChar;
+  }
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kWordChar | kHexDigit;
+  for (int c = 'A'; c <= 'F'; ++c) classes[c] = classes[c + 32] |= kHexDigit;
+  for (const char c : {'C', 'D', 'I', 'L', 'M', 'V', 'X'}) classes[c] = classes[c + 32] |= kRoman;
+  classes['_'] = kWordStart | kWordChar;
+  classes['$'] = classes['%'] = kWordChar;
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+bool Is(char c, CharClass charClass) { return kClasses[static_cast<unsigned char>(c)] & charClass; }
+bool IsHexDigit(char c) { return Is(c, kHexDigit); }
+bool IsRomanLetter(char c) { return Is(c, kRoman); }
+bool IsWordChar(char c) { return Is(c, kWordChar); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+std::uint32_t HexValue(char c) {
+  return IsDigit(c) ? static_cast<std::uint32_t>(c - '0') : static_cast<std::uint32_t>(UpperCase(c) - 'A' + 10);
+}
+
+// The second character of a two-character operator that starts with `first`, or "" when there is none.
+std::string_view OperatorSeconds(char first) {
+  switch (first) {
+    case '<': return "=><";
+    case '>': return "=>";
+    case '&': return "&";
+    case '*': return "/";
+    case '!': return "=";
+    case '.': return ".";
+    case '=': return "=";
+    case ':': return "=:";
+    case '|': return "|";
+    default: return "";
+  }
+}
+
+// Length of the UTF-8 sequence that `lead` starts, as far as its continuation bytes reach.
+std::int32_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+
+struct Reading {
+  std::uint32_t value = 0;
+  bool wide = false;   // the digits denote 2^32 or more
+  bool valid = true;   // every character is a digit of the base
+};
+
+// Reads `digits` in `base`: an invalid character adds nothing but still multiplies.
+Reading ReadInBase(std::string_view digits, std::uint32_t base) {
+  Reading reading;
+  for (const char c : digits) {
+    const std::uint32_t digit = IsHexDigit(c) ? HexValue(c) : base;
+    const bool isDigit = digit < base;
+    reading.valid = reading.valid && isDigit;
+    const std::uint64_t next = std::uint64_t{reading.value} * base + (isDigit ? digit : 0);
+    reading.wide = reading.wide || (next >> 32) != 0;
+    reading.value = static_cast<std::uint32_t>(next);
+  }
+  return reading;
+}
+
+bool HoldsLetter(std::string_view text) {
+  for (const char c : text) {
+    if (!IsDigit(c)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Lexer::ResetLexer() {
+  Line = 0;
+  LPos = 1;
+  LEnd = 0;
+  SValid = false;
+  NextItem();
+}
+
+void Lexer::NextItem() {
+  if (!SValid) GetItem();
+  SValid = false;
+}
+
+bool Lexer::ReadNextLine() {
+  LPos = 1;
+  lTxt = source_.LineAt(Line);
+  LEnd = static_cast<std::int32_t>(lTxt.size());
+  Line += 1;
+  return LEnd > 0;
+}
+
+void Lexer::SaveLexPos(TLexPos& pos) const {
+  const std::string_view text = ITxt;
+  const bool textIsBuilt = !text.empty() && std::greater_equal<const char*>()(text.data(), TxtStore.data()) &&
+                           std::less<const char*>()(text.data(), TxtStore.data() + TxtStore.size());
+  pos.Line = Line;
+  pos.ILine = ILine;
+  pos.LPos = LPos;
+  pos.LEnd = LEnd;
+  pos.lTxt = lTxt;
+  pos.Item = Item;
+  pos.INumVal = INumVal;
+  pos.INumWide = INumWide;
+  pos.ITokVal = ITokVal;
+  pos.SValid = SValid;
+  pos.pActiveMacro = pActiveMacro;
+  pos.LastLPos = LastLPos;
+  pos.LastLine = LastLine;
+  pos.LastLTxt = LastLTxt;
+  pos.pParserParamStack = pParserParamStack;
+  if (textIsBuilt) {
+    pos.TxtStore.assign(text);
+    pos.ITxt = pos.TxtStore;
+  } else {
+    pos.ITxt = text;
+  }
+}
+
+void Lexer::RestoreLexPos(const TLexPos& pos, bool WithParamStack) {
+  const std::string_view text = pos.ITxt;
+  const bool textIsBuilt = !text.empty() && std::greater_equal<const char*>()(text.data(), pos.TxtStore.data()) &&
+                           std::less<const char*>()(text.data(), pos.TxtStore.data() + pos.TxtStore.size());
+  Line = pos.Line;
+  ILine = pos.ILine;
+  LPos = pos.LPos;
+  LEnd = pos.LEnd;
+  lTxt = pos.lTxt;
+  Item = pos.Item;
+  INumVal = pos.INumVal;
+  INumWide = pos.INumWide;
+  ITokVal = pos.ITokVal;
+  SValid = pos.SValid;
+  pActiveMacro = pos.pActiveMacro;
+  LastLPos = pos.LastLPos;
+  LastLine = pos.LastLine;
+  LastLTxt = pos.LastLTxt;
+  if (WithParamStack) pParserParamStack = pos.pParserParamStack;
+  if (textIsBuilt) {
+    TxtStore.assign(text);
+    ITxt = TxtStore;
+  } else {
+    ITxt = text;
+  }
+}
+
+void Lexer::GetItem() {
+  ILine = Line;
+  LastLPos = LPos;
+  LastLine = Line;
+  LastLTxt = lTxt;
+  ITxt = {};
+  ItemDone = false;
+  if (LPos > LEnd) {
+    ScanLineEnd();
+    return;
+  }
+  Ch = lTxt[LPos - 1];
+  switch (Ch) {
+    case '\t':
+    case ' ':
+      Item = I_WhiteSpace;
+      ITxt = " ";
+      LPos += 1;
+      break;
+    case '"':
+    case '\'':
+      ScanString(Ch);
+      break;
+    case '#':
+      ScanHash();
+      break;
+    case '$':
+      ScanDollar();
+      break;
+    case '%':
+      ScanPercent();
+      break;
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9':
+      ScanDigit();
+      break;
+    case ')':
+    case ',':
+    case '\\':
+      SetSingle(I_Char);
+      break;
+    case '/':
+      ScanSlash();
+      break;
+    case ';':
+      Item = I_Comment;
+      ITxt = lTxt.substr(LPos - 1);
+      LPos = LEnd + 1;
+      break;
+    default:
+      if (Is(Ch, kWordStart)) {
+        ScanWord();
+      } else if (static_cast<unsigned char>(Ch) >= 0x80) {
+        ScanNonAscii();
+      } else {
+        ScanOperator();
+      }
+      break;
+  }
+  ItemDone = true;
+}
+
+void Lexer::ScanLineEnd() {
+  ITxt = "\r";
+  if (ReadNextLine()) {
+    Item = I_EOL;
+  } else {
+    Item = source_.LineCount() > Line ? I_EOL : I_Null;
+  }
+  ItemDone = true;
+}
+
+void Lexer::SetSingle(TItem kind) {
+  Item = kind;
+  ITxt = lTxt.substr(LPos - 1, 1);
+  LPos += 1;
+}
+
+void Lexer::BeginBuiltText(std::string_view start) {
+  TxtStore.clear();
+  TxtStore.append(start);
+  ITxt = TxtStore;
+}
+
+void Lexer::AppendBuilt(char c) {
+  TxtStore.push_back(c);
+  ITxt = TxtStore;
+}
+
+// A doubled quote stands for one quote; in a double-quoted string a backslash keeps the next character
+// inside, since many assemblers read it as an escape. The closing quote is added when the line ends first.
+void Lexer::ScanString(char quote) {
+  BeginBuiltText(std::string_view(&quote, 1));
+  LPos += 1;
+  bool closed = false;
+  while (LPos <= LEnd && !closed) {
+    const char d = At(LPos);
+    if (d == '\\' && quote == '"' && LPos < LEnd) {
+      AppendBuilt(d);
+      AppendBuilt(At(LPos + 1));
+      LPos += 2;
+    } else if (d != quote) {
+      AppendBuilt(d);
+      LPos += 1;
+    } else if (LPos < LEnd && At(LPos + 1) == quote) {
+      AppendBuilt(quote);
+      LPos += 2;
+    } else {
+      LPos += 1;
+      closed = true;
+    }
+  }
+  AppendBuilt(quote);
+  Item = I_String;
+}
+
+// "//" starts a comment that runs to the end of the line; "/*" is a two-character item.
+void Lexer::ScanSlash() {
+  SetSingle(I_Char);
+  if (LPos > LEnd) return;
+  if (At(LPos) == '*') {
+    LPos += 1;
+    ITxt = lTxt.substr(LastLPos - 1, 2);
+  } else if (At(LPos) == '/') {
+    Item = I_Comment;
+    ITxt = lTxt.substr(LastLPos - 1);
+    LPos = LEnd + 1;
+  }
+}
+
+void Lexer::ScanWord() {
+  LPos += 1;
+  while (LPos <= LEnd && IsWordChar(lTxt[LPos - 1])) LPos += 1;
+  ITxt = ItemSource();
+  const TToken token = tokens_.TokenOf(ITxt);
+  if (token == tNil) {
+    Item = I_Ident;
+    return;
+  }
+  Item = I_TokenN;
+  ITokVal = token;
+  if (token == tAF && At(LPos) == '\'') {
+    LPos += 1;
+    ITokVal = tAFPRIME;
+    ITxt = ItemSource();
+  }
+}
+
+void Lexer::ScanOperator() {
+  SetSingle(I_Char);
+  if (LPos <= LEnd && OperatorSeconds(Ch).find(At(LPos)) != std::string_view::npos) {
+    LPos += 1;
+    ITxt = ItemSource();
+  }
+}
+
+void Lexer::ScanNonAscii() {
+  const std::int32_t length = Utf8SequenceLength(static_cast<unsigned char>(Ch));
+  LPos += 1;
+  for (std::int32_t i = 1; i < length && LPos <= LEnd && (static_cast<unsigned char>(At(LPos)) & 0xC0) == 0x80; ++i) {
+    LPos += 1;
+  }
+  Item = I_Char;
+  ITxt = ItemSource();
+}
+
+void Lexer::ScanDollar() {
+  BeginBuiltText("$");
+  LPos += 1;
+  ScanHexDigits();
+  ItemDone = true;
+}
+
+void Lexer::ScanHash() {
+  BeginBuiltText("#");
+  LPos += 1;
+  ScanHexDigits();
+  if (!ItemDone) Item = I_Unknown;
+  ItemDone = true;
+}
+
+void Lexer::ScanHexDigits() {
+  Item = I_Integer;
+  INumVal = 0;
+  INumWide = false;
+  if (!IsHexDigit(At(LPos))) {
+    Item = I_Char;
+    return;
+  }
+  std::uint32_t value = 0;
+  while (IsHexDigit(At(LPos))) {
+    const char c = At(LPos);
+    AppendBuilt(UpperCase(c));
+    INumWide = INumWide || (value >> 28) != 0;
+    value = value * 16 + HexValue(c);
+    LPos += 1;
+  }
+  INumVal = static_cast<std::int32_t>(value);
+  ItemDone = true;
+}
+
+// Binary digits with single spaces allowed between them; the spaces after the last digit belong to the
+// item's extent but not to its text.
+void Lexer::ScanPercent() {
+  Item = I_Integer;
+  INumVal = 0;
+  INumWide = false;
+  BeginBuiltText("%");
+  LPos += 1;
+  const char first = At(LPos);
+  if (first != '0' && first != '1') {
+    Item = I_Char;
+    ItemDone = true;
+    return;
+  }
+  std::uint32_t value = 0;
+  for (char c = At(LPos); c == '0' || c == '1' || c == ' '; c = At(LPos)) {
+    if (c != ' ') {
+      AppendBuilt(c);
+      INumWide = INumWide || (value >> 31) != 0;
+      value = value * 2 + static_cast<std::uint32_t>(c - '0');
+    }
+    LPos += 1;
+  }
+  INumVal = static_cast<std::int32_t>(value);
+  ItemDone = true;
+}
+
+void Lexer::ScanDigit() {
+  Item = I_Integer;
+  BeginBuiltText(std::string_view(&Ch, 1));
+  const char second = LPos + 1 <= LEnd ? At(LPos + 1) : '\0';
+  if (Ch == '0' && (second == 'x' || second == 'X')) {
+    const std::int32_t x = LPos + 1;
+    LPos += 2;
+    BeginBuiltText("0x");  // the x comes out in lower case, the digits in upper case
+    ScanHexDigits();
+    if (ItemDone) {
+      Item = I_HorribleHex;
+    } else {
+      Item = I_Integer;
+      INumVal = 0;
+      INumWide = false;
+      ITxt = "0";
+      LPos = x;
+    }
+  } else if (Ch == '0' && (second == 'r' || second == 'R')) {
+    const std::int32_t r = LPos + 1;
+    LPos += 2;
+    ScanRomanDigits();
+    if (!ItemDone) {
+      Item = I_Integer;
+      INumVal = 0;
+      INumWide = false;
+      ITxt = "0";
+      LPos = r;
+    }
+  } else {
+    ScanNumber();
+  }
+  ItemDone = true;
+}
+
+void Lexer::ScanRomanDigits() {
+  TxtStore.clear();
+  ITxt = TxtStore;
+  if (!IsRomanLetter(At(LPos))) return;
+  while (IsRomanLetter(At(LPos))) {
+    AppendBuilt(UpperCase(At(LPos)));
+    LPos += 1;
+  }
+  INumVal = RomanToInt(ITxt);
+  INumWide = false;
+  Item = I_Integer;
+  ItemDone = true;
+}
+
+void Lexer::ScanNumber() {
+  LPos += 1;
+  while (IsHexDigit(At(LPos))) {
+    AppendBuilt(UpperCase(At(LPos)));
+    LPos += 1;
+  }
+  Item = I_Integer;
+  const std::string_view run = TxtStore;
+  const char suffix = UpperCase(At(LPos));
+  Reading reading;
+  if (suffix == 'H') {
+    reading = ReadInBase(run, 16);
+    Item = I_HorribleHex;
+    AppendBuilt('H');
+    LPos += 1;
+  } else if (suffix == 'Q' || suffix == 'O') {
+    reading = ReadInBase(run, 8);
+    Item = reading.valid ? I_Octal : I_Unknown;
+    AppendBuilt(suffix);
+    LPos += 1;
+  } else if (run.back() == 'B') {
+    reading = ReadInBase(run.substr(0, run.size() - 1), 2);
+    Item = reading.valid ? I_HorribleBin : I_Unknown;
+  } else if (run.size() >= 2 && run.front() == '0') {
+    reading = ReadInBase(run, 8);
+    Item = reading.valid ? I_Octal : I_Unknown;
+  } else {
+    reading = ReadInBase(run, 10);
+    if (HoldsLetter(run)) {
+      Item = I_Unknown;
+    } else if (At(LPos) == '.' && !(LPos + 1 <= LEnd && At(LPos + 1) == '.')) {
+      AppendBuilt('.');
+      LPos += 1;
+      while (IsDigit(At(LPos))) {
+        AppendBuilt(At(LPos));
+        LPos += 1;
+      }
+      Item = I_Float;
+    }
+  }
+  INumVal = static_cast<std::int32_t>(reading.value);
+  INumWide = reading.wide;
+  ItemDone = true;
+}
+
+}  // namespace declank

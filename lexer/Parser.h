@@ -1,0 +1,81 @@
+// The lexer: turns input lines into lexical items, one per NextItem, with the numeric literal scanner
+// for every item that begins with "#", "$", "%" or a digit.
+//
+// Text is UTF-8 and the lexer is byte-transparent: every syntax decision is on ASCII bytes, and a
+// non-ASCII character (a UTF-8 sequence, or a stray byte) is an I_Char item of its own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "lexer/Common.h"
+#include "lexer/Tokens.h"
+
+namespace declank {
+
+// The input lines: a count and the line at a 0-based index, without its line break. The count never
+// includes an empty last line made by a final line break; an index at or past the count gives "".
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  virtual std::int32_t LineCount() const = 0;
+  virtual std::string_view LineAt(std::int32_t index) const = 0;
+};
+
+// Lines held by the caller as views.
+class ViewLineSource final : public LineSource {
+ public:
+  explicit ViewLineSource(std::span<const std::string_view> lines) : lines_(lines) {}
+  std::int32_t LineCount() const override { return static_cast<std::int32_t>(lines_.size()); }
+  std::string_view LineAt(std::int32_t index) const override {
+    return index >= 0 && index < LineCount() ? lines_[index] : std::string_view();
+  }
+
+ private:
+  std::span<const std::string_view> lines_;
+};
+
+// The live lexer state is the lexer itself: callers read Item, ITxt, INumVal and ITokVal directly.
+class Lexer : public TLexPos {
+ public:
+  Lexer(const LineSource& source, const TokenTable& tokens) : source_(source), tokens_(tokens) {}
+
+  void ResetLexer();
+  void NextItem();
+  bool ReadNextLine();
+  void SaveLexPos(TLexPos& pos) const;
+  void RestoreLexPos(const TLexPos& pos, bool WithParamStack);
+
+  // The current item as the source line spells it (prefixes, suffixes, case and quotes as written).
+  // Meaningful for items that lie on one line, that is every kind but the line ends.
+  std::string_view ItemSource() const { return lTxt.substr(LastLPos - 1, LPos - LastLPos); }
+
+ private:
+  void GetItem();
+  char At(std::int32_t pos) const { return pos <= LEnd ? lTxt[pos - 1] : '\0'; }
+  void ScanLineEnd();
+  void ScanString(char quote);
+  void ScanSlash();
+  void ScanWord();
+  void ScanOperator();
+  void ScanNonAscii();
+  void ScanDollar();
+  void ScanHash();
+  void ScanPercent();
+  void ScanDigit();
+  void ScanHexDigits();
+  void ScanRomanDigits();
+  void ScanNumber();
+  void SetSingle(TItem kind);
+  void BeginBuiltText(std::string_view start);
+  void AppendBuilt(char c);
+
+  const LineSource& source_;
+  const TokenTable& tokens_;
+  char Ch = '\0';
+  bool ItemDone = false;
+};
+
+}  // namespace declank

@@ -1,0 +1,131 @@
+#include "lexer/Tokens.h"
+
+namespace declank {
+
+static_assert(tAFPRIME == 29 && tA == 30 && tLD == 80 && tIF == 137 && tokBITMAP == 200 && tTOLM_MEM == 238);
+static_assert(tTOLMTIMERSTOP == 242, "the token ordinals are fixed");
+
+namespace {
+
+struct BuiltInKeyword {
+  std::string_view text;
+  TToken token;
+};
+
+#define DECLANK_TOKEN_NAME(name) std::string_view(#name),
+constexpr std::string_view kTokenNames[] = {DECLANK_TOKENS(DECLANK_TOKEN_NAME)};
+#undef DECLANK_TOKEN_NAME
+
+// Keywords that are not simply a token's name without its leading "t".
+constexpr BuiltInKeyword kExtraKeywords[] = {
+    {"BITMAP", tokBITMAP}, {"TOLMMEM", tTOLM_MEM}, {"DEFINED", tDEF},   {"DEFF", tDF},
+    {"DEFG", tDG},         {"LX", tIXL},           {"HX", tIXH},        {"LY", tIYL},
+    {"HY", tIYH},          {"DUP", tLOOP},         {"ENDL", tLEND},     {"EDUP", tLEND},
+    {"ENDW", tWEND},       {"ENDM", tMEND},        {"ENDMACRO", tMEND}, {"ENDP", tPEND},
+    {"OUTPUT_MOTOROLA", tOUTPUT_SREC},             {"TOLMEMULATE", tEMULATE_SPECTRUM},
+};
+
+bool HasOwnKeyword(TToken token) {
+  return token != tNil && token != tAFPRIME && token != tokBITMAP && token != tTOLM_MEM;
+}
+
+std::u16string Widen(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+
+char16_t ToUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+char16_t ToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+std::uint16_t CodeUnit(char c) { return static_cast<unsigned char>(c); }
+std::uint16_t CodeUnit(char16_t c) { return c; }
+
+}  // namespace
+
+TokenTable::TokenTable() { InitTokens(); }
+
+const TokenTable& TokenTable::Shared() {
+  static const TokenTable table;
+  return table;
+}
+
+void TokenTable::InitTokens() {
+  AllTokens_ = nullptr;
+  TokenLists_.fill(nullptr);
+  storage_.clear();
+  BuildCrcTable();
+  for (int ordinal = 0; ordinal < 243; ++ordinal) {
+    const auto token = static_cast<TToken>(ordinal);
+    if (HasOwnKeyword(token)) AddKeyword(Widen(kTokenNames[ordinal].substr(1)), token);
+  }
+  for (const auto& keyword : kExtraKeywords) AddKeyword(Widen(keyword.text), keyword.token);
+}
+
+void TokenTable::BuildCrcTable() {
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    CrcTable_[n] = c;
+  }
+}
+
+template <typename Char>
+std::int32_t TokenTable::Hash(std::basic_string_view<Char> text) const {
+  std::uint32_t c = 0xFFFFFFFFu - static_cast<std::uint32_t>(text.size());
+  for (const Char unit : text) c = CrcTable_[(c ^ (CodeUnit(unit) & 0xFF)) & 0xFF] ^ (c >> 8);
+  return static_cast<std::int32_t>(c);
+}
+
+std::int32_t TokenTable::TokenHash(std::u16string_view text) const { return Hash(text); }
+std::int32_t TokenTable::TokenHash(std::string_view text) const { return Hash(text); }
+
+template <typename Char>
+pTTokenEntry TokenTable::Find(std::basic_string_view<Char> text) const {
+  const std::int32_t h = Hash(text);
+  const auto n = static_cast<std::int32_t>(text.size());
+  for (pTTokenEntry entry = TokenLists_[h & 255]; entry != nullptr; entry = entry->ListNext) {
+    if (entry->CRC != h || entry->Len != n) continue;
+    bool same = true;
+    for (std::int32_t i = 0; i < n && same; ++i) same = entry->Name[i] == CodeUnit(text[i]);
+    if (same) return entry;
+  }
+  return nullptr;
+}
+
+pTTokenEntry TokenTable::FindTokenEntry(std::u16string_view text) const { return Find(text); }
+
+TToken TokenTable::TokenOf(std::u16string_view text) const {
+  const pTTokenEntry entry = Find(text);
+  return entry ? static_cast<TToken>(entry->Value & 0xFF) : tNil;
+}
+
+TToken TokenTable::TokenOf(std::string_view text) const {
+  const pTTokenEntry entry = Find(text);
+  return entry ? static_cast<TToken>(entry->Value & 0xFF) : tNil;
+}
+
+pTTokenEntry TokenTable::NewTokenEntry() {
+  TTokenEntry& entry = storage_.emplace_back();
+  entry.AllTokensNext = AllTokens_;
+  AllTokens_ = &entry;
+  return &entry;
+}
+
+void TokenTable::AddTokenEntry(std::u16string_view text, TToken token) {
+  if (FindTokenEntry(text) != nullptr) return;
+  const pTTokenEntry entry = NewTokenEntry();
+  entry->Name = std::u16string(text);
+  entry->CRC = TokenHash(text);
+  entry->Len = static_cast<std::int32_t>(text.size());
+  entry->Value = token;
+  pTTokenEntry& head = TokenLists_[entry->CRC & 255];
+  entry->ListNext = head;
+  head = entry;
+}
+
+void TokenTable::AddKeyword(std::u16string_view text, TToken token) {
+  std::u16string form(text);
+  for (char16_t& c : form) c = ToUpper(c);
+  AddTokenEntry(form, token);
+  for (char16_t& c : form) c = ToLower(c);
+  AddTokenEntry(form, token);
+}
+
+}  // namespace declank
