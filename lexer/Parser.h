@@ -17,6 +17,7 @@ namespace declank {
 
 // The input lines: a count and the line at a 0-based index, without its line break. The count never
 // includes an empty last line made by a final line break; an index at or past the count gives "".
+// The lexer keeps views of the lines it fetched, so every view handed out must stay valid for the run.
 class LineSource {
  public:
   virtual ~LineSource() = default;
