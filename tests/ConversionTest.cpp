@@ -1,1 +1,365 @@
+#include "conversion/Conversion.h"
+
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace declank {
+namespace {
+
+std::vector<std::string> Convert(const std::vector<std::string_view>& lines, const ConversionOptions& options = {}) {
+  const ViewLineSource source(lines);
+  return ConvertSource(source, options).ToVector();
+}
+
+std::string ConvertLine(std::string_view line, const ConversionOptions& options = {}) {
+  const auto lines = Convert({line}, options);
+  return lines.size() == 1 ? lines[0] : "<" + std::to_string(lines.size()) + " lines>";
+}
+
+ConversionOptions AllClear() {
+  ConversionOptions options;
+  options.cbTokensToLowerCase = false;
+  options.cbAlterHex = options.cbAlterOctal = options.cbAlterBin = options.cbStripSpuriousDPs = false;
+  return options;
+}
+
+ConversionOptions UpperCase() {
+  ConversionOptions options;
+  options.cbTokensToLowerCase = false;
+  options.cbTokensToUpperCase = true;
+  return options;
+}
+
+ConversionOptions AllToHex() {
+  ConversionOptions options;
+  options.cbAllToHex = true;
+  return options;
+}
+
+struct LineCase {
+  std::string_view input;
+  std::string_view output;
+};
+
+void ExpectLines(const ConversionOptions& options, std::initializer_list<LineCase> cases) {
+  for (const auto& [input, output] : cases) EXPECT_EQ(ConvertLine(input, options), output) << input;
+}
+
+TEST(ConvertSource, RewritesWithTheInitialOptions) {
+  ExpectLines({}, {
+      {"        db 0x1234", "        db $1234"},
+      {"Start .org 01234h 011011001b 0102 42 ; .org 01234h 011011001b 0102 42",
+       "Start org $1234 %11011001 $42 42 ; .org 01234h 011011001b 0102 42"},
+      {"LD A,B", "ld a,b"},
+      {"Loop: DJNZ Loop", "Loop: djnz Loop"},
+      {"\tld\ta,1", " ld a,1"},
+      {"EX AF,AF'", "ex af,af'"},
+      {"ld a,2.5", "ld a,2.5"},
+      {"ld a,12ab", "ld a,12AB"},
+  });
+}
+
+TEST(ConvertSource, CasesOnlyKeywords) {
+  ExpectLines(UpperCase(), {
+      {"ex af,af'", "EX AF,AF'"},
+      {"Label ld a,'x' ; ld", "Label LD A,'x' ; ld"},
+      {"Ld a,b", "Ld A,B"},
+  });
+  ConversionOptions both = UpperCase();
+  both.cbTokensToLowerCase = true;
+  EXPECT_EQ(ConvertLine("LD A,B", both), "ld a,b");
+  EXPECT_EQ(ConvertLine("Ld A,b", AllClear()), "Ld A,b");
+}
+
+TEST(ConvertSource, StripsADotOnlyBeforeADirective) {
+  ExpectLines({}, {
+      {".equ 5", "equ 5"},
+      {". equ 5", ". equ 5"},
+      {".foo", ".foo"},
+      {".ld", ".ld"},
+      {"x .ORG 5", "x org 5"},
+      {"..org", "..org"},
+      {".", "."},
+  });
+  ConversionOptions keep;
+  keep.cbStripSpuriousDPs = false;
+  EXPECT_EQ(ConvertLine(".equ 5", keep), ".equ 5");
+}
+
+TEST(ConvertSource, DotLookAheadAcrossALineEndKeepsBothLines) {
+  EXPECT_EQ(Convert({"a .", "org 5"}), (std::vector<std::string>{"a .", "org 5"}));
+  EXPECT_EQ(Convert({".", ""}), (std::vector<std::string>{"."}));
+}
+
+TEST(ConvertSource, RenamesTextByteAndWordUnconditionally) {
+  ExpectLines(AllClear(), {{"TEXT 'a'", "db 'a'"}, {"BYTE 1", "db 1"}, {"text 1", "db 1"}, {"WORD 1", "dw 1"}});
+  ExpectLines(UpperCase(), {{"TEXT 'a'", "DB 'a'"}, {"word 1", "DW 1"}});
+  ExpectLines({}, {{".byte 1", "db 1"}});
+}
+
+TEST(ConvertSource, RewritesHexByTheLengthOfItsText) {
+  ExpectLines({}, {
+      {"0x12", "$12"},
+      {"0x123", "$0123"},
+      {"0x12345678", "$12345678"},
+      {"0x123456789", "0x123456789"},
+      {"123h", "$123"},
+      {"0x7FFFFFFF", "$7FFFFFFF"},
+      {"0ffh", "$FF"},
+      {"0000ffh", "$000000FF"},
+      {"1bh", "$1B"},
+  });
+}
+
+TEST(ConvertSource, RewritesAllIntegersToHexByValue) {
+  ExpectLines(AllToHex(), {
+      {"255", "$FF"},
+      {"256", "$0100"},
+      {"65536", "$00010000"},
+      {"4294967295", "$FFFFFFFF"},
+      {"2147483647", "2147483647"},
+      {"2147483646", "$7FFFFFFE"},
+      {"%101", "$05"},
+      {"$1", "$01"},
+      {"#abcd", "$ABCD"},
+      {"0rXIV", "$0E"},
+  });
+  EXPECT_EQ(ConvertLine("255"), "255");
+}
+
+TEST(ConvertSource, RewritesOctalToHexByValue) {
+  ExpectLines({}, {{"0102", "$42"}, {"17q", "$0F"}, {"17O", "$0F"}, {"0177777", "$FFFF"}, {"17777777777Q", "17777777777Q"}});
+  ConversionOptions keep;
+  keep.cbAlterOctal = false;
+  EXPECT_EQ(ConvertLine("0102", keep), "0102");
+}
+
+TEST(ConvertSource, RewritesBinaryByValue) {
+  ExpectLines({}, {
+      {"011011001b", "%11011001"},
+      {"0b", "%00000000"},
+      {"100000000b", "%0000000100000000"},
+      {"100000000000000000b", "%000000100000000000000000"},
+      {"10000000000000000000000000000001b", "%10000000000000000000000000000001"},
+      {"1111111111111111111111111111111b", "1111111111111111111111111111111B"},
+  });
+}
+
+TEST(BinDigits, GivesTheLowBitsMostSignificantFirst) {
+  std::string out;
+  BinDigits(8, 217, out);
+  EXPECT_EQ(out, "11011001");
+  out.clear();
+  BinDigits(0, 217, out);
+  EXPECT_EQ(out, "");
+  BinDigits(-3, 217, out);
+  EXPECT_EQ(out, "");
+  BinDigits(4, -1, out);
+  EXPECT_EQ(out, "1111");
+}
+
+TEST(SpuriousDotTokens, HoldsTheDirectives) {
+  int members = 0;
+  for (int token = 0; token < 256; ++token) members += IsSpuriousDotToken(static_cast<TToken>(token));
+  EXPECT_EQ(members, 80);
+  EXPECT_TRUE(IsSpuriousDotToken(tORG));
+  EXPECT_TRUE(IsSpuriousDotToken(tTEXT));
+  EXPECT_FALSE(IsSpuriousDotToken(tLD));
+  EXPECT_FALSE(IsSpuriousDotToken(tOUTPUT_SNA));
+}
+
+TEST(ConvertSource, GivesOneLineForNoInput) {
+  EXPECT_EQ(Convert({}), (std::vector<std::string>{""}));
+  EXPECT_EQ(Convert({"nop", "", "ret"}), (std::vector<std::string>{"nop", "", "ret"}));
+}
+
+TEST(ConvertSource, CutsLinesAtEveryCarriageReturn) {
+  EXPECT_EQ(Convert({"; a\rb", "'x\ry'"}), (std::vector<std::string>{"; a", "b", "'x", "y'"}));
+}
+
+// Characters outside ASCII, NUL and control bytes, and invalid UTF-8 come through unchanged.
+TEST(ConvertSource, KeepsEveryByteThatNoRuleRewrites) {
+  ExpectLines({}, {
+      {"ld a,b ; Привет, κόσμε, 日本語 ─┼─ 😀", "ld a,b ; Привет, κόσμε, 日本語 ─┼─ 😀"},
+      {"Метка: LD A,1", "Метка: ld a,1"},
+      {"db 'é' ; \x80\xFF\xC3", "db 'é' ; \x80\xFF\xC3"},
+      {std::string_view("LD\0A\x01\x7F", 6), std::string_view("ld\0a\x01\x7F", 6)},
+  });
+}
+
+TEST(ConvertSource, WritesStringsAsTheSourceSpellsThem) {
+  ExpectLines({}, {
+      {"db 'That''s all'", "db 'That''s all'"},
+      {"db \"say \"\"hi\"\"\"", "db \"say \"\"hi\"\"\""},
+      {"db 'open", "db 'open"},
+      {"EX Af,Af'", "ex Af,Af'"},
+  });
+}
+
+TEST(ConvertSource, KeepsThePrefixOfRomanLiterals) {
+  ExpectLines({}, {{"0rxiv", "0rXIV"}, {"ld a,0RMCM", "ld a,0rMCM"}});
+}
+
+TEST(ConvertSource, WritesNumbersPastThirtyTwoBitsAsTheyStand) {
+  ExpectLines(AllToHex(), {{"4294967296", "4294967296"}, {"$100000000", "$100000000"}});
+  ExpectLines({}, {{"1FFFFFFFFH", "1FFFFFFFFH"}, {"40000000000q", "40000000000Q"},
+                   {"111111111111111111111111111111111b", "111111111111111111111111111111111B"}});
+}
+
+TEST(ConvertSource, LeavesNumbersThatRunIntoAWordAlone) {
+  ExpectLines({}, {{"#define X", "#define X"}, {"2hello", "2hello"}, {"0x1fg", "0x1fg"}, {"017_a", "017_a"}});
+  ExpectLines(AllToHex(), {{"#define X", "#define X"}, {"12x", "12x"}, {"12 x", "$0C x"}});
+}
+
+TEST(ConvertSource, WritesBackTheSpacesAfterABinaryNumber) {
+  ExpectLines({}, {{"ld a,%1010 or %0101", "ld a,%1010 or %0101"}, {"%1 0 1 ,x", "%101 ,x"}});
+  ExpectLines(AllToHex(), {{"ld a,%1010  or 1", "ld a,$0A  or $01"}});
+}
+
+TEST(ConvertSource, KeepsLineComments) {
+  ExpectLines({}, {{"NOP // Do Nothing", "nop // Do Nothing"}, {"//LD", "//LD"}, {"a / b /* c", "a / b /* c"}});
+}
+
+TEST(ConvertSource, DoesNotConvertInsideEscapedStrings) {
+  ExpectLines({}, {{R"(DB "\"AN INTRODUCTION TO CP/M\", the STAT command")",
+                    R"(db "\"AN INTRODUCTION TO CP/M\", the STAT command")"}});
+}
+
+TEST(ConvertText, KeepsTheLineBreaksOfTheInput) {
+  const LineCase cases[] = {
+      {"", ""},
+      {"\n", "\n"},
+      {"NOP", "nop"},
+      {"NOP\n", "nop\n"},
+      {"NOP\r\nRET\r\n", "nop\r\nret\r\n"},
+      {"NOP\rRET", "nop\rret"},
+      {"NOP\nRET\r\nHALT\rDI", "nop\nret\nhalt\ndi"},
+      {"NOP\r\n\r\nRET", "nop\r\n\r\nret"},
+      {"NOP\n\n", "nop\n"},
+      {"\n\n\n", "\n\n"},
+  };
+  for (const auto& [input, output] : cases) EXPECT_EQ(ConvertText(input, {}), output) << input;
+}
+
+TEST(ConvertText, RunsSideBySideOnThreads) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "Label" + std::to_string(i) + ": LD A,0x" + std::to_string(i % 100) + "\n";
+  const std::string expected = ConvertText(text, {});
+  std::vector<std::string> results(8);
+  std::vector<std::thread> threads;
+  for (auto& result : results) threads.emplace_back([&] { result = ConvertText(text, {}); });
+  for (auto& thread : threads) thread.join();
+  for (const auto& result : results) EXPECT_EQ(result, expected);
+}
+
+// ---- The label and comment passes ----
+
+struct SplitCase {
+  std::string_view line;
+  bool labelMode;
+  bool result;
+  std::string_view labelText;
+  bool hasColon;
+  std::string_view codeText;
+};
+
+TEST(SplitLabelLine, FindsTheLabelAndTheCode) {
+  const SplitCase cases[] = {
+      {"Fred        ; Dangling", true, true, "Fred", false, "Fred"},
+      {"Bert:equ 0  ; Non-dangling", true, true, "Bert:", true, "Bert:equ 0"},
+      {"   foo", true, true, "   foo", false, "   foo"},
+      {"   nop", true, false, "   nop", false, "   nop"},
+      {"   nop", false, true, "   nop", false, "   nop"},
+      {"Ld a,1", true, true, "Ld", false, "Ld a,1"},
+      {"foo :", true, true, "foo", false, "foo :"},
+      {"$12 x", true, false, "", false, "$12 x"},
+      {"\tx%y$:// c", true, true, "\tx%y$:", true, "\tx%y$:"},
+      {"; whole", false, false, "", false, ""},
+      {"a/", false, true, "a", false, "a/"},
+      {"a //c", false, true, "a", false, "a"},
+      {"x ;", false, true, "x", false, "x"},
+      // A comment start inside a string is part of the string.
+      {"db ';' ; c", false, true, "db", false, "db ';'"},
+      {"cp \";\"", false, true, "cp", false, "cp \";\""},
+      {"db \"a\\\";\" ; c", false, true, "db", false, "db \"a\\\";\""},
+      {"db 'a'';' ; c", false, true, "db", false, "db 'a'';'"},
+      {"db '//'", false, true, "db", false, "db '//'"},
+      {"ex af,af' ; swap", false, true, "ex", false, "ex af,af'"},
+      {"ex AF,AF';", false, true, "ex", false, "ex AF,AF'"},
+      {"ld a,leaf' ;x'", false, true, "ld", false, "ld a,leaf' ;x'"},
+  };
+  for (const auto& c : cases) {
+    TLabelSplit split;
+    const bool result = SplitLabelLine(c.labelMode, c.line, split, TokenTable::Shared());
+    EXPECT_EQ(result, c.result) << c.line;
+    EXPECT_EQ(split.LabelText, c.labelText) << c.line;
+    EXPECT_EQ(split.HasColon, c.hasColon) << c.line;
+    EXPECT_EQ(split.CodeText, c.codeText) << c.line;
+  }
+  TLabelSplit split;
+  EXPECT_FALSE(SplitLabelLine(true, "", split, TokenTable::Shared()));
+}
+
+ConversionOptions FixColons() {
+  ConversionOptions options;
+  options.cbFixColons = true;
+  return options;
+}
+
+ConversionOptions StripComments() {
+  ConversionOptions options;
+  options.cbStripLineComments = true;
+  return options;
+}
+
+TEST(FixColonsPass, MakesLabelColonsUniform) {
+  ExpectLines(FixColons(), {
+      {"Fred        ; Dangling label       (Strip colons)", "Fred:       ; Dangling label       (Strip colons)"},
+      {"Bert:equ 0  ; Non-dangling label   (Strip colons)", "Bert equ 0  ; Non-dangling label   (Strip colons)"},
+      {"Fred:       ; Dangling label       (Strip colons)", "Fred:       ; Dangling label       (Strip colons)"},
+      {"Bert equ 0  ; Non-dangling label   (Strip colons)", "Bert equ 0  ; Non-dangling label   (Strip colons)"},
+      {"Fred", "Fred:"},
+      {"Fred;x", "Fred:;x"},
+      {"Fred ; x", "Fred:; x"},
+      {"Fred\t; x", "Fred:; x"},
+      {"foo: ld a,1", "foo  ld a,1"},
+      {"   foo", "   foo:"},
+      {"   nop", "   nop"},
+      {"foo :", "foo :"},
+      {"$12", "$12"},
+      {"1abc", "1ABC"},
+      {"", ""},
+      {"    ", "    "},
+      {"; only", "; only"},
+      {"Fred // x", "Fred:// x"},
+      {"lbl: db ';'", "lbl  db ';'"},
+  });
+}
+
+TEST(StripCommentsPass, StripsCommentsOfLinesThatBeginWithAWord) {
+  ExpectLines(StripComments(), {
+      {"ld a,1 ; load a", "ld a,1"},
+      {"   ld a,1   ; load a", "   ld a,1"},
+      {"; whole-line comment", "; whole-line comment"},
+      {"42 ; answer", "42 ; answer"},
+      {". foo ; x", ". foo ; x"},
+      {"nop // x", "nop"},
+      {"", ""},
+      {"   ", "   "},
+      {"db ';'", "db ';'"},
+      {"cp \";\" ; c", "cp \";\""},
+      {"ex af,af' ; swap", "ex af,af'"},
+      {"db 'a;b' ; c", "db 'a;b'"},
+  });
+}
+
+TEST(LinePasses, RunColonsBeforeComments) {
+  ConversionOptions both = FixColons();
+  both.cbStripLineComments = true;
+  EXPECT_EQ(ConvertLine("Fred        ; Dangling label", both), "Fred:");
+}
+
+}  // namespace
+}  // namespace declank
