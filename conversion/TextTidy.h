@@ -2,7 +2,8 @@
 // nesting, conditional keywords at 8 plus the conditional nesting, comments at 56).
 //
 // One Tidy object carries the layout through one run of lines, top to bottom; ResetTidy starts a run.
-// Columns count characters as UTF-16 code units: one per UTF-8 character, two for one outside the BMP.
+// Columns count characters as UTF-16 code units: one per UTF-8 character, two for one outside the BMP,
+// one for each byte that starts no well-formed sequence. Bytes that no rule rewrites pass unchanged.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,43 @@ class Tidy {
   bool InBlockComment = false;
 
  private:
+  // The character machine's states; CommentFirst and CommentRest both copy the comment unchanged.
+  enum TTidyState : std::uint8_t {
+    LineStart = 1,
+    LeadingBlanks = 2,
+    Label = 3,
+    AfterLabel = 4,
+    Code = 5,
+    CodeBlanks = 6,
+    CommentRest = 7,
+    CommentFirst = 8,
+    CommentMarker = 9,
+  };
+  // What the first word of a code field means to the layout.
+  enum class TTidyWord : std::uint8_t;
+
+  void ResetTidyLine();
+  static std::string_view OpcodeWord(std::string_view line);
+  static TTidyWord TidyWordOf(std::string_view word);
+  void ApplyColumnRules(TTidyWord word);
+  void ApplyLevelRules(TTidyWord word);
+  void TidyChar(std::string_view character);
+  void CodeChar(std::string_view character);
+  void FinishTidyLine();
+  void PadTo(std::int32_t n);
+  void AppendBlanks(std::int64_t count);
+  void Append(char c);
+  void Append(std::string_view character);
+
   std::string TidyOut;
+  std::int64_t TidyColumn = 0;  // the width of TidyOut in columns
+  TTidyState TidyState = LineStart;
+  std::int32_t LeadSpaces = 0;
+  char QuoteChar = 0;
+  bool QuoteEscape = false;  // a backslash in a double-quoted string keeps the next character inside
+  bool HasCode = false;
+  bool HasComment = false;
+  std::int32_t OpcodeColumn = 24;
 };
 
 }  // namespace declank

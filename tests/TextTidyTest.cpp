@@ -1,1 +1,320 @@
+#include "conversion/TextTidy.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/Conversion.h"
+
+namespace declank {
+namespace {
+
+// A field of an expected line: its text starts at its column.
+struct Field {
+  std::size_t Column;
+  std::string_view Text;
+};
+
+// An ASCII line made of fields, blanks before each up to its column. A field that would start behind the
+// end of the one before is a mistake in the test itself.
+std::string Layout(std::initializer_list<Field> fields) {
+  std::string line;
+  for (const auto& [column, text] : fields) {
+    if (line.size() > column) ADD_FAILURE() << "field \"" << text << "\" cannot start at column " << column;
+    line.resize(std::max(line.size(), column), ' ');
+    line += text;
+  }
+  return line;
+}
+
+std::string Blanks(std::size_t count) { return std::string(count, ' '); }
+
+std::string TidyOne(std::string_view line, bool tabOperands = false) {
+  Tidy tidy;
+  tidy.ResetTidy(tabOperands);
+  return std::string(tidy.TidyLine(line));
+}
+
+struct LineCase {
+  std::string_view Input;
+  std::string Expected;
+};
+
+void ExpectTidyLines(bool tabOperands, const std::vector<LineCase>& cases) {
+  for (const auto& [input, expected] : cases) EXPECT_EQ(TidyOne(input, tabOperands), expected) << '"' << input << '"';
+}
+
+// Lines laid out one after the other in one run, as a conversion does.
+void ExpectRun(Tidy& tidy, const std::vector<LineCase>& lines) {
+  for (const auto& [input, expected] : lines) EXPECT_EQ(tidy.TidyLine(input), expected) << '"' << input << '"';
+}
+
+TEST(TidyLine, LaysOutFieldsInTheirColumns) {
+  ExpectTidyLines(false, {
+      {"        ld a,b", Layout({{24, "ld a,b"}, {56, ";"}})},
+      {"        ld   a, b   ; load", Layout({{24, "ld a, b"}, {56, "; load"}})},
+      {"Start org $1234 %11011001 $42 42 ; .org 01234h 011011001b 0102 42",
+       Layout({{0, "Start"}, {24, "org $1234 %11011001 $42 42"}, {56, "; .org 01234h 011011001b 0102 42"}})},
+      {"Bert:equ 0  ; Non-dangling label   (Strip colons)",
+       Layout({{0, "Bert:"}, {24, "equ 0"}, {56, "; Non-dangling label   (Strip colons)"}})},
+      {"Fred        ; Dangling label       (Strip colons)",
+       Layout({{0, "Fred"}, {24, "; Dangling label       (Strip colons)"}})},
+      {"Fred:", Layout({{0, "Fred:"}, {24, ""}})},
+      {"Fred", "Fred"},
+      {"        db 'a ; b',1", Layout({{24, "db 'a ; b',1"}, {56, ";"}})},
+      {"end */ ld a,b", Layout({{0, "end"}, {24, "*/ ld a,b"}, {56, ";"}})},
+  });
+}
+
+TEST(TidyLine, LaysOutBlankAndCommentLines) {
+  ExpectTidyLines(false, {
+      {"", ""},
+      {"      ", ""},
+      {"; comment", "; comment"},
+      {";comment", "; comment"},
+      {";", ";"},
+      {"        ; eight", "        ; eight"},
+      {"         ; nine", Layout({{24, "; nine"}})},
+      {"    ; four", Layout({{24, "; four"}})},
+      {"Label ;note", Layout({{0, "Label"}, {24, "; note"}})},
+      {"Label: ; note", Layout({{0, "Label:"}, {24, "; note"}})},
+  });
+}
+
+TEST(TidyLine, KeepsStringsAndTabsInTheCodeField) {
+  ExpectTidyLines(false, {
+      {"        db 'it''s ; x'", Layout({{24, "db 'it''s ; x'"}, {56, ";"}})},
+      {"        db 'open ; to the end", Layout({{24, "db 'open ; to the end"}, {56, ";"}})},
+      {"        db \"a  b\" ;c", Layout({{24, "db \"a  b\""}, {56, "; c"}})},
+      {"        ld\ta,b", Layout({{24, "ld\ta,b"}, {56, ";"}})},
+      {"        ld \t a,b", Layout({{24, "ld a,b"}, {56, ";"}})},
+  });
+}
+
+TEST(TidyLine, LongFieldsPushTheNextFieldBehindThem) {
+  const std::string code32 = "defm 'abcdefghijklmnopqrstuvwxy'";
+  const std::string code33 = "defm 'abcdefghijklmnopqrstuvwxyz'";
+  ExpectTidyLines(false, {
+      {"AVeryLongLabelNameThatIsLong: ld a,b", Layout({{0, "AVeryLongLabelNameThatIsLong:ld a,b"}, {56, ";"}})},
+      {"AVeryLongLabelNameThatIsLong ld a,b", Layout({{0, "AVeryLongLabelNameThatIsLong ld a,b"}, {56, ";"}})},
+      {"abcdefghijklmnopqrstuvw: ld a,b", Layout({{0, "abcdefghijklmnopqrstuvw:"}, {24, "ld a,b"}, {56, ";"}})},
+      {"abcdefghijklmnopqrstuv: ld a,b", Layout({{0, "abcdefghijklmnopqrstuv:"}, {24, "ld a,b"}, {56, ";"}})},
+      {"abcdefghijklmnopqrstuvw ld a,b", Layout({{0, "abcdefghijklmnopqrstuvw"}, {24, "ld a,b"}, {56, ";"}})},
+      {"        " + code32, Layout({{24, code32}, {56, ";"}})},
+      {"        " + code33, Layout({{24, code33 + ";"}})},
+      {"        " + code33 + " ; c", Layout({{24, code33 + " ; c"}})},
+  });
+}
+
+TEST(TidyLine, TabOperandsStartTheOperandsEightColumnsIn) {
+  ExpectTidyLines(true, {
+      {"        ld a,b", Layout({{24, "ld"}, {32, "a,b"}, {56, ";"}})},
+      {"        ld   a, b ; load", Layout({{24, "ld"}, {32, "a, b"}, {56, "; load"}})},
+      {"        nop", Layout({{24, "nop"}, {56, ";"}})},
+      {"        ret ; done", Layout({{24, "ret"}, {56, "; done"}})},
+      {"Start org $1234", Layout({{0, "Start"}, {24, "org"}, {32, "$1234"}, {56, ";"}})},
+      {"        if x", Layout({{8, "if"}, {16, "x"}, {56, ";"}})},
+  });
+}
+
+struct WordCase {
+  std::string_view Input;
+  std::string Expected;
+  std::int32_t IfLevel;
+  std::int32_t MacroLevel;
+};
+
+TEST(TidyLine, FindsTheKeywordAfterTheLabel) {
+  const std::vector<WordCase> cases = {
+      {"        if x", Layout({{8, "if x"}, {56, ";"}}), 1, 0},
+      {"        If x", Layout({{8, "If x"}, {56, ";"}}), 1, 0},
+      {"        iF x", Layout({{8, "iF x"}, {56, ";"}}), 1, 0},
+      {"        IF x", Layout({{8, "IF x"}, {56, ";"}}), 1, 0},
+      {"Label if x", Layout({{0, "Label"}, {8, "if x"}, {56, ";"}}), 1, 0},
+      {"if cond", Layout({{0, "if"}, {24, "cond"}, {56, ";"}}), 0, 0},
+      {"lbl: if x", Layout({{0, "lbl:"}, {24, "if x"}, {56, ";"}}), 0, 0},
+      {"loop: djnz loop", Layout({{0, "loop:"}, {24, "djnz loop"}, {56, ";"}}), 0, 0},
+      {"        .if x", Layout({{24, ".if x"}, {56, ";"}}), 0, 0},
+      {"        ifdef x", Layout({{24, "ifdef x"}, {56, ";"}}), 0, 0},
+      {"        endif2", Layout({{6, "endif2"}, {56, ";"}}), -1, 0},
+      {"        else", Layout({{6, "else"}, {56, ";"}}), 0, 0},
+      {"        struct point", Layout({{8, "struct point"}, {56, ";"}}), 0, 0},
+      {"        SEND", Layout({{8, "SEND"}, {56, ";"}}), 0, 0},
+      {"        repeat", Layout({{24, "repeat"}, {56, ";"}}), 0, 1},
+      {"        wend", Layout({{24, "wend"}, {56, ";"}}), 0, -1},
+  };
+  for (const auto& [input, expected, ifLevel, macroLevel] : cases) {
+    Tidy tidy;
+    tidy.ResetTidy(false);
+    EXPECT_EQ(tidy.TidyLine(input), expected) << '"' << input << '"';
+    EXPECT_EQ(tidy.IfLevel, ifLevel) << '"' << input << '"';
+    EXPECT_EQ(tidy.MacroLevel, macroLevel) << '"' << input << '"';
+  }
+}
+
+TEST(TidyRun, NestsConditionalsSwitchesMacrosAndStructs) {
+  Tidy tidy;
+  tidy.ResetTidy(false);
+  ExpectRun(tidy, {
+      {"        if x", Layout({{8, "if x"}, {56, ";"}})},
+      {"        ld a,1", Layout({{24, "ld a,1"}, {56, ";"}})},
+      {"        if y", Layout({{10, "if y"}, {56, ";"}})},
+      {"        ld a,2", Layout({{24, "ld a,2"}, {56, ";"}})},
+      {"        else", Layout({{10, "else"}, {56, ";"}})},
+      {"        ld a,3", Layout({{24, "ld a,3"}, {56, ";"}})},
+      {"        endif", Layout({{10, "endif"}, {56, ";"}})},
+      {"        endif", Layout({{8, "endif"}, {56, ";"}})},
+      {"        switch a", Layout({{8, "switch a"}, {56, ";"}})},
+      {"        case 1", Layout({{10, "case 1"}, {56, ";"}})},
+      {"        ld a,4", Layout({{24, "ld a,4"}, {56, ";"}})},
+      {"        endcase", Layout({{12, "endcase"}, {56, ";"}})},
+      {"        default", Layout({{10, "default"}, {56, ";"}})},
+      {"        ld a,5", Layout({{24, "ld a,5"}, {56, ";"}})},
+      {"        endswitch", Layout({{10, "endswitch"}, {56, ";"}})},
+      {"        ld a,6", Layout({{24, "ld a,6"}, {56, ";"}})},
+      {"m1 macro", Layout({{0, "m1"}, {24, "macro"}, {56, ";"}})},
+      {"        ld a,7", Layout({{26, "ld a,7"}, {56, ";"}})},
+      {"        if z", Layout({{8, "if z"}, {56, ";"}})},
+      {"    ; body", Layout({{26, "; body"}})},
+      {"        endif", Layout({{8, "endif"}, {56, ";"}})},
+      {"        mend", Layout({{26, "mend"}, {56, ";"}})},
+      {"        ld a,8", Layout({{24, "ld a,8"}, {56, ";"}})},
+      {"        struct point", Layout({{8, "struct point"}, {56, ";"}})},
+      {"x       ds 1", Layout({{0, "x"}, {24, "ds 1"}, {56, ";"}})},
+      {"        send", Layout({{8, "send"}, {56, ";"}})},
+  });
+  EXPECT_EQ(tidy.IfLevel, 0);
+  EXPECT_EQ(tidy.MacroLevel, 0);
+}
+
+TEST(TidyRun, LeavesBlockCommentsAlone) {
+  Tidy tidy;
+  tidy.ResetTidy(false);
+  ExpectRun(tidy, {
+      {"/* start", "/* start"},
+      {"Label ld a,b", "Label ld a,b"},
+      {"        if x", "        if x"},
+      {"        macro", "        macro"},
+      {"end */ ld a,b", Layout({{0, "end"}, {24, "*/ ld a,b"}, {56, ";"}})},
+      {"        ld a,b", Layout({{24, "ld a,b"}, {56, ";"}})},
+      {"x /* y */ z", Layout({{0, "x"}, {24, "/* y */ z"}, {56, ";"}})},
+      {"x */ y /* z", Layout({{0, "x"}, {24, "*/ y /* z"}, {56, ";"}})},
+      {"        db '/*'", "        db '/*'"},
+  });
+  EXPECT_TRUE(tidy.InBlockComment);
+  EXPECT_EQ(tidy.IfLevel, 0);
+  EXPECT_EQ(tidy.MacroLevel, 0);
+}
+
+TEST(TidyRun, UnbalancedClosersDriveTheLevelsNegative) {
+  Tidy tidy;
+  tidy.ResetTidy(false);
+  ExpectRun(tidy, {
+      {"        endif", Layout({{6, "endif"}, {56, ";"}})},
+      {"        endif", Layout({{4, "endif"}, {56, ";"}})},
+      {"        endswitch", Layout({{4, "endswitch"}, {56, ";"}})},
+      {"        endif", Layout({{1, "endif"}, {56, ";"}})},
+      {"        endif", Layout({{1, "endif"}, {56, ";"}})},
+      {"        mend", Layout({{24, "mend"}, {56, ";"}})},
+      {"        ld a,b", Layout({{22, "ld a,b"}, {56, ";"}})},
+      {"   ; three", Layout({{22, "; three"}})},
+  });
+  EXPECT_EQ(tidy.IfLevel, -5);
+  EXPECT_EQ(tidy.MacroLevel, -1);
+}
+
+TEST(TidyRun, SecondRunStartsAfresh) {
+  Tidy tidy;
+  tidy.ResetTidy(true);
+  tidy.TidyLine("        if x");
+  tidy.TidyLine("        macro");
+  tidy.TidyLine("/* open");
+  tidy.CommentColumn = 40;
+
+  tidy.ResetTidy(false);
+  EXPECT_FALSE(tidy.TabOperands);
+  EXPECT_EQ(tidy.CommentColumn, 56);
+  EXPECT_EQ(tidy.IfLevel, 0);
+  EXPECT_EQ(tidy.MacroLevel, 0);
+  EXPECT_FALSE(tidy.InBlockComment);
+  ExpectRun(tidy, {
+      {"        ld a,b", Layout({{24, "ld a,b"}, {56, ";"}})},
+      {"        if y", Layout({{8, "if y"}, {56, ";"}})},
+  });
+}
+
+// Each of these fails when "af'" opens a string or a backslash-quote closes one.
+TEST(TidyLine, AlternateRegisterAndEscapedQuotesOpenAndCloseNoString) {
+  ExpectTidyLines(false, {
+      {"        ex af,af' ; swap", Layout({{24, "ex af,af'"}, {56, "; swap"}})},
+      {"        ex AF,AF'   ; swap", Layout({{24, "ex AF,AF'"}, {56, "; swap"}})},
+      {"Swap: ex af,af'", Layout({{0, "Swap:"}, {24, "ex af,af'"}, {56, ";"}})},
+      {"        db \"a\\\" ; b\" ; c", Layout({{24, "db \"a\\\" ; b\""}, {56, "; c"}})},
+  });
+}
+
+// Each of these fails when the alternate-register or backslash rule reaches too far.
+TEST(TidyLine, OtherApostrophesAndBackslashesKeepTheStringRules) {
+  ExpectTidyLines(false, {
+      {"        cp leaf' ; x'", Layout({{24, "cp leaf' ; x'"}, {56, ";"}})},
+      {"        db 'af' ; c", Layout({{24, "db 'af'"}, {56, "; c"}})},
+      {"        db \"a\\\\\" ; c", Layout({{24, "db \"a\\\\\""}, {56, "; c"}})},
+      {"        db 'a\\' ; c", Layout({{24, "db 'a\\'"}, {56, "; c"}})},
+  });
+}
+
+TEST(TidyLine, CountsColumnsInUtf16CodeUnits) {
+  ExpectTidyLines(false, {
+      {"        db 'é' ; ü", Blanks(24) + "db 'é'" + Blanks(26) + "; ü"},
+      {"        db 'ÄÖÜ€'", Blanks(24) + "db 'ÄÖÜ€'" + Blanks(23) + ";"},
+      {"        db '😀'", Blanks(24) + "db '😀'" + Blanks(25) + ";"},
+      {"Été: ld a,b", "Été:" + Blanks(20) + "ld a,b" + Blanks(26) + ";"},
+      {"😀😀: ld a,b", "😀😀:" + Blanks(19) + "ld a,b" + Blanks(26) + ";"},
+      {";größe", "; größe"},
+  });
+}
+
+TEST(TidyLine, PassesBytesOfNoCharacterThroughAsOneColumnEach) {
+  struct ByteCase {
+    std::string_view Label;
+    std::size_t Columns;
+  };
+  const std::vector<ByteCase> cases = {
+      {"\xff\xfe", 2},      // never in UTF-8
+      {"\x80", 1},          // stray continuation byte
+      {"\xe2\x82", 2},      // sequence cut short
+      {"\xc0\xaf", 2},      // overlong form
+      {"\xed\xa0\x80", 3},  // encoded surrogate
+      {"\xf4\x90\x80\x80", 4},  // beyond U+10FFFF
+      {"\xe2\x82\xac\xe2", 2},  // one character, then a cut sequence
+  };
+  for (const auto& [label, columns] : cases) {
+    const std::string line = std::string(label) + ": ld a,b";
+    EXPECT_EQ(TidyOne(line), std::string(label) + ":" + Blanks(23 - columns) + "ld a,b" + Blanks(26) + ";")
+        << columns;
+  }
+}
+
+TEST(TidyWiring, ConvertTextTidiesTheConvertedLines) {
+  ConversionOptions options;
+  options.cbTidyText = true;
+  const std::string input = "Start: LD A,0FFh ; go\n        IF X\n        NOP\n        ENDIF\n";
+  EXPECT_EQ(ConvertText(input, options), Layout({{0, "Start:"}, {24, "ld a,$FF"}, {56, "; go"}}) + "\n" +
+                                             Layout({{8, "if X"}, {56, ";"}}) + "\n" +
+                                             Layout({{24, "nop"}, {56, ";"}}) + "\n" +
+                                             Layout({{8, "endif"}, {56, ";"}}) + "\n");
+  options.cbTabOperands = true;
+  EXPECT_EQ(ConvertText("Start: LD A,0FFh ; go", options),
+            Layout({{0, "Start:"}, {24, "ld"}, {32, "a,$FF"}, {56, "; go"}}));
+}
+
+TEST(TidyWiring, TabOperandsAloneChangesNothing) {
+  ConversionOptions options;
+  options.cbTabOperands = true;
+  EXPECT_EQ(ConvertText("        LD A,B", options), "        ld a,b");
+}
+
+}  // namespace
+}  // namespace declank
