@@ -37,8 +37,8 @@ struct RegSection {
   std::vector<RegValue> values;
 
   const RegValue* FindValue(std::string_view name) const;
-  // Replaces the data of the value of that name, or appends a new value.
-  void SetValue(std::string_view name, std::string data);
+  // Replaces the data of the value of that name, or appends a new value; false when it held that data.
+  bool SetValue(std::string_view name, std::string data);
 };
 
 struct RegDocument {

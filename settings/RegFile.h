@@ -39,8 +39,9 @@ private:
   class Key;
 
   RegDocument ReadDocument() const;
-  void WriteValue(std::string_view path, std::string_view name, std::string data);
-  void EnsureSection(std::string_view path);
+  // Both take the section path, root included, and change the file under its lock.
+  void WriteValue(std::string_view sectionPath, std::string_view name, const std::string& data);
+  RegSection ProvideSection(std::string_view sectionPath);
 
   std::filesystem::path file_;
 };

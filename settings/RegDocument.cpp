@@ -1,0 +1,471 @@
+#include "settings/RegDocument.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace declank {
+
+namespace {
+
+constexpr std::string_view HeaderLine = "Windows Registry Editor Version 5.00";
+constexpr std::string_view OldHeaderLine = "REGEDIT4";
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LeBom = "\xFF\xFE";
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameRegName(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool IsHexDigits(std::string_view text, std::size_t minCount, std::size_t maxCount) {
+  if (text.size() < minCount || text.size() > maxCount) return false;
+  for (const char c : text) {
+    if (HexDigitValue(c) < 0) return false;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// UTF-16LE units to UTF-8, stopping at the first NUL unit when asked; unpaired surrogates and a trailing
+// odd byte become U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes, bool stopAtNul) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  const auto unitAt = [&](std::size_t i) {
+    return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  };
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char16_t unit = unitAt(i);
+    if (unit == 0 && stopAtNul) return out;
+    if (IsHighSurrogate(unit) && i + 3 < bytes.size() && IsLowSurrogate(unitAt(i + 2))) {
+      AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{unitAt(i + 2)} - 0xDC00));
+      i += 2;
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      AppendUtf8(out, ReplacementCharacter);
+    } else {
+      AppendUtf8(out, unit);
+    }
+  }
+  if (i < bytes.size()) AppendUtf8(out, ReplacementCharacter);
+  return out;
+}
+
+// One code point of UTF-8 at `i`, advancing it; a byte that starts no valid sequence is U+FFFD.
+char32_t NextUtf8CodePoint(std::string_view text, std::size_t& i) {
+  const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byteAt(i);
+  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                            : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + length > text.size()) {
+    ++i;
+    return lead < 0x80 ? lead : ReplacementCharacter;
+  }
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byteAt(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return ReplacementCharacter;
+    }
+    code = (code << 6) | (byteAt(i + k) & 0x3F);
+  }
+  i += length;
+  return code;
+}
+
+void AppendUtf16LeUnit(std::string& out, char16_t unit) {
+  out += static_cast<char>(unit & 0xFF);
+  out += static_cast<char>(unit >> 8);
+}
+
+std::string Utf8ToUtf16Le(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t code = NextUtf8CodePoint(text, i);
+    if (code >= 0x10000 && code <= 0x10FFFF) {
+      AppendUtf16LeUnit(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      AppendUtf16LeUnit(out, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      AppendUtf16LeUnit(out, static_cast<char16_t>(code > 0x10FFFF ? ReplacementCharacter : code));
+    }
+  }
+  return out;
+}
+
+std::string FileTextAsUtf8(std::string_view bytes) {
+  if (bytes.starts_with(Utf16LeBom)) return Utf16LeToUtf8(bytes.substr(Utf16LeBom.size()), false);
+  if (bytes.starts_with(Utf8Bom)) bytes.remove_prefix(Utf8Bom.size());
+  return std::string(bytes);
+}
+
+// A quoted name or string at the start of `text`: decoded into `decoded`, and the text after the closing
+// quote left in `text`. False when it is unterminated or holds an unknown escape.
+bool ReadQuoted(std::string_view& text, std::string& decoded) {
+  decoded.clear();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      text.remove_prefix(i + 1);
+      return true;
+    }
+    if (c == '\\') {
+      if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"')) return false;
+      ++i;
+    }
+    decoded += text[i];
+  }
+  return false;
+}
+
+std::string Quote(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+// The data with continuation breaks ("\" at a line end, then the next line's leading blanks) removed.
+std::string JoinContinuations(std::string_view data) {
+  std::string joined;
+  std::size_t start = 0;
+  while (start <= data.size()) {
+    const std::size_t end = data.find('\n', start);
+    std::string_view piece = TrimBlanks(data.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end != std::string_view::npos) piece = TrimBlanks(piece.substr(0, piece.size() - 1));
+    joined.append(piece);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return joined;
+}
+
+std::optional<std::string> ParseByteList(std::string_view list) {
+  std::string bytes;
+  if (TrimBlanks(list).empty()) return bytes;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view item = TrimBlanks(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (!IsHexDigits(item, 1, 2)) return std::nullopt;
+    const int high = item.size() == 2 ? HexDigitValue(item[0]) : 0;
+    bytes += static_cast<char>(high * 16 + HexDigitValue(item.back()));
+    if (comma == std::string_view::npos) return bytes;
+    start = comma + 1;
+  }
+}
+
+// The type number of hex(N): data, or of hex: (3, binary), with the byte list after the colon.
+struct HexData {
+  std::string_view type;
+  std::string_view list;
+};
+
+std::optional<HexData> SplitHexData(std::string_view joined) {
+  if (StartsWithNoCase(joined, "hex:")) return HexData{"3", joined.substr(4)};
+  if (!StartsWithNoCase(joined, "hex(")) return std::nullopt;
+  const std::size_t close = joined.find("):");
+  if (close == std::string_view::npos || !IsHexDigits(joined.substr(4, close - 4), 1, 8)) return std::nullopt;
+  return HexData{joined.substr(4, close - 4), joined.substr(close + 2)};
+}
+
+bool IsValidData(std::string_view data) {
+  if (data.starts_with('"')) {
+    std::string decoded;
+    return ReadQuoted(data, decoded) && data.empty();
+  }
+  if (StartsWithNoCase(data, "dword:")) return IsHexDigits(data.substr(6), 1, 8);
+  const std::string joined = JoinContinuations(data);
+  const std::optional<HexData> hex = SplitHexData(joined);
+  return hex && ParseByteList(hex->list).has_value();
+}
+
+bool IsStringType(std::string_view type) {
+  while (type.size() > 1 && type.front() == '0') type.remove_prefix(1);
+  return type == "1";
+}
+
+bool IsValidSectionPath(std::string_view path) {
+  if (path.empty() || path.front() == '-') return false;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = path.find('\\', start);
+    if (slash == start || start == path.size()) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+bool IsHeader(std::string_view line) { return line == HeaderLine || line == OldHeaderLine; }
+
+// A path that starts with `prefix` at a component boundary.
+bool IsBelowOrAt(std::string_view path, std::string_view prefix) {
+  return StartsWithNoCase(path, prefix) && (path.size() == prefix.size() || path[prefix.size()] == '\\');
+}
+
+// The physical lines of the text, each without its line end.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Builds a document line by line, merging repeated sections and values as an import would.
+class DocumentBuilder {
+public:
+  explicit DocumentBuilder(const std::vector<std::string_view>& lines) : lines_(lines) {}
+
+  RegDocument Build() {
+    bool headerSeen = false;
+    for (next_ = 0; next_ < lines_.size();) {
+      const std::string_view line = TrimBlanks(lines_[next_++]);
+      if (line.empty() || line.starts_with(';')) continue;
+      if (!headerSeen) {
+        headerSeen = true;
+        if (IsHeader(line)) continue;
+        ++document_.damagedLines;
+      }
+      ReadLine(line);
+    }
+    return std::move(document_);
+  }
+
+private:
+  void ReadLine(std::string_view line) {
+    if (line.starts_with('[')) {
+      ReadSectionLine(line);
+    } else if (line.starts_with('"') || line.starts_with('@')) {
+      ReadValueLine(line);
+    } else {
+      ++document_.damagedLines;
+    }
+  }
+
+  void ReadSectionLine(std::string_view line) {
+    const std::string_view path = line.ends_with(']') ? line.substr(1, line.size() - 2) : std::string_view{};
+    if (!IsValidSectionPath(path)) {
+      ++document_.damagedLines;
+      current_ = NoSection;
+      return;
+    }
+    const auto [entry, added] = sectionIndex_.try_emplace(LowerAscii(path), document_.sections.size());
+    if (added) document_.sections.push_back(RegSection{std::string(path), {}});
+    current_ = entry->second;
+  }
+
+  void ReadValueLine(std::string_view line) {
+    std::string name;
+    std::string_view rest = line;
+    if (rest.starts_with('@')) {
+      rest.remove_prefix(1);
+    } else if (!ReadQuoted(rest, name)) {
+      ++document_.damagedLines;
+      return;
+    }
+    rest = TrimBlanks(rest);
+    if (!rest.starts_with('=')) {
+      ++document_.damagedLines;
+      return;
+    }
+    const std::string data = TakeData(TrimBlanks(rest.substr(1)));
+    if (current_ == NoSection || !IsValidData(data)) {
+      ++document_.damagedLines;
+      return;
+    }
+    StoreValue(std::move(name), data);
+  }
+
+  // The data of one value, with the continuation lines that follow a line ending in "\".
+  std::string TakeData(std::string_view first) {
+    std::string data(first);
+    bool continues = first.ends_with('\\') && !first.starts_with('"');
+    while (continues && next_ < lines_.size()) {
+      const std::string_view line = lines_[next_++];
+      data.append("\n").append(line);
+      continues = TrimBlanks(line).ends_with('\\');
+    }
+    return data;
+  }
+
+  void StoreValue(std::string name, std::string_view data) {
+    RegSection& section = document_.sections[current_];
+    const auto [entry, added] =
+        valueIndex_.try_emplace(std::to_string(current_) + '\\' + LowerAscii(name), section.values.size());
+    if (added) {
+      section.values.push_back(RegValue{std::move(name), std::string(data)});
+    } else {
+      section.values[entry->second].data = data;
+    }
+  }
+
+  static constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
+
+  const std::vector<std::string_view>& lines_;
+  std::size_t next_ = 0;
+  std::size_t current_ = NoSection;
+  RegDocument document_;
+  std::unordered_map<std::string, std::size_t> sectionIndex_;
+  std::unordered_map<std::string, std::size_t> valueIndex_;
+};
+
+}  // namespace
+
+bool SameRegName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+const RegValue* RegSection::FindValue(std::string_view name) const {
+  for (const RegValue& value : values) {
+    if (SameRegName(value.name, name)) return &value;
+  }
+  return nullptr;
+}
+
+bool RegSection::SetValue(std::string_view name, std::string data) {
+  for (RegValue& value : values) {
+    if (SameRegName(value.name, name)) {
+      if (value.data == data) return false;
+      value.data = std::move(data);
+      return true;
+    }
+  }
+  values.push_back(RegValue{std::string(name), std::move(data)});
+  return true;
+}
+
+const RegSection* RegDocument::FindSection(std::string_view path) const {
+  for (const RegSection& section : sections) {
+    if (SameRegName(section.path, path)) return &section;
+  }
+  return nullptr;
+}
+
+bool RegDocument::HasKey(std::string_view path) const {
+  for (const RegSection& section : sections) {
+    if (IsBelowOrAt(section.path, path)) return true;
+  }
+  return false;
+}
+
+RegSection& RegDocument::ProvideSection(std::string_view path) {
+  for (RegSection& section : sections) {
+    if (SameRegName(section.path, path)) return section;
+  }
+  std::string spelled(path);
+  for (std::size_t cut = path.rfind('\\'); cut != std::string_view::npos && cut > 0;
+       cut = path.rfind('\\', cut - 1)) {
+    const std::string_view ancestor = path.substr(0, cut);
+    const auto holder = std::find_if(sections.begin(), sections.end(),
+                                     [&](const RegSection& section) { return IsBelowOrAt(section.path, ancestor); });
+    if (holder != sections.end()) {
+      spelled.replace(0, cut, holder->path, 0, cut);
+      break;
+    }
+  }
+  sections.push_back(RegSection{std::move(spelled), {}});
+  return sections.back();
+}
+
+RegDocument ParseRegistryText(std::string_view fileBytes) {
+  const std::string text = FileTextAsUtf8(fileBytes);
+  return DocumentBuilder(SplitLines(text)).Build();
+}
+
+std::string FormatRegistryText(const RegDocument& document) {
+  std::string text(HeaderLine);
+  text += "\n\n";
+  for (const RegSection& section : document.sections) {
+    text.append("[").append(section.path).append("]\n");
+    for (const RegValue& value : section.values) {
+      text.append(value.name.empty() ? "@" : Quote(value.name)).append("=").append(value.data).append("\n");
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+std::optional<std::string> DecodeStringData(std::string_view data) {
+  if (data.starts_with('"')) {
+    std::string decoded;
+    if (ReadQuoted(data, decoded) && data.empty()) return decoded;
+    return std::nullopt;
+  }
+  const std::string joined = JoinContinuations(data);
+  const std::optional<HexData> hex = SplitHexData(joined);
+  if (!hex || !IsStringType(hex->type)) return std::nullopt;
+  const std::optional<std::string> bytes = ParseByteList(hex->list);
+  if (!bytes) return std::nullopt;
+  return Utf16LeToUtf8(*bytes, true);
+}
+
+std::string EncodeStringData(std::string_view value) {
+  if (value.find_first_of("\r\n") == std::string_view::npos) return Quote(value);
+  static constexpr std::string_view digits = "0123456789abcdef";
+  std::string data = "hex(1):";
+  for (const char c : Utf8ToUtf16Le(value) + std::string(2, '\0')) {
+    const auto byte = static_cast<unsigned char>(c);
+    data.append(1, digits[byte >> 4]).append(1, digits[byte & 0xF]).append(",");
+  }
+  data.pop_back();
+  return data;
+}
+
+}  // namespace declank
