@@ -1,5 +1,6 @@
 #include "conversion/Conversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,16 +34,23 @@ constexpr std::array<bool, 256> kSpuriousDotSet = MakeSpuriousDotSet();
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 
+// Position of the first CR or LF at or after `pos`, or the text's length. Most texts hold no CR at all,
+// and then one memchr for LF finds the break.
+std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldCR) {
+  if (!mayHoldCR) {
+    const void* lf = std::memchr(text.data() + pos, '\n', text.size() - pos);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+  }
+  while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r') ++pos;
+  return pos;
+}
+
 // Lines of a whole text, found one after the other as the lexer asks for them.
 class TextLineSource final : public LineSource {
  public:
-  explicit TextLineSource(std::string_view text) : text_(text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-      const std::size_t end = text.find_first_of("\r\n", pos);
-      count_ += 1;
-      if (end == std::string_view::npos) break;
-      pos = BreakEnd(end);
-    }
+  explicit TextLineSource(std::string_view text)
+      : text_(text), mayHoldCR_(text.find('\r') != std::string_view::npos) {
+    for (std::size_t pos = 0; pos < text.size(); pos = BreakEnd(FindBreak(pos))) count_ += 1;
   }
 
   std::int32_t LineCount() const override { return count_; }
@@ -52,33 +60,45 @@ class TextLineSource final : public LineSource {
     if (index < cursorIndex_) {
       cursorIndex_ = 0;
       cursorPos_ = 0;
+      cursorEnd_ = kUnknown;
     }
-    for (; cursorIndex_ < index; ++cursorIndex_) cursorPos_ = BreakEnd(LineEnd(cursorPos_));
-    return text_.substr(cursorPos_, LineEnd(cursorPos_) - cursorPos_);
+    if (index != cursorIndex_ || cursorEnd_ == kUnknown) {
+      for (; cursorIndex_ < index; ++cursorIndex_) cursorPos_ = BreakEnd(LineEnd(cursorPos_));
+      cursorEnd_ = FindBreak(cursorPos_);
+    }
+    return text_.substr(cursorPos_, cursorEnd_ - cursorPos_);
   }
 
   // The text's first line break, or LF when it has none.
   std::string_view FirstBreak() const {
-    const std::size_t end = text_.find_first_of("\r\n");
-    if (end == std::string_view::npos) return "\n";
+    const std::size_t end = FindBreak(0);
+    if (end == text_.size()) return "\n";
     return text_.substr(end, BreakEnd(end) - end);
   }
 
   bool EndsWithBreak() const { return !text_.empty() && (text_.back() == '\n' || text_.back() == '\r'); }
 
  private:
+  static constexpr std::size_t kUnknown = std::size_t(-1);
+
+  std::size_t FindBreak(std::size_t pos) const { return FindLineBreak(text_, pos, mayHoldCR_); }
+  // The end of the line that starts at `pos`; the cursor's line end is known already.
   std::size_t LineEnd(std::size_t pos) const {
-    const std::size_t end = text_.find_first_of("\r\n", pos);
-    return end == std::string_view::npos ? text_.size() : end;
+    return pos == cursorPos_ && cursorEnd_ != kUnknown ? cursorEnd_ : FindBreak(pos);
   }
+
+  // Where the next line starts after the break at `end` (or the end of the text).
   std::size_t BreakEnd(std::size_t end) const {
+    if (end >= text_.size()) return text_.size();
     return text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? end + 2 : end + 1;
   }
 
   std::string_view text_;
+  bool mayHoldCR_;
   std::int32_t count_ = 0;
   mutable std::int32_t cursorIndex_ = 0;
   mutable std::size_t cursorPos_ = 0;
+  mutable std::size_t cursorEnd_ = kUnknown;  // end of the cursor's line, once found
 };
 
 class JoiningSink final : public LineSink {
@@ -99,12 +119,6 @@ class JoiningSink final : public LineSink {
 }  // namespace
 
 bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
-
-void BinDigits(std::int32_t count, std::int64_t value, std::string& out) {
-  for (std::int32_t i = count - 1; i >= 0; --i) {
-    out.push_back(i < 64 && ((static_cast<std::uint64_t>(value) >> i) & 1) ? '1' : '0');
-  }
-}
 
 void OutputLines::PutLine(std::string_view line) {
   text_.append(line);
@@ -165,16 +179,38 @@ void Converter::EmitText(std::string_view text) {
   PendingLine.append(text);
 }
 
+void LineBuffer::Grow(std::size_t more) {
+  const std::size_t capacity = std::max(capacity_ * 2, size_ + more);
+  std::unique_ptr<char[]> data(new char[capacity]);
+  std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
 void Converter::FinishLine() {
-  if (options_.cbFixColons) FixColonsPass(PendingLine, tokens_);
-  if (options_.cbStripLineComments) StripCommentsPass(PendingLine, tokens_);
-  sink_.PutLine(options_.cbTidyText ? tidy_.TidyLine(PendingLine) : std::string_view(PendingLine));
+  std::string_view line = PendingLine.view();
+  if (options_.cbFixColons || options_.cbStripLineComments) {
+    passLine_.assign(line);
+    if (options_.cbFixColons) FixColonsPass(passLine_, tokens_);
+    if (options_.cbStripLineComments) StripCommentsPass(passLine_, tokens_);
+    line = passLine_;
+  }
+  sink_.PutLine(options_.cbTidyText ? tidy_.TidyLine(line) : line);
   PendingLine.clear();
 }
 
+// Only texts taken from the source line can hold a carriage return; those go through EmitText, which
+// cuts the line there. Every other text is appended as it is.
 void Converter::WriteItem() {
   const Lexer& lex = lexer_;
   switch (lex.Item) {
+    case I_Null:
+    case I_EOL:
+      FinishLine();
+      break;
+    case I_WhiteSpace:
+      PendingLine.append(1 + lexer_.SkipBlankRun(), ' ');
+      break;
     case I_TokenN:
       WriteKeyword();
       break;
@@ -188,20 +224,33 @@ void Converter::WriteItem() {
       // As written: the item text collapses doubled quotes and closes an open string.
       EmitText(lex.ItemSource());
       break;
-    default:
+    case I_Char:
+      if (lex.ITxt.size() == 1 && lex.ITxt[0] != '\r') {
+        PendingLine.push_back(lex.ITxt[0]);
+      } else {
+        EmitText(lex.ITxt);
+      }
+      break;
+    case I_Comment:
       EmitText(lex.ITxt);
+      break;
+    default:
+      PendingLine.append(lex.ITxt);
       break;
   }
 }
 
 void Converter::WriteKeyword() {
-  const std::string_view text = lexer_.ITxt;
+  const std::size_t at = PendingLine.size();
+  PendingLine.append(lexer_.ITxt);
   if (options_.cbTokensToLowerCase) {
-    for (const char c : text) PendingLine.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    for (std::size_t i = at; i < PendingLine.size(); ++i) {
+      if (PendingLine[i] >= 'A' && PendingLine[i] <= 'Z') PendingLine[i] = static_cast<char>(PendingLine[i] + 32);
+    }
   } else if (options_.cbTokensToUpperCase) {
-    for (const char c : text) PendingLine.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-  } else {
-    PendingLine.append(text);
+    for (std::size_t i = at; i < PendingLine.size(); ++i) {
+      if (PendingLine[i] >= 'a' && PendingLine[i] <= 'z') PendingLine[i] = static_cast<char>(PendingLine[i] - 32);
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,12 @@ inline constexpr std::int32_t VerbatimValue = 0x7FFFFFFF;
 bool IsSpuriousDotToken(TToken token);
 
 // Appends the low `count` bits of `value`, most significant first, as "0" and "1" (nothing for count <= 0).
-void BinDigits(std::int32_t count, std::int64_t value, std::string& out);
+template <typename Text>
+void BinDigits(std::int32_t count, std::int64_t value, Text& out) {
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    out.push_back(i < 64 && ((static_cast<std::uint64_t>(value) >> i) & 1) ? '1' : '0');
+  }
+}
 
 // Receives the output lines of a run, in order.
 class LineSink {
@@ -87,6 +94,42 @@ void FixColonsPass(std::string& line, const TokenTable& tokens);
 // A line that begins with a word loses its comment and trailing blanks.
 void StripCommentsPass(std::string& line, const TokenTable& tokens);
 
+// The output line under construction. Every written item lands here, so appending is kept to a bounds
+// check and a copy.
+class LineBuffer {
+ public:
+  LineBuffer() : data_(new char[256]), capacity_(256) {}
+  void push_back(char c) {
+    Reserve(1);
+    data_[size_++] = c;
+  }
+  void append(std::string_view text) {
+    Reserve(text.size());
+    std::memcpy(data_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void append(std::size_t count, char c) {
+    Reserve(count);
+    std::memset(data_.get() + size_, c, count);
+    size_ += count;
+  }
+  char& operator[](std::size_t index) { return data_[index]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  void Reserve(std::size_t more) {
+    if (size_ + more > capacity_) Grow(more);
+  }
+  void Grow(std::size_t more);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_;
+};
+
 // One conversion run's state: the lexer, the pending output line and the tidy layout.
 class Converter {
  public:
@@ -115,8 +158,8 @@ class Converter {
   const TokenTable& tokens_;
   Lexer lexer_;
   TLexPos lookAhead_;
-  std::string PendingLine;
-  std::string scratch_;
+  LineBuffer PendingLine;
+  std::string passLine_;  // the line the colon and comment passes rewrite
   Tidy tidy_;
 };
 

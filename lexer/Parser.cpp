@@ -95,11 +95,6 @@ void Lexer::ResetLexer() {
   NextItem();
 }
 
-void Lexer::NextItem() {
-  if (!SValid) GetItem();
-  SValid = false;
-}
-
 bool Lexer::ReadNextLine() {
   LPos = 1;
   lTxt = source_.LineAt(Line);
@@ -251,6 +246,13 @@ void Lexer::AppendBuilt(char c) {
   ITxt = TxtStore;
 }
 
+void Lexer::AppendUpperCase(std::string_view text) {
+  const std::size_t at = TxtStore.size();
+  TxtStore.append(text);
+  for (std::size_t i = at; i < TxtStore.size(); ++i) TxtStore[i] = UpperCase(TxtStore[i]);
+  ITxt = TxtStore;
+}
+
 // A doubled quote stands for one quote; in a double-quoted string a backslash keeps the next character
 // inside, since many assemblers read it as an escape. The closing quote is added when the line ends first.
 void Lexer::ScanString(char quote) {
@@ -347,18 +349,17 @@ void Lexer::ScanHexDigits() {
   Item = I_Integer;
   INumVal = 0;
   INumWide = false;
-  if (!IsHexDigit(At(LPos))) {
+  const std::int32_t start = LPos;
+  std::uint32_t value = 0;
+  for (char c = At(LPos); IsHexDigit(c); c = At(++LPos)) {
+    INumWide = INumWide || (value >> 28) != 0;
+    value = value * 16 + HexValue(c);
+  }
+  if (LPos == start) {
     Item = I_Char;
     return;
   }
-  std::uint32_t value = 0;
-  while (IsHexDigit(At(LPos))) {
-    const char c = At(LPos);
-    AppendBuilt(UpperCase(c));
-    INumWide = INumWide || (value >> 28) != 0;
-    value = value * 16 + HexValue(c);
-    LPos += 1;
-  }
+  AppendUpperCase(lTxt.substr(start - 1, LPos - start));
   INumVal = static_cast<std::int32_t>(value);
   ItemDone = true;
 }
@@ -440,11 +441,11 @@ void Lexer::ScanRomanDigits() {
 }
 
 void Lexer::ScanNumber() {
+  const std::int32_t start = LPos;
   LPos += 1;
-  while (IsHexDigit(At(LPos))) {
-    AppendBuilt(UpperCase(At(LPos)));
-    LPos += 1;
-  }
+  while (IsHexDigit(At(LPos))) LPos += 1;
+  TxtStore.clear();
+  AppendUpperCase(lTxt.substr(start - 1, LPos - start));
   Item = I_Integer;
   const std::string_view run = TxtStore;
   const char suffix = UpperCase(At(LPos));

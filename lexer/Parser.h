@@ -44,7 +44,10 @@ class Lexer : public TLexPos {
   Lexer(const LineSource& source, const TokenTable& tokens) : source_(source), tokens_(tokens) {}
 
   void ResetLexer();
-  void NextItem();
+  void NextItem() {
+    if (!SValid) GetItem();
+    SValid = false;
+  }
   bool ReadNextLine();
   void SaveLexPos(TLexPos& pos) const;
   void RestoreLexPos(const TLexPos& pos, bool WithParamStack);
@@ -52,6 +55,14 @@ class Lexer : public TLexPos {
   // The current item as the source line spells it (prefixes, suffixes, case and quotes as written).
   // Meaningful for items that lie on one line, that is every kind but the line ends.
   std::string_view ItemSource() const { return lTxt.substr(LastLPos - 1, LPos - LastLPos); }
+
+  // Consumes the blanks that directly follow a white-space item, each of which would be a white-space
+  // item of its own, and returns how many there were: a fast way through indentation.
+  std::int32_t SkipBlankRun() {
+    const std::int32_t start = LPos;
+    while (LPos <= LEnd && (lTxt[LPos - 1] == ' ' || lTxt[LPos - 1] == '\t')) ++LPos;
+    return LPos - start;
+  }
 
  private:
   void GetItem();
@@ -72,6 +83,7 @@ class Lexer : public TLexPos {
   void SetSingle(TItem kind);
   void BeginBuiltText(std::string_view start);
   void AppendBuilt(char c);
+  void AppendUpperCase(std::string_view text);
 
   const LineSource& source_;
   const TokenTable& tokens_;
