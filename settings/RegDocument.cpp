@@ -329,16 +329,22 @@ private:
     StoreValue(std::move(name), data);
   }
 
-  // The data of one value, with the continuation lines that follow a line ending in "\".
+  // The data of one value, with the continuation lines that follow a line ending in "\". A blank line or
+  // one that starts a section or a value ends it, so that a cut-off value cannot swallow them.
   std::string TakeData(std::string_view first) {
     std::string data(first);
     bool continues = first.ends_with('\\') && !first.starts_with('"');
-    while (continues && next_ < lines_.size()) {
+    while (continues && next_ < lines_.size() && IsContinuationLine(lines_[next_])) {
       const std::string_view line = lines_[next_++];
       data.append("\n").append(line);
       continues = TrimBlanks(line).ends_with('\\');
     }
     return data;
+  }
+
+  static bool IsContinuationLine(std::string_view line) {
+    const std::string_view text = TrimBlanks(line);
+    return !text.empty() && text.front() != '[' && text.front() != '"' && text.front() != '@';
   }
 
   void StoreValue(std::string name, std::string_view data) {
@@ -410,7 +416,9 @@ RegSection& RegDocument::ProvideSection(std::string_view path) {
     if (SameRegName(section.path, path)) return section;
   }
   std::string spelled(path);
-  for (std::size_t cut = path.rfind('\\'); cut != std::string_view::npos && cut > 0;
+  // The longest leading part of the path that exists already, the path itself included (a key that
+  // exists only through the sections below it).
+  for (std::size_t cut = path.size(); cut != std::string_view::npos && cut > 0;
        cut = path.rfind('\\', cut - 1)) {
     const std::string_view ancestor = path.substr(0, cut);
     const auto holder = std::find_if(sections.begin(), sections.end(),

@@ -3,17 +3,18 @@
 //
 // Encoding: the parser reads UTF-16LE with a byte-order mark (what the registry editor exports), UTF-8
 // with a byte-order mark, and anything else as UTF-8 bytes, passed through unchecked. The writer writes
-// UTF-8 without a byte-order mark and with "\n" line ends, so that the file reads and greps like every
-// other configuration file here; the values this program stores are ASCII, which the registry editor
-// imports from either encoding.
+// UTF-8 without a byte-order mark and with "\n" line ends, so that the file reads, diffs and greps like
+// every other configuration file on the system; the values stored are ASCII apart from file names, and
+// the registry editor imports an ASCII file of this format as it stands.
 //
 // Syntax: a header line ("Windows Registry Editor Version 5.00", or "REGEDIT4"), section lines
-// "[ROOT\path]", value lines "name"=data or @=data (the unnamed value), blank lines and ";" comments.
-// In names and quoted strings "\\" stands for a backslash and "\"" for a double quote; no other escape
-// exists. Data is a quoted string, hex(1):.. (a string as UTF-16LE bytes), dword:XXXXXXXX, or
-// hex:.. / hex(N):.. byte lists that may go on over lines ending in "\". Everything else is a damaged
-// line: it counts as absent, and the parser counts it. A value line outside any section, or below a
-// damaged section line, is damaged too.
+// "[ROOT\path]", value lines "name"=data or @=data (the unnamed value), blank lines and ";" comments
+// (comments are not kept when the file is rewritten). In names and quoted strings "\\" stands for a
+// backslash and "\"" for a double quote; no other escape exists. Data is a quoted string, hex(1):.. (a
+// string as UTF-16LE bytes), dword:XXXXXXXX, or hex:.. / hex(N):.. byte lists that may go on over lines
+// ending in "\". Everything else is a damaged line: it counts as absent, and the parser counts it. A
+// value line outside any section, or below a damaged section line, is damaged too; a blank line or a
+// line that starts a section or a value ends a continuation.
 #pragma once
 
 #include <cstddef>
