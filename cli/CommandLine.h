@@ -1,0 +1,50 @@
+// The command line of declank: the conversion flags, the inputs, the mode and the run's knobs, parsed
+// into one RunOptions. Help and version requests and usage errors come back as an EarlyExit with the
+// text to print and the exit status.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "conversion/Conversion.h"
+
+namespace declank::cli {
+
+// The exit statuses of a run. When several apply, the larger wins: an unreadable file (3) outranks
+// differences found (1).
+enum ExitStatus : int {
+  kExitDone = 0,
+  kExitDiffers = 1,
+  kExitUsage = 2,
+  kExitFileError = 3,
+};
+
+enum class OutputMode { Stdout, OutputFile, InPlace, Check, Diff };
+enum class ProgressChoice { Auto, On, Off };
+
+struct RunOptions {
+  ConversionOptions conversion;
+  OutputMode mode = OutputMode::Stdout;
+  std::string outputFile;            // for OutputMode::OutputFile
+  std::vector<std::string> paths;    // empty: standard input
+  std::vector<std::string> includes; // empty: the default source patterns
+  std::vector<std::string> excludes;
+  unsigned jobs = 1;
+  ProgressChoice progress = ProgressChoice::Auto;
+  bool quiet = false;
+};
+
+struct EarlyExit {
+  int status = kExitDone;
+  std::string standardOutput;  // help or version
+  std::string standardError;   // a one-line usage error
+};
+
+// `argv[0]` is the program name; `cores` is the default of --jobs.
+std::variant<RunOptions, EarlyExit> ParseCommandLine(int argc, const char* const* argv, unsigned cores);
+
+// The one-line usage error for `reason`, as every usage error is printed.
+EarlyExit UsageError(const std::string& reason);
+
+}  // namespace declank::cli

@@ -1,0 +1,26 @@
+// Reading whole files and writing them so that nothing half-written is ever seen: a write goes to a
+// temporary file in the target's directory, is flushed to disk and renamed over the target. Each call
+// returns the reason of a failure as text ("No such file or directory"), empty on success.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace declank::cli {
+
+std::string ReadWholeFile(const std::string& path, std::string& bytes);
+std::string ReadStandardInput(std::string& bytes);
+
+// Writes all of `bytes` to an open descriptor (standard output, standard error).
+std::string WriteToDescriptor(int fd, std::string_view bytes);
+
+// Replaces the file at `path` by `bytes`, or creates it.
+// - A symbolic link is followed: its final target is rewritten and the link stays.
+// - An existing file keeps its permission bits (and its owner where the system allows).
+// - A file with no write permission for this process, or with no write bit at all, is left alone and
+//   reported: a rename would otherwise replace it regardless of its permissions.
+// - A target that is no regular file (a device such as /dev/null, a pipe) is written directly.
+// - On any failure the target is unchanged and no temporary file remains.
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace declank::cli

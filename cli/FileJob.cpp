@@ -1,0 +1,90 @@
+#include "cli/FileJob.h"
+
+#include "cli/FileIo.h"
+#include "cli/UnifiedDiff.h"
+
+namespace declank::cli {
+namespace {
+
+std::string ErrorLine(std::string_view path, std::string_view reason) {
+  std::string line("declank: ");
+  line.append(path).append(": ").append(reason).append("\n");
+  return line;
+}
+
+// UTF-16 is shown as UTF-8 text; every other form as its bytes, as diff would show them.
+std::string DiffOf(std::string_view original, const ConvertedFile& converted, std::string_view path) {
+  if (IsUtf8Form(converted.encoding) || converted.encoding == TextEncoding::EightBit) {
+    return UnifiedDiff(original, converted.bytes, path);
+  }
+  return UnifiedDiff(DecodeToUtf8(original, converted.encoding), DecodeToUtf8(converted.bytes, converted.encoding),
+                     path);
+}
+
+void Fail(JobResult& result, std::string_view path, std::string_view reason) {
+  result.failed = true;
+  result.standardError += ErrorLine(path, reason);
+}
+
+}  // namespace
+
+ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options) {
+  ConvertedFile converted;
+  converted.encoding = DetectEncoding(original);
+  if (IsUtf8Form(converted.encoding)) {
+    const std::string_view text = Utf8Body(original, converted.encoding);
+    converted.bytes = ConvertText(text, options);
+    converted.differs = converted.bytes != text;
+    converted.bytes.insert(0, MarkOf(converted.encoding));
+    return converted;
+  }
+  std::string result;
+  {
+    const std::string text = DecodeToUtf8(original, converted.encoding);
+    result = ConvertText(text, options);
+    converted.differs = result != text;
+  }
+  converted.bytes = EncodeFromUtf8(result, converted.encoding);
+  return converted;
+}
+
+JobResult RunJob(const InputFile& input, const RunOptions& options) {
+  JobResult result;
+  std::string original;
+  const std::string readError = input.IsStandardInput() ? ReadStandardInput(original) : ReadWholeFile(input.path, original);
+  if (!readError.empty()) {
+    Fail(result, input.DisplayName(), readError);
+    return result;
+  }
+  result.bytesRead = original.size();
+  ConvertedFile converted = ConvertFileBytes(original, options.conversion);
+  result.differs = converted.differs;
+  if (options.mode != OutputMode::Diff) original = std::string();  // freed before the result is written
+  switch (options.mode) {
+    case OutputMode::Stdout:
+      result.standardOutput = std::move(converted.bytes);
+      break;
+    case OutputMode::OutputFile:
+      if (const std::string error = WriteFileAtomically(options.outputFile, converted.bytes); !error.empty()) {
+        Fail(result, options.outputFile, error);
+      }
+      break;
+    case OutputMode::InPlace:
+      if (!converted.differs) break;
+      if (const std::string error = WriteFileAtomically(input.path, converted.bytes); !error.empty()) {
+        Fail(result, input.path, error);
+      }
+      break;
+    case OutputMode::Check:
+      if (converted.differs && !options.quiet) result.standardOutput.append(input.DisplayName()).append("\n");
+      break;
+    case OutputMode::Diff:
+      if (converted.differs && !options.quiet) {
+        result.standardOutput = DiffOf(original, converted, input.DisplayName());
+      }
+      break;
+  }
+  return result;
+}
+
+}  // namespace declank::cli

@@ -1,0 +1,37 @@
+// One input's work in a run: read it, convert it in its own encoding, and act by the mode (print it,
+// write it, list it, diff it). Jobs share nothing but the read-only options, so they run side by side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/CommandLine.h"
+#include "cli/Encoding.h"
+#include "cli/InputFiles.h"
+#include "conversion/Conversion.h"
+
+namespace declank::cli {
+
+// A file's conversion: the result in the file's own encoding, with its mark.
+struct ConvertedFile {
+  TextEncoding encoding = TextEncoding::Utf8;
+  std::string bytes;
+  bool differs = false;
+};
+
+// UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back.
+ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options);
+
+// What one job leaves for the run to print, in input order.
+struct JobResult {
+  std::string standardOutput;
+  std::string standardError;
+  std::uintmax_t bytesRead = 0;
+  bool differs = false;
+  bool failed = false;
+};
+
+JobResult RunJob(const InputFile& input, const RunOptions& options);
+
+}  // namespace declank::cli

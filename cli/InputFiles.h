@@ -1,0 +1,48 @@
+// The inputs of a run: standard input, the files named, and the source files found below the
+// directories named (recursively, in sorted order, skipping hidden directories and symbolic links to
+// directories).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/CommandLine.h"
+
+namespace declank::cli {
+
+struct InputFile {
+  std::string path;          // as named or found ("src/a.asm"); empty for standard input
+  std::uintmax_t size = 0;   // as far as known, for the progress line
+  bool IsStandardInput() const { return path.empty(); }
+  // The name in messages, listings and diffs.
+  std::string_view DisplayName() const { return IsStandardInput() ? std::string_view("<stdin>") : path; }
+};
+
+// Which files below a directory are taken. Patterns are shell globs matched without regard to case; a
+// "*" also matches "/" in an exclude pattern, so "vendor/*" drops a whole subtree.
+class SourcePatterns {
+ public:
+  SourcePatterns(std::vector<std::string> includes, std::vector<std::string> excludes);
+  static const std::vector<std::string>& DefaultIncludes();
+  // `name` is a file's name without its directory.
+  bool Includes(std::string_view name) const;
+  // `relativePath` is a file's or directory's path relative to the directory named on the command line.
+  bool Excludes(std::string_view relativePath) const;
+
+ private:
+  std::vector<std::string> includes_;
+  std::vector<std::string> excludes_;
+};
+
+struct InputList {
+  std::vector<InputFile> files;
+  std::vector<std::string> errors;  // "declank: PATH: reason" lines for paths that could not be read
+};
+
+// The inputs of `options`, or a usage error ("PATH: is a directory ..."), which the run prints as such.
+std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options);
+
+}  // namespace declank::cli

@@ -1,0 +1,146 @@
+#include "cli/Runner.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "cli/FileIo.h"
+#include "cli/FileJob.h"
+#include "cli/Progress.h"
+
+namespace declank::cli {
+namespace {
+
+// Jobs run at most this many inputs ahead of the printing, per worker, and hold at most this many input
+// bytes at a time (one input alone may exceed it), so the memory of a run stays bounded.
+constexpr std::size_t kWindowPerWorker = 2;
+constexpr std::uintmax_t kBytesInFlight = 256u << 20;
+constexpr auto kProgressDelay = std::chrono::milliseconds(500);
+constexpr auto kProgressTick = std::chrono::milliseconds(100);
+
+std::uintmax_t TotalBytes(const std::vector<InputFile>& files) {
+  return std::accumulate(files.begin(), files.end(), std::uintmax_t{0},
+                         [](std::uintmax_t sum, const InputFile& file) { return sum + file.size; });
+}
+
+bool ModeReportsDifferences(OutputMode mode) { return mode == OutputMode::Check || mode == OutputMode::Diff; }
+
+class ParallelRun {
+ public:
+  ParallelRun(const RunOptions& options, const InputList& inputs)
+      : options_(options),
+        files_(inputs.files),
+        results_(files_.size()),
+        window_(kWindowPerWorker * options.jobs),
+        progress_(ShouldShowProgress(options.progress, options.quiet, ::isatty(STDERR_FILENO) == 1, files_.size(),
+                                     TotalBytes(files_)),
+                  files_.size(),
+                  options.progress == ProgressChoice::On ? ProgressLine::Clock::duration::zero() : kProgressDelay) {
+    for (const std::string& error : inputs.errors) PrintError(error + "\n");
+  }
+
+  int Run() {
+    const std::size_t workerCount = std::min<std::size_t>(options_.jobs, files_.size());
+    std::vector<std::jthread> workers;
+    workers.reserve(workerCount);
+    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back([this] { Work(); });
+    for (std::size_t index = 0; index < files_.size(); ++index) Print(Collect(index));
+    progress_.Erase();
+    return status_;
+  }
+
+ private:
+  bool MayTake() const {
+    return next_ < printed_ + window_ && (inFlightBytes_ == 0 || inFlightBytes_ + files_[next_].size <= kBytesInFlight);
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      room_.wait(lock, [this] { return next_ >= files_.size() || MayTake(); });
+      if (next_ >= files_.size()) return;
+      const std::size_t index = next_++;
+      inFlightBytes_ += files_[index].size;
+      lock.unlock();
+      JobResult result = GuardedJob(files_[index]);
+      lock.lock();
+      ++filesDone_;
+      bytesDone_ += result.bytesRead;
+      results_[index] = std::move(result);
+      ready_.notify_one();
+    }
+  }
+
+  // A job that runs out of memory fails alone; the run goes on with the others.
+  JobResult GuardedJob(const InputFile& input) const {
+    try {
+      return RunJob(input, options_);
+    } catch (const std::exception& error) {
+      JobResult result;
+      result.failed = true;
+      result.standardError.append("declank: ").append(input.DisplayName()).append(": ").append(error.what()).append("\n");
+      return result;
+    }
+  }
+
+  JobResult Collect(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    while (!results_[index].has_value()) {
+      ready_.wait_for(lock, kProgressTick);
+      progress_.Update(filesDone_, bytesDone_);
+    }
+    JobResult result = std::move(*results_[index]);
+    results_[index].reset();
+    printed_ = index + 1;
+    inFlightBytes_ -= files_[index].size;
+    room_.notify_all();
+    progress_.Update(filesDone_, bytesDone_);
+    return result;
+  }
+
+  void Print(const JobResult& result) {
+    if (result.failed) status_ = std::max<int>(status_, kExitFileError);
+    if (result.differs && ModeReportsDifferences(options_.mode)) status_ = std::max<int>(status_, kExitDiffers);
+    if (!result.standardError.empty()) PrintError(result.standardError);
+    if (result.standardOutput.empty() || standardOutputFailed_) return;
+    progress_.Erase();
+    if (const std::string error = WriteToDescriptor(STDOUT_FILENO, result.standardOutput); !error.empty()) {
+      standardOutputFailed_ = true;
+      PrintError("declank: standard output: " + error + "\n");
+    }
+  }
+
+  void PrintError(const std::string& text) {
+    status_ = std::max<int>(status_, kExitFileError);
+    progress_.Erase();
+    WriteToDescriptor(STDERR_FILENO, text);
+  }
+
+  const RunOptions& options_;
+  const std::vector<InputFile>& files_;
+  std::vector<std::optional<JobResult>> results_;
+  const std::size_t window_;
+  ProgressLine progress_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::condition_variable room_;
+  std::size_t next_ = 0;
+  std::size_t printed_ = 0;
+  std::uintmax_t inFlightBytes_ = 0;
+  std::size_t filesDone_ = 0;
+  std::uintmax_t bytesDone_ = 0;
+  int status_ = kExitDone;
+  bool standardOutputFailed_ = false;
+};
+
+}  // namespace
+
+int RunInputs(const RunOptions& options, const InputList& inputs) { return ParallelRun(options, inputs).Run(); }
+
+}  // namespace declank::cli

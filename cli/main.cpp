@@ -1,0 +1,45 @@
+// declank: the command-line formatter for Z80 assembler source.
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <exception>
+#include <thread>
+#include <variant>
+
+#include "cli/CommandLine.h"
+#include "cli/FileIo.h"
+#include "cli/InputFiles.h"
+#include "cli/Runner.h"
+
+namespace {
+
+int Finish(const declank::cli::EarlyExit& exit) {
+  declank::cli::WriteToDescriptor(STDOUT_FILENO, exit.standardOutput);
+  declank::cli::WriteToDescriptor(STDERR_FILENO, exit.standardError);
+  return exit.status;
+}
+
+int Run(int argc, const char* const* argv) {
+  using namespace declank::cli;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto parsed = ParseCommandLine(argc, argv, cores);
+  if (const auto* exit = std::get_if<EarlyExit>(&parsed)) return Finish(*exit);
+  const RunOptions& options = std::get<RunOptions>(parsed);
+  const auto inputs = CollectInputs(options);
+  if (const auto* exit = std::get_if<EarlyExit>(&inputs)) return Finish(*exit);
+  return RunInputs(options, std::get<InputList>(inputs));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit then fails the write with an error the run reports, instead of killing the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    Finish({declank::cli::kExitFileError, {}, std::string("declank: ") + error.what() + "\n"});
+    return declank::cli::kExitFileError;
+  }
+}
