@@ -1,0 +1,127 @@
+// declank-bench-engine: converts one large generated input (32 MB) with ConvertText under several option
+// sets and reports the throughput ("MB/s", 10^6 bytes a second). The PeakMemory cases report how much
+// resident memory one conversion adds on top of its input, as a multiple of the input size.
+// The engine is single-threaded; pin the run to one core: taskset -c 2 build/bin/declank-bench-engine
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bench/Generator.h"
+#include "conversion/Conversion.h"
+
+namespace {
+
+constexpr std::size_t kInputBytes = 32u << 20;
+
+const std::string& Input() {
+  static const std::string text = declank::bench::GenerateZ80Source(kInputBytes);
+  return text;
+}
+
+declank::ConversionOptions Initial() { return {}; }
+
+declank::ConversionOptions EveryFlag() {
+  declank::ConversionOptions options;
+  options.cbTokensToLowerCase = false;
+  options.cbTokensToUpperCase = true;
+  options.cbAllToHex = true;
+  options.cbFixColons = true;
+  options.cbStripLineComments = true;
+  options.cbTidyText = true;
+  options.cbTabOperands = true;
+  return options;
+}
+
+declank::ConversionOptions TidyOnly() {
+  declank::ConversionOptions options;
+  options.cbTidyText = true;
+  return options;
+}
+
+declank::ConversionOptions ColonsAndComments() {
+  declank::ConversionOptions options;
+  options.cbFixColons = true;
+  options.cbStripLineComments = true;
+  return options;
+}
+
+// Every rewriting off: what is left is the lexer and the line assembly.
+declank::ConversionOptions Verbatim() {
+  declank::ConversionOptions options;
+  options.cbTokensToLowerCase = false;
+  options.cbAlterHex = false;
+  options.cbAlterOctal = false;
+  options.cbAlterBin = false;
+  options.cbStripSpuriousDPs = false;
+  return options;
+}
+
+void Convert(benchmark::State& state, const declank::ConversionOptions options) {
+  const std::string& input = Input();
+  for (auto _ : state) {
+    std::string output = declank::ConvertText(input, options);
+    benchmark::DoNotOptimize(output.data());
+  }
+  const auto bytes = static_cast<std::int64_t>(input.size());
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6 * static_cast<double>(state.iterations()),
+                                             benchmark::Counter::kIsRate);
+}
+
+// Linux keeps the process's resident peak ("VmHWM"); writing "5" to clear_refs lowers it to the
+// current resident size, so the peak after one conversion is that conversion's own.
+std::optional<std::size_t> StatusKilobytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, field.size(), field) == 0 && line.size() > field.size() && line[field.size()] == ':') {
+      return std::stoull(line.substr(field.size() + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+bool ResetResidentPeak() {
+  std::ofstream clearRefs("/proc/self/clear_refs");
+  clearRefs << "5";
+  clearRefs.flush();
+  return static_cast<bool>(clearRefs);
+}
+
+void PeakMemory(benchmark::State& state, const declank::ConversionOptions options) {
+  const std::string& input = Input();
+  double peakPerInput = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool reset = ResetResidentPeak();
+    const std::optional<std::size_t> before = StatusKilobytes("VmRSS");
+    state.ResumeTiming();
+    std::string output = declank::ConvertText(input, options);
+    benchmark::DoNotOptimize(output.data());
+    state.PauseTiming();
+    const std::optional<std::size_t> peak = StatusKilobytes("VmHWM");
+    if (!reset || !before || !peak) {
+      state.SkipWithError("resident peak unreadable here: measure with /usr/bin/time -v instead");
+      break;
+    }
+    peakPerInput = static_cast<double>(*peak - *before) * 1024.0 / static_cast<double>(input.size());
+    state.ResumeTiming();
+  }
+  state.counters["peak/input"] = peakPerInput;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Convert, Initial, Initial())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, TidyOnly, TidyOnly())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, ColonsAndComments, ColonsAndComments())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, Verbatim, Verbatim())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeakMemory, Initial, Initial())->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(PeakMemory, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
