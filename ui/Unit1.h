@@ -1,0 +1,82 @@
+// The main window: an input pane, an output pane, and a group box of option boxes with two buttons.
+// Every change of the input, every option click, the "Parse" button and the window's creation convert
+// the whole input into the output pane, always through btnParseClick. Setting a check box from code
+// counts as a click on it, so the two case boxes, which keep each other from both being checked,
+// cascade. Any exception that escapes a handler is shown in the error box and the window goes on.
+#pragma once
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+
+#include "conversion/Conversion.h"
+#include "ui/PaneText.h"
+#include "ui/WindowDialogs.h"
+
+namespace declank::ui {
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(WindowDialogs dialogs = WindowDialogs::Standard(), QWidget* parent = nullptr);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  void FormCreate();
+  void FormDestroy();
+  void btnParseClick();
+  void btnOpenClick();
+  void cbAlterHexClick();
+  void cbTokensToLowerCaseClick();
+  void cbTokensToUpperCaseClick();
+  void mInChange();
+  void mInDblClick();
+  void mOutDblClick();
+
+  // The controls, in creation order; each one's objectName is its name here.
+  QPlainTextEdit* const mIn;
+  QPlainTextEdit* const mOut;
+  QGroupBox* const GroupBox1;
+  QPushButton* const btnParse;
+  QPushButton* const btnOpen;
+  QCheckBox* const cbTokensToLowerCase;
+  QCheckBox* const cbTokensToUpperCase;
+  QCheckBox* const cbAlterHex;
+  QCheckBox* const cbAlterOctal;
+  QCheckBox* const cbTidyText;
+  QCheckBox* const cbStripSpuriousDPs;
+  QCheckBox* const cbAlterBin;
+  QCheckBox* const cbAllToHex;
+  QCheckBox* const cbTabOperands;
+  QLabel* const Label1;
+  QCheckBox* const cbStripLineComments;
+  QCheckBox* const cbFixColons;
+  TOpenDialog* const OpenDialog1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ArrangeWindow();
+  void SetTabOrder();
+  void ConnectHandlers();
+  ConversionOptions CurrentOptions() const;
+  void LoadInputFile(const QString& fileName);
+  void ShowError(const QString& message);
+  template <typename Body>
+  void Guarded(Body&& body) noexcept;
+
+  WindowDialogs::ErrorBox showError_;
+  PaneLineSource inputLines_;
+  OutputPane outputPane_;
+};
+
+}  // namespace declank::ui
