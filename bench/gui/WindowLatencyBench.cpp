@@ -1,0 +1,122 @@
+// Keystroke latency of the window: a 20,000-line input, 50 characters typed one at a time into its
+// middle, and the median and the worst time from the key press to the repainted output pane. Every
+// keystroke converts the whole input. Runs offscreen unless QT_QPA_PLATFORM says otherwise, with a
+// settings directory of its own, so that it neither needs a display nor touches the user's settings.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/Generator.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+constexpr std::size_t InputLines = 20000;
+constexpr std::string_view Typed = "ld a,(ix+0x12) ; typed at the keyboard, 50 chars.!";
+static_assert(Typed.size() == 50);
+
+using Clock = std::chrono::steady_clock;
+
+std::string FirstLines(std::size_t count) {
+  for (std::size_t bytes = count * 32;; bytes *= 2) {
+    const std::string source = declank::bench::GenerateZ80Source(bytes, 1);
+    std::size_t end = 0;
+    std::size_t lines = 0;
+    while (lines < count && end < source.size()) {
+      end = source.find('\n', end) + 1;
+      if (end == 0) break;
+      ++lines;
+    }
+    if (lines == count) return source.substr(0, end);
+  }
+}
+
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct Keystroke {
+  Clock::duration total;
+  Clock::duration repaint;
+};
+
+// The key press and release of one character, then everything the window does before it is idle again:
+// the conversion runs inside the press, the repaint of both panes right after it.
+Keystroke TypeOne(QWidget& target, char character) {
+  const QString text(QChar::fromLatin1(character));
+  const int key = character == ' ' ? Qt::Key_Space : QKeySequence(text)[0].key();
+  const auto start = Clock::now();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&target, &release);
+  const auto converted = Clock::now();
+  QCoreApplication::processEvents();
+  const auto idle = Clock::now();
+  return {idle - start, idle - converted};
+}
+
+void Report(const char* what, std::vector<Clock::duration> times) {
+  std::sort(times.begin(), times.end());
+  std::printf("%-34s median %7.2f ms   worst %7.2f ms   (%zu runs)\n", what, Milliseconds(times[times.size() / 2]),
+              Milliseconds(times.back()), times.size());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+  QApplication application(argc, argv);
+
+  declank::ui::WindowDialogs dialogs{
+      [](QWidget*, const QString& message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); },
+      [](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; },
+  };
+  declank::ui::TForm1 window(std::move(dialogs));
+  window.show();
+
+  const std::string source = FirstLines(InputLines);
+  const auto loadStart = Clock::now();
+  window.mIn->setPlainText(QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size())));
+  QCoreApplication::processEvents();
+  std::printf("input: %zu lines, %zu bytes; loading it took %.1f ms\n", InputLines, source.size(),
+              Milliseconds(Clock::now() - loadStart));
+
+  window.mIn->setFocus();
+  QTextCursor cursor(window.mIn->document()->findBlockByNumber(static_cast<int>(InputLines / 2)));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  window.mIn->setTextCursor(cursor);
+  QCoreApplication::processEvents();
+
+  std::vector<Clock::duration> keystrokes;
+  std::vector<Clock::duration> repaints;
+  for (const char character : Typed) {
+    const Keystroke keystroke = TypeOne(*window.mIn, character);
+    keystrokes.push_back(keystroke.total);
+    repaints.push_back(keystroke.repaint);
+  }
+  Report("keystroke to updated output pane", keystrokes);
+  Report("  of which the repaint", repaints);
+
+  // An option click changes nearly every line: the whole output pane is rewritten.
+  std::vector<Clock::duration> clicks;
+  for (int i = 0; i < 10; ++i) {
+    const auto start = Clock::now();
+    window.cbTokensToUpperCase->click();
+    QCoreApplication::processEvents();
+    clicks.push_back(Clock::now() - start);
+  }
+  Report("case box click (whole pane)", clicks);
+  return 0;
+}
