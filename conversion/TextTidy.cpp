@@ -30,23 +30,53 @@ constexpr std::int32_t kOperandShift = 8;
 constexpr std::int32_t kCommentColumn = 56;
 constexpr std::int32_t kKeptCommentIndent = 8;
 
-bool IsLabelChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '%' ||
-         c == '_';
+// A set of bytes as a table, for scanning runs of characters without a branch per kind.
+using TByteSet = std::array<bool, 256>;
+
+constexpr TByteSet MakeByteSet(std::string_view members, bool withNonAscii) {
+  TByteSet set{};
+  for (const char c : members) set[static_cast<unsigned char>(c)] = true;
+  for (std::size_t byte = 0x80; byte < 0x100; ++byte) set[byte] = withNonAscii;
+  return set;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr TByteSet kLabelChars =
+    MakeByteSet("$%0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_", false);
+constexpr TByteSet kLetters = MakeByteSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
+
+// The bytes that end a run a state copies unchanged. Every run also ends at a non-ASCII byte, so that a
+// run of ASCII bytes is as many columns wide as it is long.
+constexpr TByteSet kLabelStops = MakeByteSet(" :", true);
+constexpr TByteSet kCodeStops = MakeByteSet(" ;\"'", true);
+constexpr TByteSet kApostrophedStops = MakeByteSet("'", true);
+constexpr TByteSet kDoubleQuotedStops = MakeByteSet("\"\\", true);
+constexpr TByteSet kCommentStops = MakeByteSet("", true);
+
+bool In(const TByteSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
+
+std::size_t RunLength(std::string_view text, const TByteSet& stops) {
+  std::size_t length = 0;
+  while (length < text.size() && !In(stops, text[length])) ++length;
+  return length;
+}
+
+std::size_t BlankRunLength(std::string_view text, bool withTabs) {
+  std::size_t length = 0;
+  while (length < text.size() && (text[length] == ' ' || (withTabs && text[length] == '\t'))) ++length;
+  return length;
+}
 
 bool InRange(char c, unsigned char low, unsigned char high) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= low && byte <= high;
 }
 
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
 // Bytes in the well-formed UTF-8 sequence that starts `text`; 1 for a byte that starts none, so that a
 // stray byte is a character of its own.
 std::size_t CharLength(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return 1;
   std::size_t length = 0;
   unsigned char low = 0x80;
   unsigned char high = 0xBF;
@@ -70,16 +100,13 @@ std::size_t CharLength(std::string_view text) {
   return length;
 }
 
-// A four-byte character lies outside the BMP and takes two UTF-16 code units.
-std::int64_t ColumnsOf(std::string_view character) { return character.size() == 4 ? 2 : 1; }
-
-// `word` is letters only, so clearing bit 5 makes it upper case.
-bool IsKeyword(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if ((word[i] & ~0x20) != upper[i]) return false;
-  }
-  return true;
+// A word of letters as one number, five bits a letter: upper and lower case letters share their low five
+// bits, and no letter packs to 0, so words of different lengths never collide.
+constexpr std::size_t kMaxPackedLetters = 12;
+constexpr std::uint64_t PackLetters(std::string_view word) {
+  std::uint64_t packed = 0;
+  for (const char c : word) packed = packed << 5 | (static_cast<std::uint64_t>(c) & 0x1F);
+  return packed;
 }
 
 }  // namespace
@@ -94,22 +121,29 @@ void Tidy::ResetTidy(bool tabOperands) {
 
 std::string_view Tidy::TidyLine(std::string_view line) {
   ResetTidyLine();
-  if (line.find("/*") != std::string_view::npos) InBlockComment = true;
-  if (line.find("*/") != std::string_view::npos) InBlockComment = false;
+  TrackBlockComment(line);
   if (InBlockComment) {
     TidyOut.assign(line);
     return TidyOut;
   }
   const TTidyWord word = TidyWordOf(OpcodeWord(line));
   ApplyColumnRules(word);
-  for (std::size_t pos = 0; pos < line.size();) {
-    const std::size_t length = CharLength(line.substr(pos));
-    TidyChar(line.substr(pos, length));
-    pos += length;
-  }
+  for (std::size_t pos = 0; pos < line.size();) pos += TidyChar(line.substr(pos));
   FinishTidyLine();
   ApplyLevelRules(word);
   return TidyOut;
+}
+
+// "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
+void Tidy::TrackBlockComment(std::string_view line) {
+  bool opens = false;
+  bool closes = false;
+  for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
+    if (star > 0 && line[star - 1] == '/') opens = true;
+    if (star + 1 < line.size() && line[star + 1] == '/') closes = true;
+  }
+  if (opens) InBlockComment = true;
+  if (closes) InBlockComment = false;
 }
 
 void Tidy::ResetTidyLine() {
@@ -128,44 +162,48 @@ void Tidy::ResetTidyLine() {
 // characters are skipped, so the word is the first one after the indentation.
 std::string_view Tidy::OpcodeWord(std::string_view line) {
   std::size_t pos = 0;
-  while (pos < line.size() && IsLabelChar(line[pos])) ++pos;
+  while (pos < line.size() && In(kLabelChars, line[pos])) ++pos;
   while (pos < line.size() && line[pos] == ' ') ++pos;
   const std::size_t start = pos;
-  while (pos < line.size() && IsLetter(line[pos])) ++pos;
+  while (pos < line.size() && In(kLetters, line[pos])) ++pos;
   return line.substr(start, pos - start);
 }
 
 Tidy::TTidyWord Tidy::TidyWordOf(std::string_view word) {
-  struct TTidyKeyword {
-    std::string_view Name;
-    TTidyWord Word;
-  };
-  static constexpr std::array<TTidyKeyword, 20> kKeywords = {{
-      {"IF", TTidyWord::If},
-      {"ELSE", TTidyWord::Else},
-      {"ELIF", TTidyWord::Else},
-      {"ELSEIF", TTidyWord::Else},
-      {"ENDIF", TTidyWord::EndIf},
-      {"SWITCH", TTidyWord::SwitchOpen},
-      {"CASE", TTidyWord::SwitchOpen},
-      {"DEFAULT", TTidyWord::Default},
-      {"ENDCASE", TTidyWord::SwitchClose},
-      {"ENDSWITCH", TTidyWord::SwitchClose},
-      {"STRUCT", TTidyWord::Struct},
-      {"SEND", TTidyWord::Struct},
-      {"MACRO", TTidyWord::BlockOpen},
-      {"LOOP", TTidyWord::BlockOpen},
-      {"REPEAT", TTidyWord::BlockOpen},
-      {"WHILE", TTidyWord::BlockOpen},
-      {"MEND", TTidyWord::BlockClose},
-      {"LEND", TTidyWord::BlockClose},
-      {"UNTIL", TTidyWord::BlockClose},
-      {"WEND", TTidyWord::BlockClose},
-  }};
-  for (const TTidyKeyword& keyword : kKeywords) {
-    if (IsKeyword(word, keyword.Name)) return keyword.Word;
+  if (word.size() > kMaxPackedLetters) return TTidyWord::Other;
+  switch (PackLetters(word)) {
+    case PackLetters("IF"):
+      return TTidyWord::If;
+    case PackLetters("ELSE"):
+    case PackLetters("ELIF"):
+    case PackLetters("ELSEIF"):
+      return TTidyWord::Else;
+    case PackLetters("ENDIF"):
+      return TTidyWord::EndIf;
+    case PackLetters("SWITCH"):
+    case PackLetters("CASE"):
+      return TTidyWord::SwitchOpen;
+    case PackLetters("DEFAULT"):
+      return TTidyWord::Default;
+    case PackLetters("ENDCASE"):
+    case PackLetters("ENDSWITCH"):
+      return TTidyWord::SwitchClose;
+    case PackLetters("STRUCT"):
+    case PackLetters("SEND"):
+      return TTidyWord::Struct;
+    case PackLetters("MACRO"):
+    case PackLetters("LOOP"):
+    case PackLetters("REPEAT"):
+    case PackLetters("WHILE"):
+      return TTidyWord::BlockOpen;
+    case PackLetters("MEND"):
+    case PackLetters("LEND"):
+    case PackLetters("UNTIL"):
+    case PackLetters("WEND"):
+      return TTidyWord::BlockClose;
+    default:
+      return TTidyWord::Other;
   }
-  return TTidyWord::Other;
 }
 
 // Before the line: conditional and switch keywords move to the keyword column, and a closing or
@@ -213,23 +251,25 @@ void Tidy::ApplyLevelRules(TTidyWord word) {
   }
 }
 
-// Every test is on the first byte: a multi-byte character is never a blank, quote, ";" or ":".
-void Tidy::TidyChar(std::string_view character) {
-  const char c = character.front();
+// One step of the character machine: the character at the start of `rest`, or the run of characters
+// there that the state copies or drops alike. Every test is on ASCII bytes, so a multi-byte character is
+// never a blank, quote, ";" or ":". Returns the number of bytes taken.
+inline std::size_t Tidy::TidyChar(std::string_view rest) {
+  const char c = rest.front();
   switch (TidyState) {
     case LineStart:
       if (c == ' ') {
         LeadSpaces = 1;
         TidyState = LeadingBlanks;
-        return;
+        return 1;
       }
-      Append(character);
       TidyState = c == ';' ? CommentMarker : Label;
-      return;
-    case LeadingBlanks:
+      return AppendChar(rest);
+    case LeadingBlanks: {
       if (c == ' ') {
-        LeadSpaces += 1;
-        return;
+        const std::size_t blanks = BlankRunLength(rest, false);
+        LeadSpaces += static_cast<std::int32_t>(blanks);
+        return blanks;
       }
       if (c == ';' && LeadSpaces == kKeptCommentIndent) {
         AppendBlanks(kKeptCommentIndent);
@@ -237,77 +277,82 @@ void Tidy::TidyChar(std::string_view character) {
         Append(' ');
         PadTo(OpcodeColumn);
       }
-      Append(character);
       TidyState = c == ';' ? CommentMarker : Code;
-      return;
+      return AppendChar(rest);
+    }
     case Label:
       if (c == ' ' || c == ':') {
         Append(c);
         PadTo(OpcodeColumn);
         TidyState = AfterLabel;
-        return;
+        return 1;
       }
-      Append(character);
-      return;
+      return CopyRun(rest, kLabelStops);
     case AfterLabel:
-      if (c == ' ') return;
-      Append(character);
+      if (c == ' ') return BlankRunLength(rest, false);
       TidyState = c == ';' ? CommentMarker : Code;
-      return;
+      return AppendChar(rest);
     case CodeBlanks:
-      if (c == ' ' || c == '\t') return;
+      if (c == ' ' || c == '\t') return BlankRunLength(rest, true);
       TidyState = Code;
-      CodeChar(character);
-      return;
+      return CodeChars(rest);
     case Code:
-      CodeChar(character);
-      return;
+      return CodeChars(rest);
     case CommentMarker:
       if (c != ' ') Append(' ');
-      Append(character);
       TidyState = CommentFirst;
-      return;
+      return AppendChar(rest);
     case CommentFirst:
     case CommentRest:
-      Append(character);
       TidyState = CommentRest;
-      return;
+      return CopyRun(rest, kCommentStops);
   }
+  return AppendChar(rest);
 }
 
 // Blanks between code words shrink to one and a ";" outside a string opens the trailing comment. The
 // apostrophe of the alternate register "af'" opens no string; the code field holds the line's characters
 // before it as they stand, so it is tested there.
-void Tidy::CodeChar(std::string_view character) {
-  const char c = character.front();
-  if (QuoteChar != 0) {
-    if (c != ' ' && c != ';') HasCode = true;
-    if (QuoteEscape) {
-      QuoteEscape = false;
-    } else if (c == QuoteChar) {
-      QuoteChar = 0;
-    } else if (c == '\\' && QuoteChar == '"') {
-      QuoteEscape = true;
-    }
-    Append(character);
-    return;
-  }
+inline std::size_t Tidy::CodeChars(std::string_view rest) {
+  const char c = rest.front();
+  if (QuoteChar != 0) return StringChars(rest);
   if (c == ' ') {
     Append(' ');
     if (TabOperands) PadTo(OpcodeColumn + kOperandShift);
     TidyState = CodeBlanks;
-    return;
+    return 1;
   }
   if (c == ';') {
     HasComment = true;
     PadTo(CommentColumn);
     Append(c);
     TidyState = CommentMarker;
-    return;
+    return 1;
   }
   HasCode = true;
-  Append(character);
-  if ((c == '"' || c == '\'') && !IsAlternateAfQuote(TidyOut, TidyOut.size() - 1)) QuoteChar = c;
+  if (c == '"' || c == '\'') {
+    Append(c);
+    if (!IsAlternateAfQuote(TidyOut, TidyOut.size() - 1)) QuoteChar = c;
+    return 1;
+  }
+  return CopyRun(rest, kCodeStops);
+}
+
+// Inside a string every character is copied. A string opens only at a quote, which has set HasCode, so
+// nothing inside it changes HasCode.
+inline std::size_t Tidy::StringChars(std::string_view rest) {
+  const char c = rest.front();
+  if (QuoteEscape) {
+    QuoteEscape = false;
+    return AppendChar(rest);
+  }
+  if (c == QuoteChar || (c == '\\' && QuoteChar == '"')) {
+    QuoteEscape = c == '\\';
+    if (c == QuoteChar) QuoteChar = 0;
+    Append(c);
+    return 1;
+  }
+  return CopyRun(rest, QuoteChar == '"' ? kDoubleQuotedStops : kApostrophedStops);
 }
 
 void Tidy::FinishTidyLine() {
@@ -317,27 +362,36 @@ void Tidy::FinishTidyLine() {
   }
 }
 
-void Tidy::PadTo(std::int32_t n) {
+inline void Tidy::PadTo(std::int32_t n) {
   if (TidyColumn < n) AppendBlanks(n - TidyColumn);
 }
 
-void Tidy::AppendBlanks(std::int64_t count) {
+inline void Tidy::AppendBlanks(std::int64_t count) {
   TidyOut.append(static_cast<std::size_t>(count), ' ');
   TidyColumn += count;
 }
 
-void Tidy::Append(char c) {
+inline void Tidy::Append(char c) {
   TidyOut.push_back(c);
   TidyColumn += 1;
 }
 
-void Tidy::Append(std::string_view character) {
-  if (character.size() == 1) {
-    Append(character.front());
-    return;
-  }
-  TidyOut.append(character);
-  TidyColumn += ColumnsOf(character);
+// One whole character; a four-byte one lies outside the BMP and takes two UTF-16 code units.
+inline std::size_t Tidy::AppendChar(std::string_view rest) {
+  const std::size_t length = IsAscii(rest.front()) ? 1 : CharLength(rest);
+  TidyOut.append(rest.data(), length);
+  TidyColumn += length == 4 ? 2 : 1;
+  return length;
+}
+
+// The first character of `rest` and the ASCII bytes after it up to one of `stops`; the first is no ASCII
+// stop.
+inline std::size_t Tidy::CopyRun(std::string_view rest, const std::array<bool, 256>& stops) {
+  if (!IsAscii(rest.front())) return AppendChar(rest);
+  const std::size_t length = 1 + RunLength(rest.substr(1), stops);
+  TidyOut.append(rest.data(), length);
+  TidyColumn += static_cast<std::int64_t>(length);
+  return length;
 }
 
 }  // namespace declank

@@ -6,6 +6,8 @@
 // one for each byte that starts no well-formed sequence. Bytes that no rule rewrites pass unchanged.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,18 +42,21 @@ class Tidy {
   // What the first word of a code field means to the layout.
   enum class TTidyWord : std::uint8_t;
 
+  void TrackBlockComment(std::string_view line);
   void ResetTidyLine();
   static std::string_view OpcodeWord(std::string_view line);
   static TTidyWord TidyWordOf(std::string_view word);
   void ApplyColumnRules(TTidyWord word);
   void ApplyLevelRules(TTidyWord word);
-  void TidyChar(std::string_view character);
-  void CodeChar(std::string_view character);
+  std::size_t TidyChar(std::string_view rest);
+  std::size_t CodeChars(std::string_view rest);
+  std::size_t StringChars(std::string_view rest);
   void FinishTidyLine();
   void PadTo(std::int32_t n);
   void AppendBlanks(std::int64_t count);
   void Append(char c);
-  void Append(std::string_view character);
+  std::size_t AppendChar(std::string_view rest);
+  std::size_t CopyRun(std::string_view rest, const std::array<bool, 256>& stops);
 
   std::string TidyOut;
   std::int64_t TidyColumn = 0;  // the width of TidyOut in columns
