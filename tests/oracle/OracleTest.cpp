@@ -1,0 +1,208 @@
+// A real assembler as the judge: every fixture is assembled by pasmo before and after conversion, and
+// the two binaries must be identical byte for byte. The known divergences at the end are places where
+// the tool rewrites, by design, something pasmo reads differently; they must keep differing, so that
+// the list stays true.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <ostream>
+#include <stdexcept>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+
+namespace {
+
+using declank::testing::ProgramResult;
+using declank::testing::ReadFileBytes;
+using declank::testing::RunProgram;
+using declank::testing::WriteFileBytes;
+
+struct OptionSet {
+  const char* name;
+  std::vector<std::string> flags;
+  bool octal;  // leading-zero numbers are rewritten as octal, which pasmo reads as decimal
+};
+
+struct Fixture {
+  const char* file;
+  bool leadingZeroDecimals;
+};
+
+const std::vector<std::string> kEveryFlag = {"--case=upper", "--all-to-hex", "--fix-colons",
+                                             "--strip-comments", "--tidy", "--tab-operands"};
+
+std::vector<std::string> With(std::vector<std::string> flags, const std::vector<std::string>& more) {
+  flags.insert(flags.end(), more.begin(), more.end());
+  return flags;
+}
+
+const std::vector<OptionSet>& OptionSets() {
+  static const std::vector<OptionSet> sets = {
+      {"initial", {"--no-octal"}, false},
+      {"upper", {"--no-octal", "--case=upper"}, false},
+      {"all_to_hex", {"--no-octal", "--all-to-hex"}, false},
+      {"fix_colons", {"--no-octal", "--fix-colons"}, false},
+      {"strip_comments", {"--no-octal", "--strip-comments"}, false},
+      {"tidy", {"--no-octal", "--tidy"}, false},
+      {"tidy_tab_operands", {"--no-octal", "--tidy", "--tab-operands"}, false},
+      {"all", With({"--no-octal"}, kEveryFlag), false},
+      {"defaults_octal", {}, true},
+      {"all_octal", kEveryFlag, true},
+  };
+  return sets;
+}
+
+const std::vector<Fixture> kFixtures = {
+    {"numbers.asm", false},   {"keywords.asm", false},     {"data.asm", false},
+    {"structure.asm", false}, {"leading-zeros.asm", true},
+};
+
+struct OracleCase {
+  Fixture fixture;
+  OptionSet options;
+};
+
+std::vector<OracleCase> AllCases() {
+  std::vector<OracleCase> cases;
+  for (const Fixture& fixture : kFixtures) {
+    for (const OptionSet& options : OptionSets()) {
+      if (options.octal && fixture.leadingZeroDecimals) continue;
+      cases.push_back({fixture, options});
+    }
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<OracleCase>& info) {
+  std::string name = std::filesystem::path(info.param.fixture.file).stem().string() + "_" +
+                     info.param.options.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+void PrintTo(const OracleCase& c, std::ostream* out) { *out << c.fixture.file << " " << c.options.name; }
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "declank-oracle-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
+    path_ = pattern;
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  std::string File(const char* name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+ProgramResult Assemble(const std::string& source, const std::string& binary, const std::string& log) {
+  return RunProgram({DECLANK_PASMO, "--bin", source, binary}, "", log);
+}
+
+ProgramResult Convert(const std::vector<std::string>& flags, const std::string& source,
+                      const std::string& target) {
+  return RunProgram(With(With({DECLANK_CLI}, flags), {source}), "", target);
+}
+
+std::string FlagText(const std::vector<std::string>& flags) {
+  std::string text;
+  for (const std::string& flag : flags) text += flag + " ";
+  return text;
+}
+
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return i;
+}
+
+class OracleTest : public ::testing::TestWithParam<OracleCase> {
+ protected:
+  void SetUp() override {
+    if (std::string(DECLANK_PASMO).empty()) GTEST_SKIP() << "pasmo is not installed";
+  }
+};
+
+TEST_P(OracleTest, ConvertedSourceAssemblesToTheSameBytes) {
+  const OracleCase& c = GetParam();
+  const ScratchDir dir;
+  const std::string source = std::string(DECLANK_FIXTURES) + "/" + c.fixture.file;
+
+  const ProgramResult before = Assemble(source, dir.File("before.bin"), dir.File("pasmo.log"));
+  ASSERT_EQ(before.exitStatus, 0) << "the fixture itself does not assemble:\n" << before.standardError;
+
+  const ProgramResult converted = Convert(c.options.flags, source, dir.File("converted.asm"));
+  ASSERT_EQ(converted.exitStatus, 0) << converted.standardError;
+  const std::string convertedText = ReadFileBytes(dir.File("converted.asm"));
+  EXPECT_NE(convertedText, ReadFileBytes(source)) << "the conversion changed nothing";
+
+  const ProgramResult after = Assemble(dir.File("converted.asm"), dir.File("after.bin"), dir.File("pasmo.log"));
+  ASSERT_EQ(after.exitStatus, 0) << "declank " << FlagText(c.options.flags) << "made a source pasmo rejects:\n"
+                                 << after.standardError << "\n--- converted ---\n" << convertedText;
+
+  const std::string expected = ReadFileBytes(dir.File("before.bin"));
+  const std::string actual = ReadFileBytes(dir.File("after.bin"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(expected == actual) << "the binaries differ from byte " << FirstDifference(expected, actual)
+                                  << " on (sizes " << expected.size() << " and " << actual.size() << ")"
+                                  << "\n--- converted ---\n" << convertedText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, OracleTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+struct Divergence {
+  const char* name;
+  const char* source;
+  std::vector<std::string> flags;
+};
+
+void PrintTo(const Divergence& d, std::ostream* out) { *out << d.name; }
+
+class KnownDivergenceTest : public ::testing::TestWithParam<Divergence> {
+ protected:
+  void SetUp() override {
+    if (std::string(DECLANK_PASMO).empty()) GTEST_SKIP() << "pasmo is not installed";
+  }
+};
+
+// Each source assembles; after the conversion pasmo rejects it or makes other bytes.
+TEST_P(KnownDivergenceTest, PasmoReadsTheConversionDifferently) {
+  const Divergence& d = GetParam();
+  const ScratchDir dir;
+  WriteFileBytes(dir.File("source.asm"), d.source);
+  ASSERT_EQ(Assemble(dir.File("source.asm"), dir.File("before.bin"), dir.File("pasmo.log")).exitStatus, 0);
+  ASSERT_EQ(Convert(d.flags, dir.File("source.asm"), dir.File("converted.asm")).exitStatus, 0);
+
+  const ProgramResult after = Assemble(dir.File("converted.asm"), dir.File("after.bin"), dir.File("pasmo.log"));
+  const bool rejected = after.exitStatus != 0;
+  EXPECT_TRUE(rejected || ReadFileBytes(dir.File("before.bin")) != ReadFileBytes(dir.File("after.bin")))
+      << "pasmo now reads this conversion as the source; drop it from the list:\n"
+      << ReadFileBytes(dir.File("converted.asm"));
+}
+
+const Divergence kDivergences[] = {
+    // A leading zero means octal to the tool and decimal to pasmo.
+    {"leading_zero_is_octal", "        ld a,010\n", {}},
+    // The colon pass takes a word alone on its line for a dangling label: a macro call without
+    // arguments, or a mnemonic in mixed case (which the keyword table does not know), gains a colon.
+    {"macro_call_gains_colon", "mymac   macro\n        nop\n        endm\n        mymac\n", {"--fix-colons"}},
+    {"mixed_case_mnemonic_gains_colon", "        Nop\n", {"--fix-colons"}},
+    // TEXT, BYTE and WORD become db and dw even where a source uses them as names.
+    {"byte_as_a_name", "byte    equ 5\n        ld a,byte\n", {}},
+    // pasmo takes a "$" literal of 16 bits at most, while it truncates every other notation.
+    {"wide_value_to_dollar_hex", "        dw 70000\n", {"--all-to-hex"}},
+    // A line number in front of a line (which pasmo skips) is a decimal like any other.
+    {"line_number_to_hex", "10      ld a,1\n", {"--all-to-hex"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByDesign, KnownDivergenceTest, ::testing::ValuesIn(kDivergences),
+                         [](const ::testing::TestParamInfo<Divergence>& info) { return info.param.name; });
+
+}  // namespace
