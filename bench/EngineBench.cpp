@@ -1,5 +1,5 @@
 // declank-bench-engine: converts one large generated input (32 MB) with ConvertText under several option
-// sets and reports the throughput ("MB/s", 10^6 bytes a second). The PeakMemory cases report how much
+// sets and reports the throughput (counter "MB", 10^6 bytes a second). The PeakMemory cases report how much
 // resident memory one conversion adds on top of its input, as a multiple of the input size.
 // The engine is single-threaded; pin the run to one core: taskset -c 2 build/bin/declank-bench-engine
 #include <benchmark/benchmark.h>
@@ -62,14 +62,17 @@ declank::ConversionOptions Verbatim() {
 
 void Convert(benchmark::State& state, const declank::ConversionOptions options) {
   const std::string& input = Input();
+  std::size_t outputBytes = 0;
   for (auto _ : state) {
     std::string output = declank::ConvertText(input, options);
     benchmark::DoNotOptimize(output.data());
+    outputBytes = output.size();
   }
-  const auto bytes = static_cast<std::int64_t>(input.size());
-  state.SetBytesProcessed(state.iterations() * bytes);
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6 * static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  const auto bytes = static_cast<double>(input.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+  state.counters["MB"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
+                                            benchmark::Counter::kIsRate);
+  state.counters["out/in"] = static_cast<double>(outputBytes) / bytes;
 }
 
 // Linux keeps the process's resident peak ("VmHWM"); writing "5" to clear_refs lowers it to the

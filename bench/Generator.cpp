@@ -590,8 +590,10 @@ class SourceWriter {
     }
     EndLine();
     BlockBody(2);
+    // MEND rather than the commoner ENDM: the tidy layout closes a macro level only at MEND, and a level
+    // left open by every block would shift the code column of the whole rest of a large input.
     Indent();
-    Keyword(rng_.Percent(80) ? "endm" : "mend");
+    Keyword("mend");
     EndLine();
   }
 
