@@ -28,8 +28,6 @@ public:
   // ~/.config. Throws RegistryError when no home directory is known.
   static std::filesystem::path DefaultPath();
 
-  const std::filesystem::path& File() const { return file_; }
-
   // A key holds a snapshot of its values taken when it was opened, plus its own writes.
   // Throws RegistryError when the file exists but cannot be read.
   std::unique_ptr<HiveKey> OpenKey(std::string_view path) override;
