@@ -32,7 +32,9 @@ std::string ProgressLine::Format(std::size_t filesDone, std::size_t totalFiles, 
   char numbers[96];
   std::snprintf(numbers, sizeof numbers, "] %zu/%zu files, %.1f MB, %.1f MB/s", filesDone, totalFiles, megabytes,
                 seconds > 0 ? megabytes / seconds : 0.0);
-  return "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + numbers;
+  std::string line("[");
+  line.append(filled, '#').append(kBarWidth - filled, '.').append(numbers);
+  return line;
 }
 
 void ProgressLine::Update(std::size_t filesDone, std::uintmax_t bytesDone) {
@@ -42,7 +44,9 @@ void ProgressLine::Update(std::size_t filesDone, std::uintmax_t bytesDone) {
   lastDraw_ = now;
   shown_ = true;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  WriteToDescriptor(STDERR_FILENO, "\r" + Format(filesDone, totalFiles_, bytesDone, seconds) + "\x1b[K");
+  std::string line("\r");
+  line.append(Format(filesDone, totalFiles_, bytesDone, seconds)).append("\x1b[K");
+  WriteToDescriptor(STDERR_FILENO, line);
 }
 
 void ProgressLine::Erase() {

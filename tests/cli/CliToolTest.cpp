@@ -1,0 +1,498 @@
+// Runs the built declank on fixtures in temporary directories: modes and exit statuses, flags, inputs,
+// encodings, failures that must leave nothing behind, and parallel runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ToolProcess.h"
+#include "cli/Encoding.h"
+#include "conversion/Conversion.h"
+
+namespace declank::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A source that the initial options rewrite, and what they make of it.
+constexpr std::string_view kDirty = "start: LD A,0x1F\n  .ORG 100H\n";
+constexpr std::string_view kDirtyConverted = "start: ld a,$1F\n  org $100\n";
+// A source that the initial options leave as it is.
+constexpr std::string_view kClean = "  ld a,b\n  ret\n";
+
+ToolRun RunIn(const fs::path& directory, std::vector<std::string> arguments, off_t fileSizeLimit = 0) {
+  return RunTool(ToolInvocation{std::move(arguments), {}, directory, fileSizeLimit});
+}
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+void SetOldModificationTime(const fs::path& path) {
+  fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(24));
+}
+
+// ---- Modes ----
+
+TEST(CliModes, StandardInputToStandardOutput) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
+    const ToolRun run = RunTool(arguments, std::string(kDirty));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardOutput, kDirtyConverted);
+    EXPECT_EQ(run.standardError, "");
+  }
+}
+
+TEST(CliModes, FilesToStandardOutputInOrder) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "b.asm", kDirty);
+  WriteFile(dir / "a.asm", kClean);
+  const ToolRun run = RunTool({(dir / "b.asm").string(), (dir / "a.asm").string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardOutput, std::string(kDirtyConverted) + std::string(kClean));
+  EXPECT_EQ(ReadFile(dir / "b.asm"), kDirty);
+}
+
+TEST(CliModes, OutputFileGetsTheResultOfTheOneInput) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "in.asm", kDirty);
+  const ToolRun run = RunTool({"-o", (dir / "out.asm").string(), (dir / "in.asm").string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(ReadFile(dir / "out.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFile(dir / "in.asm"), kDirty);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.asm", "out.asm"}));
+
+  const ToolRun fromStandardInput = RunTool({"--output", (dir / "stdin.asm").string()}, std::string(kDirty));
+  EXPECT_EQ(fromStandardInput.status, 0);
+  EXPECT_EQ(ReadFile(dir / "stdin.asm"), kDirtyConverted);
+}
+
+TEST(CliModes, InPlaceRewritesOnlyFilesThatChange) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "dirty.asm", kDirty);
+  WriteFile(dir / "clean.asm", kClean);
+  SetOldModificationTime(dir / "clean.asm");
+  const fs::file_time_type cleanTime = fs::last_write_time(dir / "clean.asm");
+  const ToolRun run = RunTool({"-i", dir.path().string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(ReadFile(dir / "dirty.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFile(dir / "clean.asm"), kClean);
+  EXPECT_EQ(fs::last_write_time(dir / "clean.asm"), cleanTime);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"clean.asm", "dirty.asm"}));
+}
+
+TEST(CliModes, CheckListsFilesThatDifferAndWritesNothing) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "dirty.asm", kDirty);
+  WriteFile(dir / "clean.asm", kClean);
+  const ToolRun run = RunTool({"--check", dir.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardOutput, (dir / "dirty.asm").string() + "\n");
+  EXPECT_EQ(ReadFile(dir / "dirty.asm"), kDirty);
+
+  const ToolRun clean = RunTool({"--check", (dir / "clean.asm").string()});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.standardOutput, "");
+
+  const ToolRun quiet = RunTool({"--check", "-q", dir.path().string()});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.standardOutput, "");
+
+  const ToolRun standardInput = RunTool({"--check"}, std::string(kDirty));
+  EXPECT_EQ(standardInput.status, 1);
+  EXPECT_EQ(standardInput.standardOutput, "<stdin>\n");
+}
+
+TEST(CliModes, DiffPrintsAUnifiedDiffWithPathsAsNamed) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "file.asm", "; head\n  nop\n  nop\n  nop\n  LD A,0x1F\n  nop\n  nop\n  nop\n  nop\n  nop");
+  WriteFile(dir / "clean.asm", kClean);
+  const ToolRun run = RunIn(dir.path(), {"--diff", "file.asm", "clean.asm"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardOutput,
+            "--- a/file.asm\n"
+            "+++ b/file.asm\n"
+            "@@ -2,7 +2,7 @@\n"
+            "   nop\n"
+            "   nop\n"
+            "   nop\n"
+            "-  LD A,0x1F\n"
+            "+  ld a,$1F\n"
+            "   nop\n"
+            "   nop\n"
+            "   nop\n");
+  EXPECT_EQ(ReadFile(dir / "file.asm").substr(0, 6), "; head");
+
+  const ToolRun clean = RunIn(dir.path(), {"--diff", "clean.asm"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.standardOutput, "");
+}
+
+TEST(CliModes, DiffMatchesDiffU) {
+  if (std::system("diff --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "diff is not installed";
+  const TemporaryDirectory dir;
+  std::string source;
+  for (int i = 0; i < 60; ++i) source += i % 9 == 0 ? "  LD A," + std::to_string(i) + "H\n" : "  nop ; " + std::to_string(i) + "\n";
+  source += "  LD B,1";  // the last line changes and has no line break
+  WriteFile(dir / "f.asm", source);
+  WriteFile(dir / "expected.asm", RunTool({(dir / "f.asm").string()}).standardOutput);
+  const std::string command = "cd " + dir.path().string() +
+                              " && diff -u --label a/f.asm --label b/f.asm f.asm expected.asm > reference.diff";
+  ASSERT_EQ(std::system(command.c_str()) >> 8, 1);
+  const ToolRun run = RunIn(dir.path(), {"--diff", "f.asm"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardOutput, ReadFile(dir / "reference.diff"));
+}
+
+// ---- Flags ----
+
+// The tool's output for each flag must be the engine's with exactly that option changed.
+struct FlagCase {
+  std::vector<std::string> arguments;
+  void (*adjust)(ConversionOptions&);
+};
+
+TEST(CliFlags, EachFlagSetsItsOption) {
+  const std::string sample =
+      "start: LD A,0x1F\n  .ORG 100H\n  ld a,17Q\n  ld b,101B\n  ld c,10\nhere\nthere: jp here ; back\n";
+  const std::vector<FlagCase> cases = {
+      {{"--case=upper"}, [](ConversionOptions& o) { o.cbTokensToLowerCase = false, o.cbTokensToUpperCase = true; }},
+      {{"--case", "keep"}, [](ConversionOptions& o) { o.cbTokensToLowerCase = false; }},
+      {{"--no-hex"}, [](ConversionOptions& o) { o.cbAlterHex = false; }},
+      {{"--no-octal"}, [](ConversionOptions& o) { o.cbAlterOctal = false; }},
+      {{"--no-bin"}, [](ConversionOptions& o) { o.cbAlterBin = false; }},
+      {{"--all-to-hex"}, [](ConversionOptions& o) { o.cbAllToHex = true; }},
+      {{"--no-strip-dots"}, [](ConversionOptions& o) { o.cbStripSpuriousDPs = false; }},
+      {{"--fix-colons"}, [](ConversionOptions& o) { o.cbFixColons = true; }},
+      {{"--strip-comments"}, [](ConversionOptions& o) { o.cbStripLineComments = true; }},
+      {{"--tidy"}, [](ConversionOptions& o) { o.cbTidyText = true; }},
+      {{"--tidy", "--tab-operands"}, [](ConversionOptions& o) { o.cbTidyText = true, o.cbTabOperands = true; }},
+      {{"--no-hex", "--hex"}, [](ConversionOptions&) {}},
+      {{"--all-to-hex", "--no-all-to-hex"}, [](ConversionOptions&) {}},
+  };
+  const std::string defaultResult = ConvertText(sample, ConversionOptions{});
+  for (const FlagCase& flag : cases) {
+    ConversionOptions options;
+    flag.adjust(options);
+    const std::string expected = ConvertText(sample, options);
+    if (!(options == ConversionOptions{})) {
+      EXPECT_NE(expected, defaultResult) << "the sample does not show " << flag.arguments[0];
+    }
+    const ToolRun run = RunTool(flag.arguments, sample);
+    EXPECT_EQ(run.status, 0) << flag.arguments[0];
+    EXPECT_EQ(run.standardOutput, expected) << flag.arguments[0];
+  }
+}
+
+TEST(CliFlags, DefaultsAreTheInitialOptions) {
+  const std::string sample = "start: LD A,0x1F\n  .ORG 100H\n  ld a,17Q\n  ld b,101B\n  ld c,10\n";
+  const ToolRun run = RunTool({"--case=lower", "--hex", "--octal", "--bin", "--no-all-to-hex", "--strip-dots",
+                               "--no-fix-colons", "--no-strip-comments", "--no-tidy", "--no-tab-operands"},
+                              sample);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardOutput, ConvertText(sample, ConversionOptions{}));
+  EXPECT_EQ(RunTool({}, sample).standardOutput, run.standardOutput);
+}
+
+TEST(CliFlags, HelpListsEveryFlagWithItsDefault) {
+  const ToolRun run = RunTool({"--help"});
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::pair<std::string, std::string>> flags = {
+      {"--case lower|upper|keep", "(default: lower)"}, {"--hex, --no-hex", "(default: on)"},
+      {"--octal, --no-octal", "(default: on)"},        {"--bin, --no-bin", "(default: on)"},
+      {"--all-to-hex, --no-all-to-hex", "(default: off)"}, {"--strip-dots, --no-strip-dots", "(default: on)"},
+      {"--fix-colons, --no-fix-colons", "(default: off)"}, {"--strip-comments, --no-strip-comments", "(default: off)"},
+      {"--tidy, --no-tidy", "(default: off)"},         {"--tab-operands, --no-tab-operands", "(default: off)"},
+      {"-o, --output FILE", "(default: standard output)"}, {"-i, --in-place", "(default: off)"},
+      {"--check", "(default: off)"},                   {"--diff", "(default: off)"},
+      {"--include GLOB", "(default: *.asm *.z80 *.a80 *.s *.inc *.mac *.src"}, {"--exclude GLOB", "(default: none)"},
+      {"-j, --jobs N", "(default: the number of cores"}, {"--progress", "(default: on a terminal"},
+      {"-q, --quiet", "(default: off)"},
+  };
+  for (const auto& [names, defaultText] : flags) {
+    const std::size_t at = run.standardOutput.find("  " + names + " ");
+    ASSERT_NE(at, std::string::npos) << names;
+    const std::size_t nextOption = run.standardOutput.find("\n  -", at + 1);
+    EXPECT_NE(run.standardOutput.substr(at, nextOption - at).find(defaultText), std::string::npos) << names;
+  }
+  EXPECT_NE(run.standardOutput.find("--no-progress"), std::string::npos);
+  EXPECT_NE(run.standardOutput.find("--version"), std::string::npos);
+}
+
+TEST(CliFlags, VersionNamesTheProgram) {
+  const ToolRun run = RunTool({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.standardOutput.starts_with("declank ")) << run.standardOutput;
+}
+
+TEST(CliFlags, UsageErrorsNameTheFlagOnOneLineAndExitWithTwo) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "a.asm", kDirty);
+  WriteFile(dir / "b.asm", kDirty);
+  const std::string a = (dir / "a.asm").string();
+  const std::string b = (dir / "b.asm").string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "--bogus"},
+      {{"--case=title"}, "title"},
+      {{"--case"}, "--case"},
+      {{"--jobs", "0"}, "--jobs"},
+      {{"-j", "many"}, "--jobs"},
+      {{"--check", "--diff", a}, "--check"},
+      {{"-i", "-o", b, a}, "--output"},
+      {{"-o", b, a, a}, "--output"},
+      {{"-o", b, dir.path().string()}, dir.path().string()},
+      {{dir.path().string()}, "is a directory"},
+      {{"-i"}, "--in-place"},
+      {{"-i", "-", a}, "--in-place"},
+      {{"-", "-"}, "standard input"},
+      {{"--include"}, "--include"},
+      {{"--progress", "--no-progress"}, "progress"},
+  };
+  for (const auto& [arguments, named] : cases) {
+    const ToolRun run = RunTool(arguments, std::string(kDirty));
+    EXPECT_EQ(run.status, 2) << named;
+    EXPECT_EQ(run.standardOutput, "") << named;
+    EXPECT_TRUE(run.standardError.starts_with("declank: ")) << run.standardError;
+    EXPECT_NE(run.standardError.find(named), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
+  }
+  EXPECT_EQ(ReadFile(dir / "a.asm"), kDirty);
+  EXPECT_FALSE(fs::exists(dir / "b.asm.out"));
+}
+
+// ---- Inputs ----
+
+class CliTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sub : {"src", "src/sub", "src/.hidden", "src/vendor", "elsewhere"}) fs::create_directory(dir / sub);
+    for (const char* file : {"src/b.ASM", "src/a.z80", "src/notes.txt", "src/sub/c.inc", "src/sub/d.S",
+                             "src/.hidden/e.asm", "src/vendor/f.asm", "src/.g.asm", "elsewhere/h.asm"}) {
+      WriteFile(dir / file, kDirty);
+    }
+    fs::create_directory_symlink(dir / "elsewhere", dir / "src/linked-dir");
+    fs::create_symlink(dir / "elsewhere/h.asm", dir / "src/linked.asm");
+  }
+  std::string Path(const std::string& relative) const { return (dir / relative).string(); }
+  std::string Checked(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "--check");
+    return RunTool(arguments).standardOutput;
+  }
+  const TemporaryDirectory dir;
+};
+
+TEST_F(CliTree, DirectoriesAreWalkedInSortedOrderWithTheDefaultPatterns) {
+  EXPECT_EQ(Checked({Path("src")}), Lines({Path("src/.g.asm"), Path("src/a.z80"), Path("src/b.ASM"), Path("src/linked.asm"),
+                                           Path("src/sub/c.inc"), Path("src/sub/d.S"), Path("src/vendor/f.asm")}));
+}
+
+TEST_F(CliTree, IncludeReplacesTheDefaultsAndExcludeDropsRelativePaths) {
+  EXPECT_EQ(Checked({"--include", "*.TXT", Path("src")}), Lines({Path("src/notes.txt")}));
+  EXPECT_EQ(Checked({"--include", "*.inc", "--include", "*.z80", Path("src")}),
+            Lines({Path("src/a.z80"), Path("src/sub/c.inc")}));
+  EXPECT_EQ(Checked({"--exclude", "vendor", "--exclude", "sub/*.inc", "--exclude", ".*", Path("src")}),
+            Lines({Path("src/a.z80"), Path("src/b.ASM"), Path("src/linked.asm"), Path("src/sub/d.S")}));
+}
+
+TEST_F(CliTree, NamedFilesAreTakenWhateverTheirName) {
+  EXPECT_EQ(Checked({Path("src/notes.txt"), "--exclude", "*.txt"}), Lines({Path("src/notes.txt")}));
+}
+
+// ---- Encodings and line breaks ----
+
+struct EncodedCase {
+  std::string name;
+  TextEncoding encoding;
+  std::string text;  // UTF-8
+};
+
+TEST(CliEncodings, FilesComeBackInTheirOwnForm) {
+  const std::vector<EncodedCase> cases = {
+      {"utf16le-crlf", TextEncoding::Utf16LE, "start: LD A,0x1F ; \xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\r\n  .ORG 100H\r\n"},
+      {"utf16be-lf", TextEncoding::Utf16BE, "  LD A,0x1F ; \xC3\xA4\n"},
+      {"utf8-mark", TextEncoding::Utf8WithMark, "  LD A,0x1F ; \xC3\xA4\r\n  RET"},
+      {"utf8-cr", TextEncoding::Utf8, "  LD A,0x1F\r  RET\r"},
+  };
+  const TemporaryDirectory dir;
+  for (const EncodedCase& file : cases) {
+    const std::string bytes = EncodeFromUtf8(file.text, file.encoding);
+    const std::string expected = EncodeFromUtf8(ConvertText(file.text, ConversionOptions{}), file.encoding);
+    ASSERT_NE(bytes, expected) << file.name;
+    WriteFile(dir / (file.name + ".asm"), bytes);
+    const ToolRun printed = RunTool({(dir / (file.name + ".asm")).string()});
+    EXPECT_EQ(printed.standardOutput, expected) << file.name;
+    const ToolRun rewritten = RunTool({"-i", (dir / (file.name + ".asm")).string()});
+    EXPECT_EQ(rewritten.status, 0) << file.name;
+    EXPECT_EQ(ReadFile(dir / (file.name + ".asm")), expected) << file.name;
+  }
+}
+
+TEST(CliEncodings, EightBitBytesComeBackUnchangedButForRewrittenItems) {
+  const std::string input = "  LD A,0x1F ; \xE4\xF6\xFC \x81\x8D\x90\x9D\xFF\n\xB0\xB1\xB2 db 1\n  db '\xC0\xC1\xF5'\n";
+  const std::string expected = "  ld a,$1F ; \xE4\xF6\xFC \x81\x8D\x90\x9D\xFF\n\xB0\xB1\xB2 db 1\n  db '\xC0\xC1\xF5'\n";
+  const TemporaryDirectory dir;
+  WriteFile(dir / "latin.asm", input);
+  EXPECT_EQ(RunTool({(dir / "latin.asm").string()}).standardOutput, expected);
+  EXPECT_EQ(RunTool({"-i", (dir / "latin.asm").string()}).status, 0);
+  EXPECT_EQ(ReadFile(dir / "latin.asm"), expected);
+}
+
+TEST(CliEncodings, EachEightBitByteIsOneColumnForTidy) {
+  // 0x81 is a continuation byte in UTF-8; read as UTF-8 it would count as no column at all.
+  const std::string eightBit = RunTool({"--tidy"}, "  db '\x81\x81' ; c\n").standardOutput;
+  const std::string ascii = RunTool({"--tidy"}, "  db 'xx' ; c\n").standardOutput;
+  ASSERT_NE(ascii.find(';'), std::string::npos);
+  EXPECT_EQ(eightBit.find(';'), ascii.find(';'));
+}
+
+TEST(CliEncodings, AMissingFinalLineBreakStaysMissing) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "f.asm", "  LD A,B");
+  EXPECT_EQ(RunTool({(dir / "f.asm").string()}).standardOutput, "  ld a,b");
+  EXPECT_EQ(RunTool({"-i", (dir / "f.asm").string()}).status, 0);
+  EXPECT_EQ(ReadFile(dir / "f.asm"), "  ld a,b");
+  EXPECT_EQ(RunTool({}, "").standardOutput, "");
+}
+
+// ---- Writing safely ----
+
+TEST(CliWrites, InPlaceKeepsPermissionBitsAndSymbolicLinks) {
+  const TemporaryDirectory dir;
+  fs::create_directory(dir / "real");
+  WriteFile(dir / "real/target.asm", kDirty);
+  fs::permissions(dir / "real/target.asm", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real/target.asm", dir / "link.asm");
+  const ToolRun run = RunTool({"-i", (dir / "link.asm").string()});
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.asm"));
+  EXPECT_EQ(ReadFile(dir / "real/target.asm"), kDirtyConverted);
+  EXPECT_EQ(fs::status(dir / "real/target.asm").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Listing(dir / "real"), std::vector<std::string>{"target.asm"});
+}
+
+TEST(CliWrites, AReadOnlyFileIsReportedLeftAloneAndTheOthersAreDone) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "a.asm", kDirty);
+  WriteFile(dir / "b.asm", kDirty);
+  WriteFile(dir / "c.asm", kDirty);
+  fs::permissions(dir / "b.asm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const ToolRun run = RunTool({"-i", dir.path().string()});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.standardError, "declank: " + (dir / "b.asm").string() + ": file is read-only\n");
+  EXPECT_EQ(ReadFile(dir / "a.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFile(dir / "b.asm"), kDirty);
+  EXPECT_EQ(ReadFile(dir / "c.asm"), kDirtyConverted);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"a.asm", "b.asm", "c.asm"}));
+}
+
+TEST(CliWrites, AMissingInputIsReportedAndTheOthersAreDone) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "a.asm", kDirty);
+  const ToolRun run = RunTool({"--check", (dir / "missing.asm").string(), (dir / "a.asm").string()});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.standardError, "declank: " + (dir / "missing.asm").string() + ": No such file or directory\n");
+  EXPECT_EQ(run.standardOutput, (dir / "a.asm").string() + "\n");
+}
+
+TEST(CliWrites, OutputThatCannotBeWrittenLeavesNothingBehind) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "in.asm", kDirty);
+  const std::vector<std::pair<std::string, std::string>> targets = {
+      {"/dev/full", "No space left on device"},
+      {(dir / "in.asm/out.asm").string(), "Not a directory"},
+      {(dir / "missing/out.asm").string(), "No such file or directory"},
+      {"/proc/declank-out.asm", "cannot create a temporary file"},
+  };
+  for (const auto& [target, reason] : targets) {
+    const ToolRun run = RunTool({"-o", target, (dir / "in.asm").string()});
+    EXPECT_EQ(run.status, 3) << target;
+    EXPECT_NE(run.standardError.find("declank: " + target + ": "), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find(reason), std::string::npos) << run.standardError;
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"in.asm"}) << target;
+  }
+}
+
+TEST(CliWrites, AWriteThatFailsMidwayLeavesTheTargetAndNoTemporaryFile) {
+  // A file-size limit fails the write after the temporary file exists, even for root.
+  const TemporaryDirectory dir;
+  std::string big;
+  while (big.size() < 64 * 1024) big += "  LD A,0x1F\n";
+  WriteFile(dir / "big.asm", big);
+  const ToolRun inPlace = RunIn(dir.path(), {"-i", "big.asm"}, 16 * 1024);
+  EXPECT_EQ(inPlace.status, 3);
+  EXPECT_TRUE(inPlace.standardError.starts_with("declank: big.asm: ")) << inPlace.standardError;
+  EXPECT_EQ(ReadFile(dir / "big.asm"), big);
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"big.asm"});
+
+  const ToolRun output = RunIn(dir.path(), {"-o", "out.asm", "big.asm"}, 16 * 1024);
+  EXPECT_EQ(output.status, 3);
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"big.asm"});
+}
+
+TEST(CliWrites, ADirectoryWithoutWritePermissionLeavesNothingBehind) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root writes into a directory whatever its permission bits";
+  const TemporaryDirectory dir;
+  fs::create_directory(dir / "locked");
+  WriteFile(dir / "locked/a.asm", kDirty);
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const ToolRun run = RunTool({"-i", (dir / "locked").string()});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(ReadFile(dir / "locked/a.asm"), kDirty);
+  EXPECT_EQ(Listing(dir / "locked"), std::vector<std::string>{"a.asm"});
+}
+
+TEST(CliWrites, DifferencesAndFailuresTogetherGiveThree) {
+  const TemporaryDirectory dir;
+  WriteFile(dir / "a.asm", kDirty);
+  EXPECT_EQ(RunTool({"--check", (dir / "a.asm").string(), (dir / "missing.asm").string()}).status, 3);
+  EXPECT_EQ(RunTool({"--diff", (dir / "missing.asm").string(), (dir / "a.asm").string()}).status, 3);
+}
+
+// ---- Parallel runs ----
+
+TEST(CliParallel, EightJobsPrintExactlyWhatOneJobPrints) {
+  const TemporaryDirectory dir;
+  std::vector<std::string> named;
+  for (int i = 0; i < 60; ++i) {
+    std::string source;
+    for (int line = 0; line < 50 + (i * 37) % 400; ++line) {
+      source += line % (i % 5 + 2) == 0 ? "  LD A," + std::to_string(line) + "H\n" : "  nop\n";
+    }
+    const std::string name = "f" + std::to_string(i) + ".asm";
+    WriteFile(dir / name, i % 4 == 0 ? std::string(kClean) : source);
+    named.push_back(name);
+  }
+  named.insert(named.begin() + 30, "missing.asm");
+  for (const std::string mode : {"--diff", "--check", ""}) {
+    std::vector<std::string> one = named;
+    std::vector<std::string> eight = named;
+    one.insert(one.begin(), {"-j", "1"});
+    eight.insert(eight.begin(), {"-j", "8"});
+    if (!mode.empty()) {
+      one.insert(one.begin(), mode);
+      eight.insert(eight.begin(), mode);
+    }
+    const ToolRun serial = RunIn(dir.path(), one);
+    const ToolRun parallel = RunIn(dir.path(), eight);
+    EXPECT_EQ(serial.status, 3) << mode;
+    EXPECT_EQ(parallel.status, serial.status) << mode;
+    EXPECT_FALSE(serial.standardOutput.empty()) << mode;
+    EXPECT_EQ(parallel.standardOutput, serial.standardOutput) << mode;
+    EXPECT_EQ(parallel.standardError, serial.standardError) << mode;
+  }
+}
+
+}  // namespace
+}  // namespace declank::cli::testing
