@@ -1,0 +1,106 @@
+// Fuzz target: the conversion on arbitrary bytes. The first two bytes choose the eleven options, the
+// rest is the text. Checks the lexer's line rule (each input line gives one output line; a final empty
+// line of two or more gives none; no line gives one), that no output line holds a line break, and that
+// the whole-text form agrees with the line form.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/Conversion.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+using declank::ConversionOptions;
+using declank::fuzz::Require;
+
+constexpr std::size_t kOptionBytes = 2;
+
+ConversionOptions OptionsFrom(const std::uint8_t* data, std::size_t size) {
+  const unsigned bits = (size > 0 ? data[0] : 0u) | (size > 1 ? data[1] << 8 : 0u);
+  const auto bit = [bits](int i) { return ((bits >> i) & 1u) != 0; };
+  ConversionOptions options;
+  options.cbTokensToLowerCase = bit(0);
+  options.cbTokensToUpperCase = bit(1);
+  options.cbAllToHex = bit(2);
+  options.cbAlterHex = bit(3);
+  options.cbAlterOctal = bit(4);
+  options.cbAlterBin = bit(5);
+  options.cbStripSpuriousDPs = bit(6);
+  options.cbFixColons = bit(7);
+  options.cbStripLineComments = bit(8);
+  options.cbTidyText = bit(9);
+  options.cbTabOperands = bit(10);
+  return options;
+}
+
+// Every piece between line breaks (CR LF, LF or a lone CR), the piece after a final break included.
+std::vector<std::string_view> SplitAtBreaks(std::string_view text) {
+  std::vector<std::string_view> lines;
+  if (text.empty()) return lines;
+  std::size_t start = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (text[pos] != '\n' && text[pos] != '\r') continue;
+    lines.push_back(text.substr(start, pos - start));
+    if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+    start = pos + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::size_t ExpectedLineCount(const std::vector<std::string_view>& lines) {
+  if (lines.empty()) return 1;
+  if (lines.size() >= 2 && lines.back().empty()) return lines.size() - 1;
+  return lines.size();
+}
+
+std::string_view FirstBreak(std::string_view text) {
+  const std::size_t pos = text.find_first_of("\r\n");
+  if (pos == std::string_view::npos) return "\n";
+  return text.substr(pos, text.compare(pos, 2, "\r\n") == 0 ? 2 : 1);
+}
+
+bool EndsWithBreak(std::string_view text) {
+  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+void CheckLineForm(const std::vector<std::string_view>& lines, const declank::OutputLines& out) {
+  Require(out.size() == ExpectedLineCount(lines), "one output line per input line");
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    Require(out[i].find('\r') == std::string_view::npos, "no output line holds a carriage return");
+    Require(out[i].find('\n') == std::string_view::npos, "no output line holds a line feed");
+  }
+}
+
+// ConvertText reads the text as the lines before a final break and joins the results with the first break.
+void CheckTextForm(std::string_view text, const ConversionOptions& options) {
+  std::vector<std::string_view> lines = SplitAtBreaks(text);
+  if (EndsWithBreak(text)) lines.pop_back();
+  const declank::ViewLineSource source(lines);
+  const declank::OutputLines out = declank::ConvertSource(source, options);
+  const std::string_view lineBreak = FirstBreak(text);
+  std::string expected;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (i > 0) expected.append(lineBreak);
+    expected.append(out[i]);
+  }
+  if (EndsWithBreak(text)) expected.append(lineBreak);
+  Require(declank::ConvertText(text, options) == expected, "ConvertText joins the lines of ConvertSource");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const ConversionOptions options = OptionsFrom(data, size);
+  const std::size_t skip = size < kOptionBytes ? size : kOptionBytes;
+  const std::string_view text(reinterpret_cast<const char*>(data) + skip, size - skip);
+
+  const std::vector<std::string_view> lines = SplitAtBreaks(text);
+  const declank::ViewLineSource source(lines);
+  CheckLineForm(lines, declank::ConvertSource(source, options));
+  CheckTextForm(text, options);
+  return 0;
+}
