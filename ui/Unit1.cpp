@@ -10,6 +10,8 @@
 #include <exception>
 #include <initializer_list>
 
+#include "settings/HalvekRegistry.h"
+#include "settings/RegFile.h"
 #include "ui/TextFileDecoding.h"
 
 namespace declank::ui {
@@ -20,6 +22,14 @@ constexpr QSize ClientSize(1068, 739);
 constexpr int OutputPaneHeight = 273;
 constexpr int GroupBoxHeight = 91;
 constexpr int CheckBoxHeight = 17;
+
+constexpr std::string_view SettingsVersion = "v1.00";
+constexpr std::string_view SettingsSection = "App";
+
+// The window's coordinates are 32-bit; a stored 64-bit value keeps its low 32 bits.
+int LowBits(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+
+std::string ValueName(const QObject& control) { return control.objectName().toStdString(); }
 
 const QString DefaultInputText = QStringList{
     QStringLiteral("        db 0x1234"),
@@ -222,11 +232,57 @@ void TForm1::ShowError(const QString& message) {
   }
 }
 
+// An error in LoadSettings skips the conversion; the window opens all the same.
 void TForm1::FormCreate() {
-  Guarded([this] { btnParse->click(); });
+  Guarded([this] {
+    LoadSettings();
+    btnParse->click();
+  });
 }
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy() {
+  Guarded([this] { SaveSettings(); });
+}
+
+// In the stored order.
+std::array<QCheckBox*, 10> TForm1::StoredCheckBoxes() const {
+  return {cbTokensToLowerCase, cbTokensToUpperCase, cbStripSpuriousDPs, cbAlterHex, cbAlterOctal,
+          cbAlterBin,          cbAllToHex,          cbTidyText,         cbFixColons, cbStripLineComments};
+}
+
+// Each value is applied as soon as it is read; a check state that differs is a click on its box.
+void TForm1::LoadSettings() {
+  RegFile hive(RegFile::DefaultPath());
+  HalvekRegistry registry(hive);
+  const auto readInt = [&registry](std::string_view name, int current) {
+    return LowBits(registry.ReadSettingInt(SettingsBase, SettingsVersion, name, current, SettingsSection));
+  };
+  move(readInt("FormLeft", x()), y());
+  move(x(), readInt("FormTop", y()));
+  ResizeFrame({readInt("FormWidth", FrameSize().width()), FrameSize().height()});
+  ResizeFrame({FrameSize().width(), readInt("FormHeight", FrameSize().height())});
+  for (QCheckBox* box : StoredCheckBoxes()) {
+    box->setChecked(
+        registry.ReadSettingBool(SettingsBase, SettingsVersion, ValueName(*box), box->isChecked(), SettingsSection));
+  }
+  OpenDialog1->SetFileName(QString::fromStdString(registry.ReadSettingString(
+      SettingsBase, SettingsVersion, ValueName(*OpenDialog1), OpenDialog1->FileName().toStdString(), SettingsSection)));
+}
+
+void TForm1::SaveSettings() {
+  RegFile hive(RegFile::DefaultPath());
+  HalvekRegistry registry(hive);
+  const QSize frameSize = FrameSize();
+  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormLeft", x(), SettingsSection);
+  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormTop", y(), SettingsSection);
+  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormWidth", frameSize.width(), SettingsSection);
+  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormHeight", frameSize.height(), SettingsSection);
+  for (const QCheckBox* box : StoredCheckBoxes()) {
+    registry.WriteSettingBool(SettingsBase, SettingsVersion, ValueName(*box), box->isChecked(), SettingsSection);
+  }
+  registry.WriteSettingString(SettingsBase, SettingsVersion, ValueName(*OpenDialog1),
+                              OpenDialog1->FileName().toStdString(), SettingsSection);
+}
 
 ConversionOptions TForm1::CurrentOptions() const {
   ConversionOptions options;
@@ -309,6 +365,41 @@ void TForm1::mOutDblClick() {
     mOut->selectAll();
     QGuiApplication::clipboard()->setText(PaneText(*mOut));
   });
+}
+
+QSize TForm1::FrameExtent() const { return frameGeometry().size() - size(); }
+
+QSize TForm1::FrameSize() const { return frameSizeToHonour_.value_or(frameGeometry().size()); }
+
+// Qt sizes a window by its client area, and most platforms tell the frame's extent only once the window
+// is on screen. Until then a stored frame size is kept and honoured when the extent is known, so that the
+// window does not grow by its frame at every start.
+void TForm1::ResizeFrame(QSize frameSize) {
+  if (frameSize == FrameSize()) return;
+  const QSize extent = FrameExtent();
+  resize(frameSize - extent);
+  if (extent.isNull()) {
+    frameSizeToHonour_ = frameSize;
+  } else {
+    frameSizeToHonour_.reset();
+  }
+}
+
+void TForm1::HonourFrameSize() {
+  if (!frameSizeToHonour_ || FrameExtent().isNull()) return;
+  const QSize frameSize = *frameSizeToHonour_;
+  frameSizeToHonour_.reset();
+  resize(frameSize - FrameExtent());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  HonourFrameSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  HonourFrameSize();
 }
 
 }  // namespace declank::ui

@@ -3,6 +3,9 @@
 // the whole input into the output pane, always through btnParseClick. Setting a check box from code
 // counts as a click on it, so the two case boxes, which keep each other from both being checked,
 // cascade. Any exception that escapes a handler is shown in the error box and the window goes on.
+//
+// The window's outer frame geometry, ten of the option states and the open dialog's file name are
+// loaded from the per-user settings store when the window is created and saved when it is destroyed.
 #pragma once
 
 #include <QCheckBox>
@@ -13,7 +16,12 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <QMoveEvent>
+#include <QShowEvent>
+#include <QSize>
+
 #include <array>
+#include <optional>
 
 #include "conversion/Conversion.h"
 #include "ui/PaneText.h"
@@ -63,8 +71,18 @@ class TForm1 : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  void LoadSettings();
+  void SaveSettings();
+  std::array<QCheckBox*, 10> StoredCheckBoxes() const;
+  QSize FrameExtent() const;
+  QSize FrameSize() const;
+  void ResizeFrame(QSize frameSize);
+  void HonourFrameSize();
+
   void ArrangeWindow();
   void SetTabOrder();
   void ConnectHandlers();
@@ -75,6 +93,8 @@ class TForm1 : public QWidget {
   void Guarded(Body&& body) noexcept;
 
   WindowDialogs::ErrorBox showError_;
+  // A stored frame size applied before the platform knew the frame's extent; honoured once it does.
+  std::optional<QSize> frameSizeToHonour_;
   PaneLineSource inputLines_;
   OutputPane outputPane_;
 };
