@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test; then the whole suite once more, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (preset asan, into build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
 export QT_QPA_PLATFORM=offscreen
 ctest --preset release
+bash scripts/build.sh asan
+ctest --preset asan
