@@ -50,7 +50,14 @@ class TextLineSource final : public LineSource {
  public:
   explicit TextLineSource(std::string_view text)
       : text_(text), mayHoldCR_(text.find('\r') != std::string_view::npos) {
-    for (std::size_t pos = 0; pos < text.size(); pos = BreakEnd(FindBreak(pos))) count_ += 1;
+    if (mayHoldCR_) {
+      for (std::size_t pos = 0; pos < text.size(); pos = BreakEnd(FindBreak(pos))) count_ += 1;
+    } else {
+      std::size_t breaks = 0;
+      for (const char c : text) breaks += c == '\n';
+      count_ = static_cast<std::int32_t>(breaks);
+      if (!text.empty() && text.back() != '\n') count_ += 1;
+    }
   }
 
   std::int32_t LineCount() const override { return count_; }
@@ -101,18 +108,35 @@ class TextLineSource final : public LineSource {
   mutable std::size_t cursorEnd_ = kUnknown;  // end of the cursor's line, once found
 };
 
+// Joins the lines into one text. The text grows in large steps and is trimmed at the end, so a line
+// costs one copy and no bookkeeping of std::string.
 class JoiningSink final : public LineSink {
  public:
-  JoiningSink(std::string& out, std::string_view lineBreak) : out_(out), break_(lineBreak) {}
+  JoiningSink(std::string& out, std::size_t expectedSize, std::string_view lineBreak)
+      : out_(out), break_(lineBreak) {
+    out_.resize(expectedSize);
+  }
   void PutLine(std::string_view line) override {
-    if (!first_) out_.append(break_);
+    const std::size_t needed = size_ + break_.size() + line.size();
+    if (needed > out_.size()) out_.resize(std::max(needed, out_.size() * 2));
+    char* at = out_.data() + size_;
+    if (!first_) {
+      std::memcpy(at, break_.data(), break_.size());
+      at += break_.size();
+    }
+    std::memcpy(at, line.data(), line.size());
+    size_ = static_cast<std::size_t>(at + line.size() - out_.data());
     first_ = false;
-    out_.append(line);
+  }
+  void Finish(bool endWithBreak) {
+    if (endWithBreak) PutLine({});
+    out_.resize(size_);
   }
 
  private:
   std::string& out_;
   std::string_view break_;
+  std::size_t size_ = 0;
   bool first_ = true;
 };
 
@@ -354,10 +378,9 @@ OutputLines ConvertSource(const LineSource& source, const ConversionOptions& opt
 std::string ConvertText(std::string_view text, const ConversionOptions& options) {
   const TextLineSource source(text);
   std::string out;
-  out.reserve(text.size() + text.size() / 8 + 16);
-  JoiningSink sink(out, source.FirstBreak());
+  JoiningSink sink(out, text.size() + text.size() / 8 + 16, source.FirstBreak());
   ConvertSource(source, options, sink);
-  if (source.EndsWithBreak()) out.append(source.FirstBreak());
+  sink.Finish(source.EndsWithBreak());
   return out;
 }
 

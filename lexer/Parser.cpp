@@ -162,7 +162,6 @@ void Lexer::GetItem() {
   LastLPos = LPos;
   LastLine = Line;
   LastLTxt = lTxt;
-  ITxt = {};
   ItemDone = false;
   if (LPos > LEnd) {
     ScanLineEnd();
@@ -295,9 +294,12 @@ void Lexer::ScanSlash() {
 }
 
 void Lexer::ScanWord() {
-  LPos += 1;
-  while (LPos <= LEnd && IsWordChar(lTxt[LPos - 1])) LPos += 1;
-  ITxt = ItemSource();
+  const char* const start = lTxt.data() + LPos - 1;
+  const char* const end = lTxt.data() + LEnd;
+  const char* p = start + 1;
+  while (p < end && IsWordChar(*p)) ++p;
+  ITxt = std::string_view(start, static_cast<std::size_t>(p - start));
+  LPos += static_cast<std::int32_t>(p - start);
   const TToken token = tokens_.TokenOf(ITxt);
   if (token == tNil) {
     Item = I_Ident;

@@ -54,7 +54,9 @@ class Lexer : public TLexPos {
 
   // The current item as the source line spells it (prefixes, suffixes, case and quotes as written).
   // Meaningful for items that lie on one line, that is every kind but the line ends.
-  std::string_view ItemSource() const { return lTxt.substr(LastLPos - 1, LPos - LastLPos); }
+  std::string_view ItemSource() const {
+    return std::string_view(lTxt.data() + LastLPos - 1, static_cast<std::size_t>(LPos - LastLPos));
+  }
 
   // Consumes the blanks that directly follow a white-space item, each of which would be a white-space
   // item of its own, and returns how many there were: a fast way through indentation.
