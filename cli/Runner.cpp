@@ -18,8 +18,10 @@ namespace declank::cli {
 namespace {
 
 // Jobs run at most this many inputs ahead of the printing, per worker, and hold at most this many input
-// bytes at a time (one input alone may exceed it), so the memory of a run stays bounded.
-constexpr std::size_t kWindowPerWorker = 2;
+// bytes at a time (one input alone may exceed it), so the memory of a run stays bounded. The window is
+// wide so that workers seldom wait for the printing: a hand-over between threads costs more than
+// converting a small file.
+constexpr std::size_t kWindowPerWorker = 16;
 constexpr std::uintmax_t kBytesInFlight = 256u << 20;
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 constexpr auto kProgressTick = std::chrono::milliseconds(100);
@@ -47,6 +49,7 @@ class ParallelRun {
 
   int Run() {
     const std::size_t workerCount = std::min<std::size_t>(options_.jobs, files_.size());
+    if (workerCount <= 1) return RunHere();
     std::vector<std::jthread> workers;
     workers.reserve(workerCount);
     for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back([this] { Work(); });
@@ -56,6 +59,18 @@ class ParallelRun {
   }
 
  private:
+  // One job at a time needs no threads.
+  int RunHere() {
+    for (std::size_t index = 0; index < files_.size(); ++index) {
+      const JobResult result = GuardedJob(files_[index]);
+      bytesDone_ += result.bytesRead;
+      Print(result);
+      progress_.Update(index + 1, bytesDone_);
+    }
+    progress_.Erase();
+    return status_;
+  }
+
   bool MayTake() const {
     return next_ < printed_ + window_ && (inFlightBytes_ == 0 || inFlightBytes_ + files_[next_].size <= kBytesInFlight);
   }
@@ -63,7 +78,9 @@ class ParallelRun {
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
+      ++idleWorkers_;
       room_.wait(lock, [this] { return next_ >= files_.size() || MayTake(); });
+      --idleWorkers_;
       if (next_ >= files_.size()) return;
       const std::size_t index = next_++;
       inFlightBytes_ += files_[index].size;
@@ -73,7 +90,7 @@ class ParallelRun {
       ++filesDone_;
       bytesDone_ += result.bytesRead;
       results_[index] = std::move(result);
-      ready_.notify_one();
+      if (index == awaited_) ready_.notify_one();
     }
   }
 
@@ -91,6 +108,7 @@ class ParallelRun {
 
   JobResult Collect(std::size_t index) {
     std::unique_lock lock(mutex_);
+    awaited_ = index;
     while (!results_[index].has_value()) {
       ready_.wait_for(lock, kProgressTick);
       progress_.Update(filesDone_, bytesDone_);
@@ -99,7 +117,7 @@ class ParallelRun {
     results_[index].reset();
     printed_ = index + 1;
     inFlightBytes_ -= files_[index].size;
-    room_.notify_all();
+    if (idleWorkers_ > 0) room_.notify_all();
     progress_.Update(filesDone_, bytesDone_);
     return result;
   }
@@ -132,6 +150,8 @@ class ParallelRun {
   std::condition_variable room_;
   std::size_t next_ = 0;
   std::size_t printed_ = 0;
+  std::size_t awaited_ = 0;      // the input whose result the printing waits for
+  std::size_t idleWorkers_ = 0;  // workers waiting for room in the window
   std::uintmax_t inFlightBytes_ = 0;
   std::size_t filesDone_ = 0;
   std::uintmax_t bytesDone_ = 0;

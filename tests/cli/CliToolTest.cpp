@@ -470,7 +470,7 @@ TEST(CliParallel, EightJobsPrintExactlyWhatOneJobPrints) {
     for (int line = 0; line < 50 + (i * 37) % 400; ++line) {
       source += line % (i % 5 + 2) == 0 ? "  LD A," + std::to_string(line) + "H\n" : "  nop\n";
     }
-    const std::string name = "f" + std::to_string(i) + ".asm";
+    const std::string name = std::to_string(i).append(".asm");
     WriteFile(dir / name, i % 4 == 0 ? std::string(kClean) : source);
     named.push_back(name);
   }

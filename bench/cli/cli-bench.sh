@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Measures the command-line tool: `declank --check` over a generated tree of 2,000 source files with
+# one job and with more, up to the number of cores, and one 100 MB file (MB/s and peak memory).
+#
+# Usage: bench/cli/cli-bench.sh [BIN_DIR]    (default: build/bin)
+# BIN_DIR must hold declank and declank-gen-source; declank-bench-engine there, when present, gives the
+# engine's own MB/s for comparison; DECLANK and DECLANK_GEN_SOURCE override the two paths. Needs GNU
+# time (/usr/bin/time) and bc.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bin="$(realpath "${1:-build/bin}")"
+declank="${DECLANK:-$bin/declank}"
+generate="${DECLANK_GEN_SOURCE:-$bin/declank-gen-source}"
+for tool in "$declank" "$generate" /usr/bin/time /usr/bin/bc; do
+  [ -x "$tool" ] || { echo "missing: $tool" >&2; exit 2; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cores="$(nproc)"
+files=2000
+big_mb=100
+
+# Seconds of the fastest of three runs; declank's status 1 (differences found) is expected.
+best_of_three() {
+  local best=""
+  for _ in 1 2 3; do
+    local start end took
+    start=$(date +%s.%N)
+    "$@" >/dev/null || [ $? -eq 1 ]
+    end=$(date +%s.%N)
+    took=$(echo "$end - $start" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$took < $best" | bc -l)" -eq 1 ]; then best=$took; fi
+  done
+  printf '%.3f' "$best"
+}
+
+# Peak resident memory in MB of one run.
+peak_mb() {
+  /usr/bin/time -f '%M' -o "$work/time.out" "$@" >/dev/null || [ $? -eq 1 ]
+  echo "scale=1; $(tail -n 1 "$work/time.out") / 1024" | bc -l
+}
+
+echo "== tree of $files files"
+mkdir -p "$work/tree"
+"$generate" --bytes 6000000 --seed 7 >"$work/tree.txt"
+(cd "$work/tree" && split -n l/$files -d -a 4 --additional-suffix=.asm "$work/tree.txt" part)
+rm "$work/tree.txt"
+for i in $(seq 0 19); do mkdir -p "$work/tree/dir$i"; done
+n=0
+for f in "$work"/tree/part*.asm; do mv "$f" "$work/tree/dir$((n % 20))/"; n=$((n + 1)); done
+tree_mb=$(echo "scale=2; $(du -sb "$work/tree" | cut -f1) / 1000000" | bc -l)
+echo "files: $(find "$work/tree" -name '*.asm' | wc -l), $tree_mb MB"
+
+"$declank" --check -j "$cores" "$work/tree" >/dev/null || true  # warms the page cache
+one=$(best_of_three "$declank" --check -j 1 "$work/tree")
+echo "declank --check -j 1: $one s"
+for jobs in 2 4 8 "$cores"; do
+  [ "$jobs" -le "$cores" ] || continue
+  took=$(best_of_three "$declank" --check -j "$jobs" "$work/tree")
+  speedup=$(echo "scale=2; $one / $took" | bc -l)
+  target=$(echo "scale=2; 0.7 * $jobs" | bc -l)
+  echo "declank --check -j $jobs: $took s, speed-up $speedup (target >= $target)"
+done
+
+echo "== one file of $big_mb MB"
+"$generate" --bytes $((big_mb * 1000000)) --seed 11 >"$work/big.asm"
+big_bytes=$(stat -c %s "$work/big.asm")
+for mode in --check ""; do
+  took=$(best_of_three "$declank" $mode "$work/big.asm")
+  echo "declank ${mode:-(to stdout)}: $took s, $(echo "scale=1; $big_bytes / 1000000 / $took" | bc -l) MB/s"
+done
+peak=$(peak_mb "$declank" "$work/big.asm")
+echo "peak memory (to stdout): $peak MB = $(echo "scale=2; $peak * 1048576 / $big_bytes" | bc -l) x the file (target < 3)"
+cp "$work/big.asm" "$work/big-inplace.asm"
+peak=$(peak_mb "$declank" -i "$work/big-inplace.asm")
+echo "peak memory (-i): $peak MB = $(echo "scale=2; $peak * 1048576 / $big_bytes" | bc -l) x the file"
+
+if [ -x "$bin/declank-bench-engine" ]; then
+  echo "== engine, for comparison"
+  "$bin/declank-bench-engine" --benchmark_filter='^Convert/Initial$' 2>/dev/null | grep -E 'Convert/Initial' || true
+fi
