@@ -8,7 +8,7 @@ packages=(
   libcli11-dev libdtl-dev diffutils time bc
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
-  pasmo time
+  pasmo
 )
 
 missing=()
