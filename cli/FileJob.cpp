@@ -21,14 +21,9 @@ std::string DiffOf(std::string_view original, const ConvertedFile& converted, st
                      path);
 }
 
-void Fail(JobResult& result, std::string_view path, std::string_view reason) {
-  result.failed = true;
-  result.standardError += ErrorLine(path, reason);
-}
-
-}  // namespace
-
-ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options) {
+// `release` runs once the original bytes are no longer read, so a decoded file does not hold both.
+template <typename Release>
+ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options, Release release) {
   ConvertedFile converted;
   converted.encoding = DetectEncoding(original);
   if (IsUtf8Form(converted.encoding)) {
@@ -41,10 +36,28 @@ ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOption
   std::string result;
   {
     const std::string text = DecodeToUtf8(original, converted.encoding);
+    release();
     result = ConvertText(text, options);
     converted.differs = result != text;
   }
   converted.bytes = EncodeFromUtf8(result, converted.encoding);
+  return converted;
+}
+
+void Fail(JobResult& result, std::string_view path, std::string_view reason) {
+  result.failed = true;
+  result.standardError += ErrorLine(path, reason);
+}
+
+}  // namespace
+
+ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options) {
+  return ConvertDetected(original, options, [] {});
+}
+
+ConvertedFile ConvertFileBytesFreeing(std::string& original, const ConversionOptions& options) {
+  ConvertedFile converted = ConvertDetected(original, options, [&original] { std::string().swap(original); });
+  std::string().swap(original);
   return converted;
 }
 
@@ -57,9 +70,10 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
     return result;
   }
   result.bytesRead = original.size();
-  ConvertedFile converted = ConvertFileBytes(original, options.conversion);
+  // Only a diff reads the original again; the other modes free it as early as they can.
+  ConvertedFile converted = options.mode == OutputMode::Diff ? ConvertFileBytes(original, options.conversion)
+                                                              : ConvertFileBytesFreeing(original, options.conversion);
   result.differs = converted.differs;
-  if (options.mode != OutputMode::Diff) original = std::string();  // freed before the result is written
   switch (options.mode) {
     case OutputMode::Stdout:
       result.standardOutput = std::move(converted.bytes);

@@ -22,6 +22,8 @@ struct ConvertedFile {
 
 // UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back.
 ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options);
+// The same, freeing `original` as soon as it has been decoded (it is empty afterwards in every case).
+ConvertedFile ConvertFileBytesFreeing(std::string& original, const ConversionOptions& options);
 
 // What one job leaves for the run to print, in input order.
 struct JobResult {
