@@ -168,9 +168,9 @@ TEST_F(SettingsWindowTest, ASettingsStoreThatCannotBeWrittenIsReportedWhenTheWin
   QFile blocker(ConfigHome() + "/declank");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the directory should be
   blocker.close();
-  const auto window = NewWindow();
+  auto window = NewWindow();
   EXPECT_TRUE(errors.isEmpty());
-  NewWindow().reset();
+  window.reset();
   EXPECT_EQ(errors.size(), 1);
 }
 
