@@ -1,7 +1,10 @@
 #include "conversion/TextTidy.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "conversion/SourceText.h"
 
@@ -29,8 +32,11 @@ constexpr std::int32_t kStructColumn = 8;
 constexpr std::int32_t kOperandShift = 8;
 constexpr std::int32_t kCommentColumn = 56;
 constexpr std::int32_t kKeptCommentIndent = 8;
+// Bytes the rules add beside the line's own and the padding: the blank before an indented field, the blank
+// after a comment's ";", and the empty comment.
+constexpr std::size_t kAddedBytes = 3;
 
-// A set of bytes as a table, for scanning runs of characters without a branch per kind.
+// A set of bytes as a table, so that a scan makes one test a byte.
 using TByteSet = std::array<bool, 256>;
 
 constexpr TByteSet MakeByteSet(std::string_view members, bool withNonAscii) {
@@ -40,38 +46,62 @@ constexpr TByteSet MakeByteSet(std::string_view members, bool withNonAscii) {
   return set;
 }
 
-constexpr TByteSet kLabelChars =
-    MakeByteSet("$%0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_", false);
-constexpr TByteSet kLetters = MakeByteSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr TByteSet kLabelChars = MakeByteSet("$%0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
+constexpr TByteSet kLetterChars = MakeByteSet(kLetters, false);
+constexpr TByteSet kBlanks = MakeByteSet(" ", false);
+constexpr TByteSet kBlanksAndTabs = MakeByteSet(" \t", false);
 
-// The bytes that end a run a state copies unchanged. Every run also ends at a non-ASCII byte, so that a
-// run of ASCII bytes is as many columns wide as it is long.
+// The runs that a state copies unchanged end at these bytes and at every non-ASCII byte, so that a run is
+// as many columns wide as it is long. A comment's run ends only at a non-ASCII byte.
 constexpr TByteSet kLabelStops = MakeByteSet(" :", true);
 constexpr TByteSet kCodeStops = MakeByteSet(" ;\"'", true);
 constexpr TByteSet kApostrophedStops = MakeByteSet("'", true);
 constexpr TByteSet kDoubleQuotedStops = MakeByteSet("\"\\", true);
-constexpr TByteSet kCommentStops = MakeByteSet("", true);
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 bool In(const TByteSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
 
-std::size_t RunLength(std::string_view text, const TByteSet& stops) {
-  std::size_t length = 0;
-  while (length < text.size() && !In(stops, text[length])) ++length;
-  return length;
+// Bytes of `text` from `pos` on that are members of `set`.
+std::size_t SpanOf(std::string_view text, std::size_t pos, const TByteSet& set) {
+  std::size_t end = pos;
+  while (end < text.size() && In(set, text[end])) ++end;
+  return end - pos;
 }
 
-std::size_t BlankRunLength(std::string_view text, bool withTabs) {
-  std::size_t length = 0;
-  while (length < text.size() && (text[length] == ' ' || (withTabs && text[length] == '\t'))) ++length;
-  return length;
+std::uint64_t LoadWord(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Bytes of `text` from `pos` on up to a non-ASCII byte or the end, eight at a time while eight are left.
+std::size_t AsciiRunLength(std::string_view text, std::size_t pos) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t end = pos;
+  for (; end + sizeof(std::uint64_t) <= text.size(); end += sizeof(std::uint64_t)) {
+    const std::uint64_t high = LoadWord(text.data() + end) & kHighBits;
+    if (high != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
+      return end - pos + static_cast<std::size_t>(bit) / 8;
+    }
+  }
+  while (end < text.size() && IsAscii(text[end])) ++end;
+  return end - pos;
+}
+
+// Bytes of `text` from `pos` on up to a member of `stops` or the end.
+std::size_t RunLength(std::string_view text, std::size_t pos, const TByteSet& stops) {
+  std::size_t end = pos;
+  while (end < text.size() && !In(stops, text[end])) ++end;
+  return end - pos;
 }
 
 bool InRange(char c, unsigned char low, unsigned char high) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= low && byte <= high;
 }
-
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 // Bytes in the well-formed UTF-8 sequence that starts `text`; 1 for a byte that starts none, so that a
 // stray byte is a character of its own.
@@ -102,7 +132,6 @@ std::size_t CharLength(std::string_view text) {
 
 // A word of letters as one number, five bits a letter: upper and lower case letters share their low five
 // bits, and no letter packs to 0, so words of different lengths never collide.
-constexpr std::size_t kMaxPackedLetters = 12;
 constexpr std::uint64_t PackLetters(std::string_view word) {
   std::uint64_t packed = 0;
   for (const char c : word) packed = packed << 5 | (static_cast<std::uint64_t>(c) & 0x1F);
@@ -122,16 +151,15 @@ void Tidy::ResetTidy(bool tabOperands) {
 std::string_view Tidy::TidyLine(std::string_view line) {
   ResetTidyLine();
   TrackBlockComment(line);
-  if (InBlockComment) {
-    TidyOut.assign(line);
-    return TidyOut;
-  }
+  if (InBlockComment) return KeepLine(line);
+  TidyIn = line;
   const TTidyWord word = TidyWordOf(OpcodeWord(line));
   ApplyColumnRules(word);
-  for (std::size_t pos = 0; pos < line.size();) pos += TidyChar(line.substr(pos));
+  ReserveTidyOut(line.size());
+  for (std::size_t pos = 0; pos < line.size();) pos += TidyChar(pos);
   FinishTidyLine();
   ApplyLevelRules(word);
-  return TidyOut;
+  return {TidyOut.data(), TidyLength};
 }
 
 // "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
@@ -146,8 +174,15 @@ void Tidy::TrackBlockComment(std::string_view line) {
   if (closes) InBlockComment = false;
 }
 
+std::string_view Tidy::KeepLine(std::string_view line) {
+  if (TidyOut.size() < line.size()) TidyOut.resize(line.size());
+  std::memcpy(TidyOut.data(), line.data(), line.size());
+  TidyLength = line.size();
+  return {TidyOut.data(), TidyLength};
+}
+
 void Tidy::ResetTidyLine() {
-  TidyOut.clear();
+  TidyLength = 0;
   TidyColumn = 0;
   TidyState = LineStart;
   LeadSpaces = 0;
@@ -158,19 +193,27 @@ void Tidy::ResetTidyLine() {
   OpcodeColumn = kOpcodeBase + kLevelStep * MacroLevel;
 }
 
+// Room for the longest line this one can become: each byte once, the bytes the rules add, the indentation
+// kept before a comment, and blanks up to the farthest column. TidyOut only grows, so this allocates only for
+// a line longer than any before.
+void Tidy::ReserveTidyOut(std::size_t lineSize) {
+  const std::int64_t farthest = std::max(std::int64_t{OpcodeColumn} + kOperandShift, std::int64_t{CommentColumn});
+  const std::size_t room = lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(std::max(farthest, std::int64_t{0}));
+  if (TidyOut.size() < room) TidyOut.resize(room);
+}
+
 // The letters after the label characters and the blanks that follow them; in an indented line no label
 // characters are skipped, so the word is the first one after the indentation.
 std::string_view Tidy::OpcodeWord(std::string_view line) {
-  std::size_t pos = 0;
-  while (pos < line.size() && In(kLabelChars, line[pos])) ++pos;
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && In(kLetters, line[pos])) ++pos;
-  return line.substr(start, pos - start);
+  std::size_t pos = SpanOf(line, 0, kLabelChars);
+  pos += SpanOf(line, pos, kBlanks);
+  return line.substr(pos, SpanOf(line, pos, kLetterChars));
 }
 
 Tidy::TTidyWord Tidy::TidyWordOf(std::string_view word) {
-  if (word.size() > kMaxPackedLetters) return TTidyWord::Other;
+  // The keywords below have 2, 4, 5, 6, 7 or 9 letters; other words need no packing.
+  constexpr std::uint32_t kKeywordLengths = 1u << 2 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9;
+  if (word.size() > 9 || ((kKeywordLengths >> word.size()) & 1) == 0) return TTidyWord::Other;
   switch (PackLetters(word)) {
     case PackLetters("IF"):
       return TTidyWord::If;
@@ -251,11 +294,11 @@ void Tidy::ApplyLevelRules(TTidyWord word) {
   }
 }
 
-// One step of the character machine: the character at the start of `rest`, or the run of characters
-// there that the state copies or drops alike. Every test is on ASCII bytes, so a multi-byte character is
-// never a blank, quote, ";" or ":". Returns the number of bytes taken.
-inline std::size_t Tidy::TidyChar(std::string_view rest) {
-  const char c = rest.front();
+// One step of the character machine: the character at `pos` of the line, or the run of characters there
+// that the state copies or drops alike. Every test is on ASCII bytes, so a multi-byte character is never a
+// blank, quote, ";" or ":". Returns the number of bytes taken.
+inline std::size_t Tidy::TidyChar(std::size_t pos) {
+  const char c = TidyIn[pos];
   switch (TidyState) {
     case LineStart:
       if (c == ' ') {
@@ -264,10 +307,10 @@ inline std::size_t Tidy::TidyChar(std::string_view rest) {
         return 1;
       }
       TidyState = c == ';' ? CommentMarker : Label;
-      return AppendChar(rest);
+      return AppendChar(pos);
     case LeadingBlanks: {
       if (c == ' ') {
-        const std::size_t blanks = BlankRunLength(rest, false);
+        const std::size_t blanks = SpanOf(TidyIn, pos, kBlanks);
         LeadSpaces += static_cast<std::int32_t>(blanks);
         return blanks;
       }
@@ -278,7 +321,7 @@ inline std::size_t Tidy::TidyChar(std::string_view rest) {
         PadTo(OpcodeColumn);
       }
       TidyState = c == ';' ? CommentMarker : Code;
-      return AppendChar(rest);
+      return AppendChar(pos);
     }
     case Label:
       if (c == ' ' || c == ':') {
@@ -287,35 +330,35 @@ inline std::size_t Tidy::TidyChar(std::string_view rest) {
         TidyState = AfterLabel;
         return 1;
       }
-      return CopyRun(rest, kLabelStops);
+      return CopyRun(pos, kLabelStops);
     case AfterLabel:
-      if (c == ' ') return BlankRunLength(rest, false);
+      if (c == ' ') return SpanOf(TidyIn, pos, kBlanks);
       TidyState = c == ';' ? CommentMarker : Code;
-      return AppendChar(rest);
+      return AppendChar(pos);
     case CodeBlanks:
-      if (c == ' ' || c == '\t') return BlankRunLength(rest, true);
+      if (c == ' ' || c == '\t') return SpanOf(TidyIn, pos, kBlanksAndTabs);
       TidyState = Code;
-      return CodeChars(rest);
+      [[fallthrough]];
     case Code:
-      return CodeChars(rest);
+      return CodeChars(pos);
     case CommentMarker:
       if (c != ' ') Append(' ');
       TidyState = CommentFirst;
-      return AppendChar(rest);
+      return AppendChar(pos);
     case CommentFirst:
     case CommentRest:
       TidyState = CommentRest;
-      return CopyRun(rest, kCommentStops);
+      return IsAscii(c) ? CopyAscii(pos, AsciiRunLength(TidyIn, pos)) : AppendChar(pos);
   }
-  return AppendChar(rest);
+  return AppendChar(pos);
 }
 
 // Blanks between code words shrink to one and a ";" outside a string opens the trailing comment. The
 // apostrophe of the alternate register "af'" opens no string; the code field holds the line's characters
 // before it as they stand, so it is tested there.
-inline std::size_t Tidy::CodeChars(std::string_view rest) {
-  const char c = rest.front();
-  if (QuoteChar != 0) return StringChars(rest);
+inline std::size_t Tidy::CodeChars(std::size_t pos) {
+  if (QuoteChar != 0) return StringChars(pos);
+  const char c = TidyIn[pos];
   if (c == ' ') {
     Append(' ');
     if (TabOperands) PadTo(OpcodeColumn + kOperandShift);
@@ -332,27 +375,27 @@ inline std::size_t Tidy::CodeChars(std::string_view rest) {
   HasCode = true;
   if (c == '"' || c == '\'') {
     Append(c);
-    if (!IsAlternateAfQuote(TidyOut, TidyOut.size() - 1)) QuoteChar = c;
+    if (!IsAlternateAfQuote(std::string_view(TidyOut.data(), TidyLength), TidyLength - 1)) QuoteChar = c;
     return 1;
   }
-  return CopyRun(rest, kCodeStops);
+  return CopyRun(pos, kCodeStops);
 }
 
 // Inside a string every character is copied. A string opens only at a quote, which has set HasCode, so
 // nothing inside it changes HasCode.
-inline std::size_t Tidy::StringChars(std::string_view rest) {
-  const char c = rest.front();
+inline std::size_t Tidy::StringChars(std::size_t pos) {
   if (QuoteEscape) {
     QuoteEscape = false;
-    return AppendChar(rest);
+    return AppendChar(pos);
   }
+  const char c = TidyIn[pos];
   if (c == QuoteChar || (c == '\\' && QuoteChar == '"')) {
     QuoteEscape = c == '\\';
     if (c == QuoteChar) QuoteChar = 0;
     Append(c);
     return 1;
   }
-  return CopyRun(rest, QuoteChar == '"' ? kDoubleQuotedStops : kApostrophedStops);
+  return QuoteChar == '"' ? CopyRun(pos, kDoubleQuotedStops) : CopyRun(pos, kApostrophedStops);
 }
 
 void Tidy::FinishTidyLine() {
@@ -367,29 +410,35 @@ inline void Tidy::PadTo(std::int32_t n) {
 }
 
 inline void Tidy::AppendBlanks(std::int64_t count) {
-  TidyOut.append(static_cast<std::size_t>(count), ' ');
+  std::memset(TidyOut.data() + TidyLength, ' ', static_cast<std::size_t>(count));
+  TidyLength += static_cast<std::size_t>(count);
   TidyColumn += count;
 }
 
 inline void Tidy::Append(char c) {
-  TidyOut.push_back(c);
+  TidyOut[TidyLength++] = c;
   TidyColumn += 1;
 }
 
 // One whole character; a four-byte one lies outside the BMP and takes two UTF-16 code units.
-inline std::size_t Tidy::AppendChar(std::string_view rest) {
-  const std::size_t length = IsAscii(rest.front()) ? 1 : CharLength(rest);
-  TidyOut.append(rest.data(), length);
+inline std::size_t Tidy::AppendChar(std::size_t pos) {
+  const std::size_t length = IsAscii(TidyIn[pos]) ? 1 : CharLength(TidyIn.substr(pos));
+  std::memcpy(TidyOut.data() + TidyLength, TidyIn.data() + pos, length);
+  TidyLength += length;
   TidyColumn += length == 4 ? 2 : 1;
   return length;
 }
 
-// The first character of `rest` and the ASCII bytes after it up to one of `stops`; the first is no ASCII
-// stop.
-inline std::size_t Tidy::CopyRun(std::string_view rest, const std::array<bool, 256>& stops) {
-  if (!IsAscii(rest.front())) return AppendChar(rest);
-  const std::size_t length = 1 + RunLength(rest.substr(1), stops);
-  TidyOut.append(rest.data(), length);
+// The character at `pos` and the ASCII bytes after it up to a stop; the first is no ASCII stop.
+inline std::size_t Tidy::CopyRun(std::size_t pos, const std::array<bool, 256>& stops) {
+  if (!IsAscii(TidyIn[pos])) return AppendChar(pos);
+  return CopyAscii(pos, 1 + RunLength(TidyIn, pos + 1, stops));
+}
+
+// ASCII bytes, each one column wide.
+inline std::size_t Tidy::CopyAscii(std::size_t pos, std::size_t length) {
+  std::memcpy(TidyOut.data() + TidyLength, TidyIn.data() + pos, length);
+  TidyLength += length;
   TidyColumn += static_cast<std::int64_t>(length);
   return length;
 }

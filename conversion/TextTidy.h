@@ -43,23 +43,28 @@ class Tidy {
   enum class TTidyWord : std::uint8_t;
 
   void TrackBlockComment(std::string_view line);
+  std::string_view KeepLine(std::string_view line);
+  void ReserveTidyOut(std::size_t lineSize);
   void ResetTidyLine();
   static std::string_view OpcodeWord(std::string_view line);
   static TTidyWord TidyWordOf(std::string_view word);
   void ApplyColumnRules(TTidyWord word);
   void ApplyLevelRules(TTidyWord word);
-  std::size_t TidyChar(std::string_view rest);
-  std::size_t CodeChars(std::string_view rest);
-  std::size_t StringChars(std::string_view rest);
+  std::size_t TidyChar(std::size_t pos);
+  std::size_t CodeChars(std::size_t pos);
+  std::size_t StringChars(std::size_t pos);
   void FinishTidyLine();
   void PadTo(std::int32_t n);
   void AppendBlanks(std::int64_t count);
   void Append(char c);
-  std::size_t AppendChar(std::string_view rest);
-  std::size_t CopyRun(std::string_view rest, const std::array<bool, 256>& stops);
+  std::size_t AppendChar(std::size_t pos);
+  std::size_t CopyRun(std::size_t pos, const std::array<bool, 256>& stops);
+  std::size_t CopyAscii(std::size_t pos, std::size_t length);
 
-  std::string TidyOut;
-  std::int64_t TidyColumn = 0;  // the width of TidyOut in columns
+  std::string_view TidyIn;  // the line being laid out
+  std::string TidyOut;  // as long as the longest line yet needed; the line is its first TidyLength bytes
+  std::size_t TidyLength = 0;
+  std::int64_t TidyColumn = 0;  // the width of the line in columns
   TTidyState TidyState = LineStart;
   std::int32_t LeadSpaces = 0;
   char QuoteChar = 0;
