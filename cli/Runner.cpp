@@ -19,10 +19,14 @@ namespace {
 
 // Jobs run at most this many inputs ahead of the printing, per worker, and hold at most this many input
 // bytes at a time (one input alone may exceed it), so the memory of a run stays bounded. The window is
-// wide so that workers seldom wait for the printing: a hand-over between threads costs more than
-// converting a small file.
-constexpr std::size_t kWindowPerWorker = 16;
+// wide, and a worker claims a run of small inputs at once, because waking a sleeping thread can take
+// longer than converting a small file.
+constexpr std::size_t kWindowPerWorker = 256;
 constexpr std::uintmax_t kBytesInFlight = 256u << 20;
+constexpr std::size_t kClaimFiles = 16;
+constexpr std::uintmax_t kClaimBytes = 256u << 10;
+// Small outputs are gathered into writes of about this size.
+constexpr std::size_t kOutputBuffer = 64u << 10;
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 constexpr auto kProgressTick = std::chrono::milliseconds(100);
 
@@ -53,7 +57,12 @@ class ParallelRun {
     std::vector<std::jthread> workers;
     workers.reserve(workerCount);
     for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back([this] { Work(); });
-    for (std::size_t index = 0; index < files_.size(); ++index) Print(Collect(index));
+    std::vector<JobResult> batch;
+    for (std::size_t index = 0; index < files_.size();) {
+      index = CollectReady(index, batch);
+      for (const JobResult& result : batch) Print(result);
+    }
+    FlushOutput();
     progress_.Erase();
     return status_;
   }
@@ -67,6 +76,7 @@ class ParallelRun {
       Print(result);
       progress_.Update(index + 1, bytesDone_);
     }
+    FlushOutput();
     progress_.Erase();
     return status_;
   }
@@ -75,22 +85,33 @@ class ParallelRun {
     return next_ < printed_ + window_ && (inFlightBytes_ == 0 || inFlightBytes_ + files_[next_].size <= kBytesInFlight);
   }
 
+  // Workers claim runs of consecutive small inputs, so that a hand-over serves several files.
   void Work() {
+    std::vector<JobResult> done;
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idleWorkers_;
       room_.wait(lock, [this] { return next_ >= files_.size() || MayTake(); });
       --idleWorkers_;
       if (next_ >= files_.size()) return;
-      const std::size_t index = next_++;
-      inFlightBytes_ += files_[index].size;
+      const std::size_t first = next_;
+      std::uintmax_t claimedBytes = 0;
+      do {
+        claimedBytes += files_[next_].size;
+        inFlightBytes_ += files_[next_].size;
+        ++next_;
+      } while (next_ < files_.size() && next_ - first < kClaimFiles && claimedBytes < kClaimBytes && MayTake());
+      const std::size_t end = next_;
       lock.unlock();
-      JobResult result = GuardedJob(files_[index]);
+      done.clear();
+      for (std::size_t index = first; index < end; ++index) done.push_back(GuardedJob(files_[index]));
       lock.lock();
-      ++filesDone_;
-      bytesDone_ += result.bytesRead;
-      results_[index] = std::move(result);
-      if (index == awaited_) ready_.notify_one();
+      for (std::size_t index = first; index < end; ++index) {
+        ++filesDone_;
+        bytesDone_ += done[index - first].bytesRead;
+        results_[index] = std::move(done[index - first]);
+      }
+      if (awaited_ >= first && awaited_ < end) ready_.notify_one();
     }
   }
 
@@ -106,20 +127,30 @@ class ParallelRun {
     }
   }
 
-  JobResult Collect(std::size_t index) {
+  // Takes the results from `index` on that are ready, waiting for the first; returns the next index.
+  std::size_t CollectReady(std::size_t index, std::vector<JobResult>& batch) {
+    batch.clear();
     std::unique_lock lock(mutex_);
     awaited_ = index;
     while (!results_[index].has_value()) {
+      if (!pendingOutput_.empty()) {
+        lock.unlock();
+        FlushOutput();  // what is done shows while the run waits
+        lock.lock();
+        continue;
+      }
       ready_.wait_for(lock, kProgressTick);
       progress_.Update(filesDone_, bytesDone_);
     }
-    JobResult result = std::move(*results_[index]);
-    results_[index].reset();
-    printed_ = index + 1;
-    inFlightBytes_ -= files_[index].size;
+    for (; index < files_.size() && results_[index].has_value(); ++index) {
+      batch.push_back(std::move(*results_[index]));
+      results_[index].reset();
+      inFlightBytes_ -= files_[index].size;
+    }
+    printed_ = index;
     if (idleWorkers_ > 0) room_.notify_all();
     progress_.Update(filesDone_, bytesDone_);
-    return result;
+    return index;
   }
 
   void Print(const JobResult& result) {
@@ -127,15 +158,33 @@ class ParallelRun {
     if (result.differs && ModeReportsDifferences(options_.mode)) status_ = std::max<int>(status_, kExitDiffers);
     if (!result.standardError.empty()) PrintError(result.standardError);
     if (result.standardOutput.empty() || standardOutputFailed_) return;
+    if (result.standardOutput.size() >= kOutputBuffer) {
+      FlushOutput();
+      WriteOutput(result.standardOutput);
+      return;
+    }
+    pendingOutput_ += result.standardOutput;
+    if (pendingOutput_.size() >= kOutputBuffer) FlushOutput();
+  }
+
+  void FlushOutput() {
+    WriteOutput(pendingOutput_);
+    pendingOutput_.clear();
+  }
+
+  void WriteOutput(std::string_view text) {
+    if (text.empty() || standardOutputFailed_) return;
     progress_.Erase();
-    if (const std::string error = WriteToDescriptor(STDOUT_FILENO, result.standardOutput); !error.empty()) {
+    if (const std::string error = WriteToDescriptor(STDOUT_FILENO, text); !error.empty()) {
       standardOutputFailed_ = true;
       PrintError("declank: standard output: " + error + "\n");
     }
   }
 
+  // Errors keep their place among the output: what came before them is written first.
   void PrintError(const std::string& text) {
     status_ = std::max<int>(status_, kExitFileError);
+    FlushOutput();
     progress_.Erase();
     WriteToDescriptor(STDERR_FILENO, text);
   }
@@ -156,6 +205,7 @@ class ParallelRun {
   std::size_t filesDone_ = 0;
   std::uintmax_t bytesDone_ = 0;
   int status_ = kExitDone;
+  std::string pendingOutput_;  // small outputs, written together
   bool standardOutputFailed_ = false;
 };
 
