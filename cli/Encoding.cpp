@@ -184,17 +184,6 @@ std::string_view MarkOf(TextEncoding encoding) {
   return {};
 }
 
-std::string_view EncodingName(TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::Utf8: return "UTF-8";
-    case TextEncoding::Utf8WithMark: return "UTF-8 with mark";
-    case TextEncoding::Utf16LE: return "UTF-16LE";
-    case TextEncoding::Utf16BE: return "UTF-16BE";
-    case TextEncoding::EightBit: break;
-  }
-  return "8-bit";
-}
-
 bool IsUtf8Form(TextEncoding encoding) {
   return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithMark;
 }

@@ -26,9 +26,6 @@ bool IsValidUtf8(std::string_view bytes);
 // The byte-order mark of the encoding, empty for Utf8 and EightBit.
 std::string_view MarkOf(TextEncoding encoding);
 
-// "UTF-8", "UTF-16LE" and so on, for messages.
-std::string_view EncodingName(TextEncoding encoding);
-
 // True for the encodings whose text is a view of the bytes (Utf8, Utf8WithMark).
 bool IsUtf8Form(TextEncoding encoding);
 

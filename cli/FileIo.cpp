@@ -120,6 +120,11 @@ int CreateTemporary(const std::string& target, std::string& temporaryPath) {
   return -1;
 }
 
+bool IsSameFile(const std::string& path, const struct stat& info) {
+  struct stat other {};
+  return ::stat(path.c_str(), &other) == 0 && other.st_dev == info.st_dev && other.st_ino == info.st_ino;
+}
+
 bool MayReplace(const std::string& target, const struct stat& info) {
   return (info.st_mode & 0222) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
@@ -172,16 +177,17 @@ std::string ReadStandardInput(std::string& bytes) {
 std::string WriteToDescriptor(int fd, std::string_view bytes) { return WriteAll(fd, bytes); }
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) return SystemReason(errno);
+  if (exists && S_ISDIR(info.st_mode)) return SystemReason(EISDIR);
+  // A device or pipe is opened by the name given: links such as /dev/stdout name no place for a temporary file.
+  if (exists && !S_ISREG(info.st_mode)) return WriteDirectly(path, bytes);
   std::string error;
   const std::string target = FinalTarget(path, error);
   if (!error.empty()) return error;
-  struct stat info {};
-  if (::stat(target.c_str(), &info) != 0) {
-    if (errno != ENOENT) return SystemReason(errno);
-    return ReplaceViaTemporary(target, nullptr, bytes);
-  }
-  if (S_ISDIR(info.st_mode)) return SystemReason(EISDIR);
-  if (!S_ISREG(info.st_mode)) return WriteDirectly(target, bytes);
+  if (!exists) return ReplaceViaTemporary(target, nullptr, bytes);
+  if (!IsSameFile(target, info)) return WriteDirectly(path, bytes);  // a link of /proc that names no path
   if (!MayReplace(target, info)) return "file is read-only";
   return ReplaceViaTemporary(target, &info, bytes);
 }

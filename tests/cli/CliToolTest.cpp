@@ -76,6 +76,14 @@ TEST(CliModes, OutputFileGetsTheResultOfTheOneInput) {
   EXPECT_EQ(ReadFile(dir / "stdin.asm"), kDirtyConverted);
 }
 
+TEST(CliModes, OutputToADeviceOrStandardOutputIsWrittenDirectly) {
+  const ToolRun toNull = RunTool({"-o", "/dev/null"}, std::string(kDirty));
+  EXPECT_EQ(toNull.status, 0) << toNull.standardError;
+  const ToolRun toStandardOutput = RunTool({"-o", "/dev/stdout"}, std::string(kDirty));
+  EXPECT_EQ(toStandardOutput.status, 0) << toStandardOutput.standardError;
+  EXPECT_EQ(toStandardOutput.standardOutput, kDirtyConverted);
+}
+
 TEST(CliModes, InPlaceRewritesOnlyFilesThatChange) {
   const TemporaryDirectory dir;
   WriteFile(dir / "dirty.asm", kDirty);
