@@ -46,9 +46,9 @@ constexpr TByteSet MakeByteSet(std::string_view members, bool withNonAscii) {
   return set;
 }
 
-constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr TByteSet kLabelChars = MakeByteSet("$%0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
-constexpr TByteSet kLetterChars = MakeByteSet(kLetters, false);
+constexpr TByteSet kLetters = MakeByteSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
+constexpr TByteSet kLabelChars =
+    MakeByteSet("$%0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
 constexpr TByteSet kBlanks = MakeByteSet(" ", false);
 constexpr TByteSet kBlanksAndTabs = MakeByteSet(" \t", false);
 
@@ -194,11 +194,12 @@ void Tidy::ResetTidyLine() {
 }
 
 // Room for the longest line this one can become: each byte once, the bytes the rules add, the indentation
-// kept before a comment, and blanks up to the farthest column. TidyOut only grows, so this allocates only for
-// a line longer than any before.
+// kept before a comment, and blanks up to the farthest column. TidyOut only grows, so only a line longer
+// than any before allocates.
 void Tidy::ReserveTidyOut(std::size_t lineSize) {
-  const std::int64_t farthest = std::max(std::int64_t{OpcodeColumn} + kOperandShift, std::int64_t{CommentColumn});
-  const std::size_t room = lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(std::max(farthest, std::int64_t{0}));
+  const std::int64_t farthest =
+      std::max({std::int64_t{0}, std::int64_t{OpcodeColumn} + kOperandShift, std::int64_t{CommentColumn}});
+  const std::size_t room = lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest);
   if (TidyOut.size() < room) TidyOut.resize(room);
 }
 
@@ -207,7 +208,7 @@ void Tidy::ReserveTidyOut(std::size_t lineSize) {
 std::string_view Tidy::OpcodeWord(std::string_view line) {
   std::size_t pos = SpanOf(line, 0, kLabelChars);
   pos += SpanOf(line, pos, kBlanks);
-  return line.substr(pos, SpanOf(line, pos, kLetterChars));
+  return line.substr(pos, SpanOf(line, pos, kLetters));
 }
 
 Tidy::TTidyWord Tidy::TidyWordOf(std::string_view word) {
@@ -347,10 +348,10 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
       return AppendChar(pos);
     case CommentFirst:
     case CommentRest:
-      TidyState = CommentRest;
-      return IsAscii(c) ? CopyAscii(pos, AsciiRunLength(TidyIn, pos)) : AppendChar(pos);
+      break;
   }
-  return AppendChar(pos);
+  TidyState = CommentRest;
+  return IsAscii(c) ? CopyAscii(pos, AsciiRunLength(TidyIn, pos)) : AppendChar(pos);
 }
 
 // Blanks between code words shrink to one and a ";" outside a string opens the trailing comment. The
