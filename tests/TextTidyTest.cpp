@@ -273,7 +273,36 @@ TEST(TidyLine, CountsColumnsInUtf16CodeUnits) {
       {"Été: ld a,b", "Été:" + Blanks(20) + "ld a,b" + Blanks(26) + ";"},
       {"😀😀: ld a,b", "😀😀:" + Blanks(19) + "ld a,b" + Blanks(26) + ";"},
       {";größe", "; größe"},
+      {"        db '\xe2\x82'", Blanks(24) + "db '\xe2\x82'" + Blanks(25) + ";"},
   });
+}
+
+TEST(TidyLine, LongLinesKeepEveryByte) {
+  const std::string operands = [] {
+    std::string list = "1";
+    for (int i = 2; i <= 200; ++i) {
+      list += ',';
+      list += std::to_string(i);
+    }
+    return list;
+  }();
+  const std::string comment = "; " + std::string(40, 'a') + "é" + std::string(40, 'b') + "😀 end";
+  ExpectTidyLines(false, {
+      {"        db " + operands, Layout({{24, "db " + operands + ";"}})},
+      {"Table db " + operands + " " + comment, Layout({{0, "Table"}, {24, "db " + operands + " " + comment}})},
+      {comment, comment},
+  });
+}
+
+TEST(TidyRun, DeepMacroNestingPushesTheCodePastTheCommentColumn) {
+  Tidy tidy;
+  tidy.ResetTidy(true);
+  for (int level = 0; level < 20; ++level) tidy.TidyLine("        macro");
+  ExpectRun(tidy, {
+      {"        ld a,b", Layout({{64, "ld"}, {72, "a,b;"}})},
+      {"        ret ; done", Layout({{64, "ret"}, {72, "; done"}})},
+  });
+  EXPECT_EQ(tidy.MacroLevel, 20);
 }
 
 TEST(TidyLine, PassesBytesOfNoCharacterThroughAsOneColumnEach) {
