@@ -176,7 +176,7 @@ void Tidy::TrackBlockComment(std::string_view line) {
 
 std::string_view Tidy::KeepLine(std::string_view line) {
   if (TidyOut.size() < line.size()) TidyOut.resize(line.size());
-  std::memcpy(TidyOut.data(), line.data(), line.size());
+  std::copy(line.begin(), line.end(), TidyOut.data());
   TidyLength = line.size();
   return {TidyOut.data(), TidyLength};
 }
