@@ -124,7 +124,7 @@ class JoiningSink final : public LineSink {
       std::memcpy(at, break_.data(), break_.size());
       at += break_.size();
     }
-    std::memcpy(at, line.data(), line.size());
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
     size_ = static_cast<std::size_t>(at + line.size() - out_.data());
     first_ = false;
   }
@@ -378,7 +378,9 @@ OutputLines ConvertSource(const LineSource& source, const ConversionOptions& opt
 std::string ConvertText(std::string_view text, const ConversionOptions& options) {
   const TextLineSource source(text);
   std::string out;
-  JoiningSink sink(out, text.size() + text.size() / 8 + 16, source.FirstBreak());
+  // The tidy layout pads lines to its columns, which about doubles a typical source.
+  const std::size_t expectedSize = options.cbTidyText ? 2 * text.size() + 64 : text.size() + text.size() / 8 + 16;
+  JoiningSink sink(out, expectedSize, source.FirstBreak());
   ConvertSource(source, options, sink);
   sink.Finish(source.EndsWithBreak());
   return out;

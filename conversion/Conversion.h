@@ -104,6 +104,7 @@ class LineBuffer {
     data_[size_++] = c;
   }
   void append(std::string_view text) {
+    if (text.empty()) return;
     Reserve(text.size());
     std::memcpy(data_.get() + size_, text.data(), text.size());
     size_ += text.size();

@@ -19,8 +19,8 @@ enum class Tidy::TTidyWord : std::uint8_t {
   Default,
   SwitchClose,  // ENDCASE, ENDSWITCH
   Struct,       // STRUCT, SEND
-  BlockOpen,    // MACRO, LOOP, REPEAT, WHILE
-  BlockClose,   // MEND, LEND, UNTIL, WEND
+  BlockOpen,    // MACRO, LOOP (DUP), REPEAT, WHILE
+  BlockClose,   // MEND (ENDM, ENDMACRO), LEND (ENDL, EDUP), UNTIL, WEND (ENDW)
 };
 
 namespace {
@@ -212,8 +212,8 @@ std::string_view Tidy::OpcodeWord(std::string_view line) {
 }
 
 Tidy::TTidyWord Tidy::TidyWordOf(std::string_view word) {
-  // The keywords below have 2, 4, 5, 6, 7 or 9 letters; other words need no packing.
-  constexpr std::uint32_t kKeywordLengths = 1u << 2 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9;
+  // The keywords below have 2 to 9 letters; other words need no packing.
+  constexpr std::uint32_t kKeywordLengths = 0x3FCu;
   if (word.size() > 9 || ((kKeywordLengths >> word.size()) & 1) == 0) return TTidyWord::Other;
   switch (PackLetters(word)) {
     case PackLetters("IF"):
@@ -235,15 +235,23 @@ Tidy::TTidyWord Tidy::TidyWordOf(std::string_view word) {
     case PackLetters("STRUCT"):
     case PackLetters("SEND"):
       return TTidyWord::Struct;
+    // A block keyword counts in every spelling the assembler knows for it: sources close macros with
+    // ENDM far more often than with MEND, and an unclosed level would push the rest of the file right.
     case PackLetters("MACRO"):
     case PackLetters("LOOP"):
+    case PackLetters("DUP"):
     case PackLetters("REPEAT"):
     case PackLetters("WHILE"):
       return TTidyWord::BlockOpen;
     case PackLetters("MEND"):
+    case PackLetters("ENDM"):
+    case PackLetters("ENDMACRO"):
     case PackLetters("LEND"):
+    case PackLetters("ENDL"):
+    case PackLetters("EDUP"):
     case PackLetters("UNTIL"):
     case PackLetters("WEND"):
+    case PackLetters("ENDW"):
       return TTidyWord::BlockClose;
     default:
       return TTidyWord::Other;

@@ -190,6 +190,27 @@ TEST(TidyRun, NestsConditionalsSwitchesMacrosAndStructs) {
   EXPECT_EQ(tidy.MacroLevel, 0);
 }
 
+// Every spelling of a block keyword opens or closes its block, so the code column comes back.
+TEST(TidyRun, ClosesBlocksInEverySpelling) {
+  Tidy tidy;
+  tidy.ResetTidy(false);
+  ExpectRun(tidy, {
+      {"m1 macro", Layout({{0, "m1"}, {24, "macro"}, {56, ";"}})},
+      {"        endm", Layout({{26, "endm"}, {56, ";"}})},
+      {"m2 MACRO", Layout({{0, "m2"}, {24, "MACRO"}, {56, ";"}})},
+      {"        ENDMACRO", Layout({{26, "ENDMACRO"}, {56, ";"}})},
+      {"        dup 4", Layout({{24, "dup 4"}, {56, ";"}})},
+      {"        nop", Layout({{26, "nop"}, {56, ";"}})},
+      {"        edup", Layout({{26, "edup"}, {56, ";"}})},
+      {"        loop 2", Layout({{24, "loop 2"}, {56, ";"}})},
+      {"        endl", Layout({{26, "endl"}, {56, ";"}})},
+      {"        while x", Layout({{24, "while x"}, {56, ";"}})},
+      {"        endw", Layout({{26, "endw"}, {56, ";"}})},
+      {"        ld a,1", Layout({{24, "ld a,1"}, {56, ";"}})},
+  });
+  EXPECT_EQ(tidy.MacroLevel, 0);
+}
+
 TEST(TidyRun, LeavesBlockCommentsAlone) {
   Tidy tidy;
   tidy.ResetTidy(false);
