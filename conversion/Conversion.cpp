@@ -108,46 +108,9 @@ class TextLineSource final : public LineSource {
   mutable std::size_t cursorEnd_ = kUnknown;  // end of the cursor's line, once found
 };
 
-// Joins the lines into one text. The text grows in large steps and is trimmed at the end, so a line
-// costs one copy and no bookkeeping of std::string.
-class JoiningSink final : public LineSink {
- public:
-  JoiningSink(std::string& out, std::size_t expectedSize, std::string_view lineBreak)
-      : out_(out), break_(lineBreak) {
-    out_.resize(expectedSize);
-  }
-  void PutLine(std::string_view line) override {
-    const std::size_t needed = size_ + break_.size() + line.size();
-    if (needed > out_.size()) out_.resize(std::max(needed, out_.size() * 2));
-    char* at = out_.data() + size_;
-    if (!first_) {
-      std::memcpy(at, break_.data(), break_.size());
-      at += break_.size();
-    }
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    size_ = static_cast<std::size_t>(at + line.size() - out_.data());
-    first_ = false;
-  }
-  void Finish(bool endWithBreak) {
-    if (endWithBreak) PutLine({});
-    out_.resize(size_);
-  }
-
- private:
-  std::string& out_;
-  std::string_view break_;
-  std::size_t size_ = 0;
-  bool first_ = true;
-};
-
 }  // namespace
 
 bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
-
-void OutputLines::PutLine(std::string_view line) {
-  text_.append(line);
-  ends_.push_back(text_.size());
-}
 
 std::string_view OutputLines::operator[](std::size_t index) const {
   const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
@@ -161,19 +124,26 @@ std::vector<std::string> OutputLines::ToVector() const {
   return lines;
 }
 
-Converter::Converter(const LineSource& source, const ConversionOptions& options, LineSink& sink,
+Converter::Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
+                     std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
                      const TokenTable& tokens)
-    : options_(options), sink_(sink), tokens_(tokens), lexer_(source, tokens) {}
+    : options_(options),
+      tokens_(tokens),
+      lexer_(source, tokens),
+      out_(out, expectedSize),
+      lineBreak_(lineBreak),
+      lineEnds_(lineEnds) {}
 
 void Converter::ConvertSource() {
   lexer_.ResetLexer();
-  PendingLine.clear();
+  lineStart_ = out_.size();
   tidy_.ResetTidy(options_.cbTabOperands);
   do {
     NextConvertItem();
     WriteItem();
   } while (lexer_.Item != I_Null);
-  if (!PendingLine.empty()) FinishLine();
+  if (out_.size() > lineStart_) FinishLine();
+  out_.Finish();
 }
 
 void Converter::NextConvertItem() {
@@ -196,31 +166,32 @@ void Converter::NextConvertItem() {
 
 void Converter::EmitText(std::string_view text) {
   for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r')) {
-    PendingLine.append(text.substr(0, cr));
+    out_.append(text.substr(0, cr));
     FinishLine();
     text.remove_prefix(cr + 1);
   }
-  PendingLine.append(text);
-}
-
-void LineBuffer::Grow(std::size_t more) {
-  const std::size_t capacity = std::max(capacity_ * 2, size_ + more);
-  std::unique_ptr<char[]> data(new char[capacity]);
-  std::memcpy(data.get(), data_.get(), size_);
-  data_ = std::move(data);
-  capacity_ = capacity;
+  out_.append(text);
 }
 
 void Converter::FinishLine() {
-  std::string_view line = PendingLine.view();
+  std::string_view line = out_.View(lineStart_);
   if (options_.cbFixColons || options_.cbStripLineComments) {
     passLine_.assign(line);
     if (options_.cbFixColons) FixColonsPass(passLine_, tokens_);
     if (options_.cbStripLineComments) StripCommentsPass(passLine_, tokens_);
     line = passLine_;
+    if (!options_.cbTidyText) ReplacePendingLine(line);
   }
-  sink_.PutLine(options_.cbTidyText ? tidy_.TidyLine(line) : line);
-  PendingLine.clear();
+  if (options_.cbTidyText) ReplacePendingLine(tidy_.TidyLine(line));
+  if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());
+  out_.append(lineBreak_);
+  lineStart_ = out_.size();
+}
+
+// `line` must not lie in the pending line itself, which this overwrites.
+void Converter::ReplacePendingLine(std::string_view line) {
+  out_.Truncate(lineStart_);
+  out_.append(line);
 }
 
 // Only texts taken from the source line can hold a carriage return; those go through EmitText, which
@@ -233,7 +204,7 @@ void Converter::WriteItem() {
       FinishLine();
       break;
     case I_WhiteSpace:
-      PendingLine.append(1 + lexer_.SkipBlankRun(), ' ');
+      out_.append(1 + lexer_.SkipBlankRun(), ' ');
       break;
     case I_TokenN:
       WriteKeyword();
@@ -250,7 +221,7 @@ void Converter::WriteItem() {
       break;
     case I_Char:
       if (lex.ITxt.size() == 1 && lex.ITxt[0] != '\r') {
-        PendingLine.push_back(lex.ITxt[0]);
+        out_.push_back(lex.ITxt[0]);
       } else {
         EmitText(lex.ITxt);
       }
@@ -259,21 +230,21 @@ void Converter::WriteItem() {
       EmitText(lex.ITxt);
       break;
     default:
-      PendingLine.append(lex.ITxt);
+      out_.append(lex.ITxt);
       break;
   }
 }
 
 void Converter::WriteKeyword() {
-  const std::size_t at = PendingLine.size();
-  PendingLine.append(lexer_.ITxt);
+  const std::size_t at = out_.size();
+  out_.append(lexer_.ITxt);
   if (options_.cbTokensToLowerCase) {
-    for (std::size_t i = at; i < PendingLine.size(); ++i) {
-      if (PendingLine[i] >= 'A' && PendingLine[i] <= 'Z') PendingLine[i] = static_cast<char>(PendingLine[i] + 32);
+    for (std::size_t i = at; i < out_.size(); ++i) {
+      if (out_[i] >= 'A' && out_[i] <= 'Z') out_[i] = static_cast<char>(out_[i] + 32);
     }
   } else if (options_.cbTokensToUpperCase) {
-    for (std::size_t i = at; i < PendingLine.size(); ++i) {
-      if (PendingLine[i] >= 'a' && PendingLine[i] <= 'z') PendingLine[i] = static_cast<char>(PendingLine[i] - 32);
+    for (std::size_t i = at; i < out_.size(); ++i) {
+      if (out_[i] >= 'a' && out_[i] <= 'z') out_[i] = static_cast<char>(out_[i] - 32);
     }
   }
 }
@@ -297,7 +268,7 @@ void Converter::WriteNumber() {
   }
   const bool roman = lex.Item == I_Integer && IsWordStart(lex.ITxt.front());
   if (lex.INumWide) {
-    PendingLine.append(lex.ITxt);
+    out_.append(lex.ITxt);
   } else if (options_.cbAllToHex && lex.Item == I_Integer) {
     WriteValueHex();
   } else if (options_.cbAlterHex && lex.Item == I_HorribleHex) {
@@ -307,18 +278,18 @@ void Converter::WriteNumber() {
   } else if (options_.cbAlterBin && lex.Item == I_HorribleBin) {
     WriteValueBin();
   } else {
-    if (roman) PendingLine.append("0r");
-    PendingLine.append(lex.ITxt);
+    if (roman) out_.append("0r");
+    out_.append(lex.ITxt);
   }
-  PendingLine.append(swallowedSpaces);
+  out_.append(swallowedSpaces);
 }
 
 void Converter::WriteHexDigits(char prefix, std::uint32_t value, int minDigits) {
   int digits = 1;
   while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
   if (digits < minDigits) digits = minDigits;
-  PendingLine.push_back(prefix);
-  for (int i = digits - 1; i >= 0; --i) PendingLine.push_back(kHexDigits[(value >> (4 * i)) & 0xF]);
+  out_.push_back(prefix);
+  for (int i = digits - 1; i >= 0; --i) out_.push_back(kHexDigits[(value >> (4 * i)) & 0xF]);
 }
 
 void Converter::WriteValueHex() {
@@ -328,7 +299,7 @@ void Converter::WriteValueHex() {
   } else if (value < 0x10000) {
     WriteHexDigits('$', value, 4);
   } else if (value == VerbatimValue) {
-    PendingLine.append(lexer_.ITxt);
+    out_.append(lexer_.ITxt);
   } else {
     WriteHexDigits('$', value, 8);
   }
@@ -344,7 +315,7 @@ void Converter::WriteLengthHex() {
   } else if (length <= 10) {
     WriteHexDigits('$', value, 8);
   } else {
-    PendingLine.append(lexer_.ITxt);
+    out_.append(lexer_.ITxt);
   }
 }
 
@@ -358,20 +329,16 @@ void Converter::WriteValueBin() {
   } else if (value < 0x1000000) {
     count = 24;
   } else if (value == VerbatimValue) {
-    PendingLine.append(lexer_.ITxt);
+    out_.append(lexer_.ITxt);
     return;
   }
-  PendingLine.push_back('%');
-  BinDigits(count, lexer_.INumVal, PendingLine);
-}
-
-void ConvertSource(const LineSource& source, const ConversionOptions& options, LineSink& sink) {
-  Converter(source, options, sink).ConvertSource();
+  out_.push_back('%');
+  BinDigits(count, lexer_.INumVal, out_);
 }
 
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options) {
   OutputLines lines;
-  ConvertSource(source, options, lines);
+  Converter(source, options, lines.text_, 256, {}, &lines.ends_).ConvertSource();
   return lines;
 }
 
@@ -380,9 +347,9 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options)
   std::string out;
   // The tidy layout pads lines to its columns, which about doubles a typical source.
   const std::size_t expectedSize = options.cbTidyText ? 2 * text.size() + 64 : text.size() + text.size() / 8 + 16;
-  JoiningSink sink(out, expectedSize, source.FirstBreak());
-  ConvertSource(source, options, sink);
-  sink.Finish(source.EndsWithBreak());
+  const std::string_view lineBreak = source.FirstBreak();
+  Converter(source, options, out, expectedSize, lineBreak, nullptr).ConvertSource();
+  if (!source.EndsWithBreak()) out.resize(out.size() - lineBreak.size());
   return out;
 }
 

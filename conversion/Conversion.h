@@ -51,28 +51,20 @@ void BinDigits(std::int32_t count, std::int64_t value, Text& out) {
   }
 }
 
-// Receives the output lines of a run, in order.
-class LineSink {
- public:
-  virtual ~LineSink() = default;
-  virtual void PutLine(std::string_view line) = 0;
-};
-
 // Output lines held in one buffer.
-class OutputLines final : public LineSink {
+class OutputLines {
  public:
-  void PutLine(std::string_view line) override;
   std::size_t size() const { return ends_.size(); }
   std::string_view operator[](std::size_t index) const;
   std::vector<std::string> ToVector() const;
 
  private:
+  friend OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
   std::string text_;
   std::vector<std::size_t> ends_;
 };
 
-// One run over the input lines; each finished line goes to `sink`.
-void ConvertSource(const LineSource& source, const ConversionOptions& options, LineSink& sink);
+// One run over the input lines.
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
 
 // The whole-text form: lines break at CR LF, LF or a lone CR; the output lines are joined with the input's
@@ -94,47 +86,49 @@ void FixColonsPass(std::string& line, const TokenTable& tokens);
 // A line that begins with a word loses its comment and trailing blanks.
 void StripCommentsPass(std::string& line, const TokenTable& tokens);
 
-// The output line under construction. Every written item lands here, so appending is kept to a bounds
-// check and a copy.
-class LineBuffer {
+// Text that grows in large steps inside a std::string and is trimmed when it is done, so an append is
+// a bounds check and a copy. Every written item lands here.
+class TextBuffer {
  public:
-  LineBuffer() : data_(new char[256]), capacity_(256) {}
+  TextBuffer(std::string& text, std::size_t expectedSize) : text_(text) {
+    text_.resize(expectedSize < 64 ? 64 : expectedSize);
+  }
   void push_back(char c) {
     Reserve(1);
-    data_[size_++] = c;
+    text_[size_++] = c;
   }
   void append(std::string_view text) {
     if (text.empty()) return;
     Reserve(text.size());
-    std::memcpy(data_.get() + size_, text.data(), text.size());
+    std::memcpy(text_.data() + size_, text.data(), text.size());
     size_ += text.size();
   }
   void append(std::size_t count, char c) {
     Reserve(count);
-    std::memset(data_.get() + size_, c, count);
+    std::memset(text_.data() + size_, c, count);
     size_ += count;
   }
-  char& operator[](std::size_t index) { return data_[index]; }
+  char& operator[](std::size_t index) { return text_[index]; }
   std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  void clear() { size_ = 0; }
-  std::string_view view() const { return {data_.get(), size_}; }
+  void Truncate(std::size_t size) { size_ = size; }
+  std::string_view View(std::size_t from) const { return {text_.data() + from, size_ - from}; }
+  void Finish() { text_.resize(size_); }
 
  private:
   void Reserve(std::size_t more) {
-    if (size_ + more > capacity_) Grow(more);
+    if (size_ + more > text_.size()) text_.resize(size_ + more > 2 * text_.size() ? size_ + more : 2 * text_.size());
   }
-  void Grow(std::size_t more);
 
-  std::unique_ptr<char[]> data_;
+  std::string& text_;
   std::size_t size_ = 0;
-  std::size_t capacity_;
 };
 
-// One conversion run's state: the lexer, the pending output line and the tidy layout.
+// One conversion run's state: the lexer, the output with the pending line at its end, and the tidy
+// layout. Each finished line is followed by `lineBreak`, and its end is recorded in `lineEnds` if given.
 class Converter {
  public:
-  Converter(const LineSource& source, const ConversionOptions& options, LineSink& sink,
+  Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
+            std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
             const TokenTable& tokens = TokenTable::Shared());
   void ConvertSource();
 
@@ -153,13 +147,16 @@ class Converter {
   void WriteHexDigits(char prefix, std::uint32_t value, int minDigits);
   bool RunsIntoWord() const;
   void FinishLine();
+  void ReplacePendingLine(std::string_view line);
 
   const ConversionOptions& options_;
-  LineSink& sink_;
   const TokenTable& tokens_;
   Lexer lexer_;
   TLexPos lookAhead_;
-  LineBuffer PendingLine;
+  TextBuffer out_;
+  std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
+  std::string_view lineBreak_;
+  std::vector<std::size_t>* lineEnds_;
   std::string passLine_;  // the line the colon and comment passes rewrite
   Tidy tidy_;
 };
