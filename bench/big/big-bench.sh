@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures declank on two big inputs: one line of 50 MB, and a file of 1 GB of ordinary source lines
 # (from declank-gen-source). For each, with the default options and with every option, it reports the
-# wall time, MB/s and the peak resident memory (GNU time), written to standard output and to a file.
+# wall time, MB/s and the peak resident memory (GNU time), also as a multiple of the input and of input
+# plus output (the tidy layout makes the output larger than the input), to standard output and to
+# BUILD_DIR/big-bench.txt.
 #
 # Usage: bench/big/big-bench.sh [BUILD_DIR] [GIGABYTES]   (defaults: build, 1)
 # Needs BUILD_DIR/bin/declank and BUILD_DIR/bin/declank-gen-source (bash scripts/build.sh release).
@@ -20,31 +22,34 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/declank-big-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 echo "generating inputs in $work"
-{ printf '        db '; yes '$1F,0x1F,1FH,101B,17Q,42,'"'a;b'"',' | tr -d '\n' | head -c 50000000; printf '0\n'; } \
-  >"$work/one-line.asm"
+# yes ends on a broken pipe once head has its bytes; that is no failure here.
+{ printf '        db '; (set +o pipefail; yes '$1F,0x1F,1FH,101B,17Q,42,'"'a;b'"',' | tr -d '\n' | head -c 50000000)
+  printf '0\n'; } >"$work/one-line.asm"
 "$generator" --bytes $((gigabytes * 1000 * 1000 * 1000)) --seed 7 >"$work/lines.asm"
 
 every_option=(--case=upper --all-to-hex --fix-colons --strip-comments --tidy --tab-operands)
 
-# One run: declank OPTIONS FILE > /dev/null under GNU time; prints one row of the table.
+# One run: declank OPTIONS FILE under GNU time, its output counted; prints one row of the table.
 measure() {
   local file=$1 label=$2
   shift 2
   local report="$work/time.txt"
-  /usr/bin/time -v -o "$report" "$declank" "$@" "$file" >/dev/null
-  local bytes wall peak_kb
+  local bytes out wall peak_kb
+  out=$(/usr/bin/time -v -o "$report" "$declank" "$@" "$file" | wc -c)
   bytes=$(stat -c %s "$file")
   wall=$(sed -nE 's/.*Elapsed \(wall clock\) time.*: (.*)/\1/p' "$report" |
     awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
   peak_kb=$(sed -nE 's/.*Maximum resident set size \(kbytes\): ([0-9]+)/\1/p' "$report")
-  awk -v name="$(basename "$file")" -v label="$label" -v bytes="$bytes" -v wall="$wall" -v kb="$peak_kb" \
-    'BEGIN { mb = bytes / 1e6; printf "%-14s %-12s %10.1f %9.2f %9.1f %11.1f %7.2f\n",
-             name, label, mb, wall, (wall > 0 ? mb / wall : 0), kb / 1024, kb * 1024 / bytes }'
+  awk -v name="$(basename "$file")" -v label="$label" -v bytes="$bytes" -v out="$out" -v wall="$wall" \
+    -v kb="$peak_kb" 'BEGIN { mb = bytes / 1e6; printf "%-14s %-12s %8.1f %8.1f %8.2f %7.1f %9.1f %7.2f %7.2f\n",
+      name, label, mb, out / 1e6, wall, (wall > 0 ? mb / wall : 0), kb / 1024, kb * 1024 / bytes,
+      kb * 1024 / (bytes + out) }'
 }
 
 {
   echo "declank $("$declank" --version | head -n 1), $(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ)"
-  printf '%-14s %-12s %10s %9s %9s %11s %7s\n' input options "size MB" "wall s" "MB/s" "peak MiB" "peak/in"
+  printf '%-14s %-12s %8s %8s %8s %7s %9s %7s %7s\n' input options "in MB" "out MB" "wall s" "MB/s" \
+    "peak MiB" "/in" "/in+out"
   for file in "$work/one-line.asm" "$work/lines.asm"; do
     measure "$file" defaults
     measure "$file" every-option "${every_option[@]}"
