@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "conversion/SourceText.h"
 
@@ -33,7 +35,6 @@ constexpr std::array<bool, 256> kSpuriousDotSet = MakeSpuriousDotSet();
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-
 // Position of the first CR or LF at or after `pos`, or the text's length. Most texts hold no CR at all,
 // and then one memchr for LF finds the break.
 std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldCR) {
@@ -45,11 +46,15 @@ std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldCR
   return pos;
 }
 
-// Lines of a whole text, found one after the other as the lexer asks for them.
+// Lines of a whole text, found one after the other as the lexer asks for them. The lexer counts lines and
+// positions in 32 bits, so a text of 2 GiB or more is refused rather than read wrongly.
 class TextLineSource final : public LineSource {
  public:
   explicit TextLineSource(std::string_view text)
       : text_(text), mayHoldCR_(text.find('\r') != std::string_view::npos) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      throw std::length_error("text of 2 GiB or more");
+    }
     if (mayHoldCR_) {
       for (std::size_t pos = 0; pos < text.size(); pos = BreakEnd(FindBreak(pos))) count_ += 1;
     } else {
@@ -58,19 +63,22 @@ class TextLineSource final : public LineSource {
       count_ = static_cast<std::int32_t>(breaks);
       if (!text.empty() && text.back() != '\n') count_ += 1;
     }
+    cursorEnd_ = FindBreak(0);
   }
 
   std::int32_t LineCount() const override { return count_; }
 
+  // The lexer asks for each line once, in order (and again after a look-ahead), so a cursor that only
+  // moves forward finds every line with one search.
   std::string_view LineAt(std::int32_t index) const override {
     if (index < 0 || index >= count_) return {};
     if (index < cursorIndex_) {
       cursorIndex_ = 0;
       cursorPos_ = 0;
-      cursorEnd_ = kUnknown;
+      cursorEnd_ = FindBreak(0);
     }
-    if (index != cursorIndex_ || cursorEnd_ == kUnknown) {
-      for (; cursorIndex_ < index; ++cursorIndex_) cursorPos_ = BreakEnd(LineEnd(cursorPos_));
+    for (; cursorIndex_ < index; ++cursorIndex_) {
+      cursorPos_ = BreakEnd(cursorEnd_);
       cursorEnd_ = FindBreak(cursorPos_);
     }
     return text_.substr(cursorPos_, cursorEnd_ - cursorPos_);
@@ -86,13 +94,7 @@ class TextLineSource final : public LineSource {
   bool EndsWithBreak() const { return !text_.empty() && (text_.back() == '\n' || text_.back() == '\r'); }
 
  private:
-  static constexpr std::size_t kUnknown = std::size_t(-1);
-
   std::size_t FindBreak(std::size_t pos) const { return FindLineBreak(text_, pos, mayHoldCR_); }
-  // The end of the line that starts at `pos`; the cursor's line end is known already.
-  std::size_t LineEnd(std::size_t pos) const {
-    return pos == cursorPos_ && cursorEnd_ != kUnknown ? cursorEnd_ : FindBreak(pos);
-  }
 
   // Where the next line starts after the break at `end` (or the end of the text).
   std::size_t BreakEnd(std::size_t end) const {
@@ -103,9 +105,9 @@ class TextLineSource final : public LineSource {
   std::string_view text_;
   bool mayHoldCR_;
   std::int32_t count_ = 0;
-  mutable std::int32_t cursorIndex_ = 0;
+  mutable std::int32_t cursorIndex_ = 0;  // the line at cursorPos_, which ends at cursorEnd_
   mutable std::size_t cursorPos_ = 0;
-  mutable std::size_t cursorEnd_ = kUnknown;  // end of the cursor's line, once found
+  mutable std::size_t cursorEnd_ = 0;
 };
 
 }  // namespace

@@ -68,7 +68,8 @@ class OutputLines {
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
 
 // The whole-text form: lines break at CR LF, LF or a lone CR; the output lines are joined with the input's
-// first line-break style (LF when it has none) and end with one exactly when the input does.
+// first line-break style (LF when it has none) and end with one exactly when the input does. Throws
+// std::length_error for a text of 2 GiB or more.
 std::string ConvertText(std::string_view text, const ConversionOptions& options);
 
 // The label splitter that the colon and comment passes share. Both texts are prefixes of the line:
