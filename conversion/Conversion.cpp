@@ -347,8 +347,8 @@ OutputLines ConvertSource(const LineSource& source, const ConversionOptions& opt
 std::string ConvertText(std::string_view text, const ConversionOptions& options) {
   const TextLineSource source(text);
   std::string out;
-  // The tidy layout pads lines to its columns, which about doubles a typical source.
-  const std::size_t expectedSize = options.cbTidyText ? 2 * text.size() + 64 : text.size() + text.size() / 8 + 16;
+  // The tidy layout pads code to column 24 and comments to 56, which can triple a source of short lines.
+  const std::size_t expectedSize = options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
   const std::string_view lineBreak = source.FirstBreak();
   Converter(source, options, out, expectedSize, lineBreak, nullptr).ConvertSource();
   if (!source.EndsWithBreak()) out.resize(out.size() - lineBreak.size());

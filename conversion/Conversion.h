@@ -87,13 +87,12 @@ void FixColonsPass(std::string& line, const TokenTable& tokens);
 // A line that begins with a word loses its comment and trailing blanks.
 void StripCommentsPass(std::string& line, const TokenTable& tokens);
 
-// Text that grows in large steps inside a std::string and is trimmed when it is done, so an append is
-// a bounds check and a copy. Every written item lands here.
+// Text that grows inside a std::string and is trimmed when it is done, so an append is a bounds check and
+// a copy. Every written item lands here. The expected size is reserved up front but the string's size
+// grows a step at a time, so memory is touched only as far as the text reaches.
 class TextBuffer {
  public:
-  TextBuffer(std::string& text, std::size_t expectedSize) : text_(text) {
-    text_.resize(expectedSize < 64 ? 64 : expectedSize);
-  }
+  TextBuffer(std::string& text, std::size_t expectedSize) : text_(text) { text_.reserve(expectedSize); }
   void push_back(char c) {
     Reserve(1);
     text_[size_++] = c;
@@ -117,8 +116,10 @@ class TextBuffer {
 
  private:
   void Reserve(std::size_t more) {
-    if (size_ + more > text_.size()) text_.resize(size_ + more > 2 * text_.size() ? size_ + more : 2 * text_.size());
+    if (size_ + more > text_.size()) text_.resize(size_ + more + kStep);
   }
+
+  static constexpr std::size_t kStep = 64 * 1024;
 
   std::string& text_;
   std::size_t size_ = 0;
