@@ -134,12 +134,9 @@ class Converter {
             const TokenTable& tokens = TokenTable::Shared());
   void ConvertSource();
 
-  // The current item, as the run has rewritten it so far.
-  const Lexer& Current() const { return lexer_; }
+ private:
   void NextConvertItem();
   void EmitText(std::string_view text);
-
- private:
   void WriteItem();
   void WriteNumber();
   void WriteKeyword();

@@ -103,59 +103,43 @@ bool Lexer::ReadNextLine() {
   return LEnd > 0;
 }
 
-void Lexer::SaveLexPos(TLexPos& pos) const {
-  const std::string_view text = ITxt;
-  const bool textIsBuilt = !text.empty() && std::greater_equal<const char*>()(text.data(), TxtStore.data()) &&
-                           std::less<const char*>()(text.data(), TxtStore.data() + TxtStore.size());
-  pos.Line = Line;
-  pos.ILine = ILine;
-  pos.LPos = LPos;
-  pos.LEnd = LEnd;
-  pos.lTxt = lTxt;
-  pos.Item = Item;
-  pos.INumVal = INumVal;
-  pos.INumWide = INumWide;
-  pos.ITokVal = ITokVal;
-  pos.SValid = SValid;
-  pos.pActiveMacro = pActiveMacro;
-  pos.LastLPos = LastLPos;
-  pos.LastLine = LastLine;
-  pos.LastLTxt = LastLTxt;
-  pos.pParserParamStack = pParserParamStack;
+namespace {
+
+// Copies the lexer state from one record to another. A text that lives in the source's TxtStore is
+// copied into the destination's own, so neither record depends on the other afterwards.
+void CopyLexPos(const TLexPos& from, TLexPos& to, bool withParamStack) {
+  const std::string_view text = from.ITxt;
+  const char* const store = from.TxtStore.data();
+  const bool textIsBuilt = !text.empty() && std::greater_equal<const char*>()(text.data(), store) &&
+                           std::less<const char*>()(text.data(), store + from.TxtStore.size());
+  to.Line = from.Line;
+  to.ILine = from.ILine;
+  to.LPos = from.LPos;
+  to.LEnd = from.LEnd;
+  to.lTxt = from.lTxt;
+  to.Item = from.Item;
+  to.INumVal = from.INumVal;
+  to.INumWide = from.INumWide;
+  to.ITokVal = from.ITokVal;
+  to.SValid = from.SValid;
+  to.pActiveMacro = from.pActiveMacro;
+  to.LastLPos = from.LastLPos;
+  to.LastLine = from.LastLine;
+  to.LastLTxt = from.LastLTxt;
+  if (withParamStack) to.pParserParamStack = from.pParserParamStack;
   if (textIsBuilt) {
-    pos.TxtStore.assign(text);
-    pos.ITxt = pos.TxtStore;
+    to.TxtStore.assign(text);
+    to.ITxt = to.TxtStore;
   } else {
-    pos.ITxt = text;
+    to.ITxt = text;
   }
 }
 
-void Lexer::RestoreLexPos(const TLexPos& pos, bool WithParamStack) {
-  const std::string_view text = pos.ITxt;
-  const bool textIsBuilt = !text.empty() && std::greater_equal<const char*>()(text.data(), pos.TxtStore.data()) &&
-                           std::less<const char*>()(text.data(), pos.TxtStore.data() + pos.TxtStore.size());
-  Line = pos.Line;
-  ILine = pos.ILine;
-  LPos = pos.LPos;
-  LEnd = pos.LEnd;
-  lTxt = pos.lTxt;
-  Item = pos.Item;
-  INumVal = pos.INumVal;
-  INumWide = pos.INumWide;
-  ITokVal = pos.ITokVal;
-  SValid = pos.SValid;
-  pActiveMacro = pos.pActiveMacro;
-  LastLPos = pos.LastLPos;
-  LastLine = pos.LastLine;
-  LastLTxt = pos.LastLTxt;
-  if (WithParamStack) pParserParamStack = pos.pParserParamStack;
-  if (textIsBuilt) {
-    TxtStore.assign(text);
-    ITxt = TxtStore;
-  } else {
-    ITxt = text;
-  }
-}
+}  // namespace
+
+void Lexer::SaveLexPos(TLexPos& pos) const { CopyLexPos(*this, pos, true); }
+
+void Lexer::RestoreLexPos(const TLexPos& pos, bool WithParamStack) { CopyLexPos(pos, *this, WithParamStack); }
 
 void Lexer::GetItem() {
   ILine = Line;
