@@ -351,7 +351,7 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options)
   const std::size_t expectedSize = options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
   const std::string_view lineBreak = source.FirstBreak();
   Converter(source, options, out, expectedSize, lineBreak, nullptr).ConvertSource();
-  if (!source.EndsWithBreak()) out.resize(out.size() - lineBreak.size());
+  if (!source.EndsWithBreak()) out.erase(out.size() - lineBreak.size());
   return out;
 }
 
