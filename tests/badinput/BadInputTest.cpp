@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "RunProgram.h"
+#include "TestSupport.h"
 #include "conversion/Conversion.h"
 
 namespace {
@@ -23,25 +23,8 @@ namespace {
 using declank::testing::ProgramResult;
 using declank::testing::ReadFileBytes;
 using declank::testing::RunProgram;
+using declank::testing::TemporaryDirectory;
 using declank::testing::WriteFileBytes;
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "declank-badinput-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
-    // Others must reach the files, for the run that drops root's rights.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                            std::filesystem::perms::others_exec);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // What one case runs and what it must get.
 struct Invocation {
@@ -54,14 +37,14 @@ struct Invocation {
 
 struct BadInput {
   const char* name;
-  std::function<Invocation(const ScratchDir&)> prepare;
+  std::function<Invocation(const TemporaryDirectory&)> prepare;
 };
 
 void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
 
 std::string Converted(const std::string& text) { return declank::ConvertText(text, {}); }
 
-Invocation ConvertFile(const ScratchDir& dir, const std::string& bytes) {
+Invocation ConvertFile(const TemporaryDirectory& dir, const std::string& bytes) {
   const std::string path = dir.File("input.asm");
   WriteFileBytes(path, bytes);
   return {{path}, "", 0, Converted(bytes), ""};
@@ -96,60 +79,60 @@ std::vector<std::string> AsUserWithoutRights(std::vector<std::string> args) {
 }
 
 const BadInput kBadInputs[] = {
-    {"empty_file", [](const ScratchDir& dir) { return ConvertFile(dir, ""); }},
-    {"only_line_breaks", [](const ScratchDir& dir) { return ConvertFile(dir, "\n\n\r\n\r\r\n"); }},
+    {"empty_file", [](const TemporaryDirectory& dir) { return ConvertFile(dir, ""); }},
+    {"only_line_breaks", [](const TemporaryDirectory& dir) { return ConvertFile(dir, "\n\n\r\n\r\r\n"); }},
     {"nul_and_control_bytes",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        return ConvertFile(dir, std::string("LD A,0x1F\0\x01\x02\x1B[31m\x7F ; \0\f\v\n\0\0\n", 25));
      }},
-    {"invalid_utf8", [](const ScratchDir& dir) { return ConvertFile(dir, "LD A,1FH ; caf\xE9 \xFF\xFE\xC0\xAF\n"); }},
+    {"invalid_utf8", [](const TemporaryDirectory& dir) { return ConvertFile(dir, "LD A,1FH ; caf\xE9 \xFF\xFE\xC0\xAF\n"); }},
     {"lone_utf16_mark",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("mark.asm");
        WriteFileBytes(path, "\xFF\xFE");
        return Invocation{{path}, "", 0, std::string("\xFF\xFE"), ""};
      }},
     {"utf16_with_odd_byte_count",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("odd.asm");
        WriteFileBytes(path, Utf16LE("LD A,0x1F\r\n") + "X");
        return Invocation{{path}, "", 0, Utf16LE("ld a,$1F\r\n") + "X", ""};
      }},
-    {"one_line_of_50_MB", [](const ScratchDir& dir) { return ConvertFile(dir, OneLineOf50MB()); }},
-    {"binary_file", [](const ScratchDir& dir) { return ConvertFile(dir, BinaryBytes()); }},
+    {"one_line_of_50_MB", [](const TemporaryDirectory& dir) { return ConvertFile(dir, OneLineOf50MB()); }},
+    {"binary_file", [](const TemporaryDirectory& dir) { return ConvertFile(dir, BinaryBytes()); }},
     {"directory_given_as_a_file",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("sources");
        std::filesystem::create_directory(path);
        return Invocation{{path}, "", 2, std::string(), path};
      }},
     {"file_that_does_not_exist",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("missing.asm");
        return Invocation{{path}, "", 3, std::string(), path};
      }},
     {"file_without_read_permission",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("secret.asm");
        WriteFileBytes(path, "nop\n");
        chmod(path.c_str(), 0);
        return Invocation{AsUserWithoutRights({path}), "", 3, std::string(), path};
      }},
     {"output_file_on_a_full_disk",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("input.asm");
        WriteFileBytes(path, "nop\n");
        return Invocation{{"-o", "/dev/full", path}, "", 3, std::string(), "/dev/full"};
      }},
     {"output_file_in_a_missing_directory",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("input.asm");
        WriteFileBytes(path, "nop\n");
        const std::string target = dir.File("no/such/dir/out.asm");
        return Invocation{{"-o", target, path}, "", 3, std::nullopt, target};
      }},
     {"standard_output_on_a_full_disk",
-     [](const ScratchDir& dir) {
+     [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("input.asm");
        WriteFileBytes(path, "nop\n");
        return Invocation{{path}, "/dev/full", 3, std::nullopt, "standard output"};
@@ -159,7 +142,12 @@ const BadInput kBadInputs[] = {
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputTest, GetsTheTextOrAMessageNamingThePath) {
-  const ScratchDir dir;
+  const TemporaryDirectory dir;
+  // Others must reach the files, for the run that drops root's rights.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
   const Invocation run = GetParam().prepare(dir);
   std::vector<std::string> argv = run.args;
   if (argv.empty() || argv.front() != "/usr/bin/setpriv") argv.insert(argv.begin(), DECLANK_CLI);

@@ -53,27 +53,27 @@ TEST(CliModes, StandardInputToStandardOutput) {
 
 TEST(CliModes, FilesToStandardOutputInOrder) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "b.asm", kDirty);
-  WriteFile(dir / "a.asm", kClean);
+  WriteFileBytes(dir / "b.asm", kDirty);
+  WriteFileBytes(dir / "a.asm", kClean);
   const ToolRun run = RunTool({(dir / "b.asm").string(), (dir / "a.asm").string()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.standardOutput, std::string(kDirtyConverted) + std::string(kClean));
-  EXPECT_EQ(ReadFile(dir / "b.asm"), kDirty);
+  EXPECT_EQ(ReadFileBytes(dir / "b.asm"), kDirty);
 }
 
 TEST(CliModes, OutputFileGetsTheResultOfTheOneInput) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "in.asm", kDirty);
+  WriteFileBytes(dir / "in.asm", kDirty);
   const ToolRun run = RunTool({"-o", (dir / "out.asm").string(), (dir / "in.asm").string()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.standardOutput, "");
-  EXPECT_EQ(ReadFile(dir / "out.asm"), kDirtyConverted);
-  EXPECT_EQ(ReadFile(dir / "in.asm"), kDirty);
+  EXPECT_EQ(ReadFileBytes(dir / "out.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFileBytes(dir / "in.asm"), kDirty);
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.asm", "out.asm"}));
 
   const ToolRun fromStandardInput = RunTool({"--output", (dir / "stdin.asm").string()}, std::string(kDirty));
   EXPECT_EQ(fromStandardInput.status, 0);
-  EXPECT_EQ(ReadFile(dir / "stdin.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFileBytes(dir / "stdin.asm"), kDirtyConverted);
 }
 
 TEST(CliModes, OutputToADeviceOrStandardOutputIsWrittenDirectly) {
@@ -86,28 +86,28 @@ TEST(CliModes, OutputToADeviceOrStandardOutputIsWrittenDirectly) {
 
 TEST(CliModes, InPlaceRewritesOnlyFilesThatChange) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "dirty.asm", kDirty);
-  WriteFile(dir / "clean.asm", kClean);
+  WriteFileBytes(dir / "dirty.asm", kDirty);
+  WriteFileBytes(dir / "clean.asm", kClean);
   SetOldModificationTime(dir / "clean.asm");
   const fs::file_time_type cleanTime = fs::last_write_time(dir / "clean.asm");
   const ToolRun run = RunTool({"-i", dir.path().string()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.standardOutput, "");
   EXPECT_EQ(run.standardError, "");
-  EXPECT_EQ(ReadFile(dir / "dirty.asm"), kDirtyConverted);
-  EXPECT_EQ(ReadFile(dir / "clean.asm"), kClean);
+  EXPECT_EQ(ReadFileBytes(dir / "dirty.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFileBytes(dir / "clean.asm"), kClean);
   EXPECT_EQ(fs::last_write_time(dir / "clean.asm"), cleanTime);
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"clean.asm", "dirty.asm"}));
 }
 
 TEST(CliModes, CheckListsFilesThatDifferAndWritesNothing) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "dirty.asm", kDirty);
-  WriteFile(dir / "clean.asm", kClean);
+  WriteFileBytes(dir / "dirty.asm", kDirty);
+  WriteFileBytes(dir / "clean.asm", kClean);
   const ToolRun run = RunTool({"--check", dir.path().string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.standardOutput, (dir / "dirty.asm").string() + "\n");
-  EXPECT_EQ(ReadFile(dir / "dirty.asm"), kDirty);
+  EXPECT_EQ(ReadFileBytes(dir / "dirty.asm"), kDirty);
 
   const ToolRun clean = RunTool({"--check", (dir / "clean.asm").string()});
   EXPECT_EQ(clean.status, 0);
@@ -124,8 +124,8 @@ TEST(CliModes, CheckListsFilesThatDifferAndWritesNothing) {
 
 TEST(CliModes, DiffPrintsAUnifiedDiffWithPathsAsNamed) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "file.asm", "; head\n  nop\n  nop\n  nop\n  LD A,0x1F\n  nop\n  nop\n  nop\n  nop\n  nop");
-  WriteFile(dir / "clean.asm", kClean);
+  WriteFileBytes(dir / "file.asm", "; head\n  nop\n  nop\n  nop\n  LD A,0x1F\n  nop\n  nop\n  nop\n  nop\n  nop");
+  WriteFileBytes(dir / "clean.asm", kClean);
   const ToolRun run = RunIn(dir.path(), {"--diff", "file.asm", "clean.asm"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.standardOutput,
@@ -140,7 +140,7 @@ TEST(CliModes, DiffPrintsAUnifiedDiffWithPathsAsNamed) {
             "   nop\n"
             "   nop\n"
             "   nop\n");
-  EXPECT_EQ(ReadFile(dir / "file.asm").substr(0, 6), "; head");
+  EXPECT_EQ(ReadFileBytes(dir / "file.asm").substr(0, 6), "; head");
 
   const ToolRun clean = RunIn(dir.path(), {"--diff", "clean.asm"});
   EXPECT_EQ(clean.status, 0);
@@ -153,14 +153,14 @@ TEST(CliModes, DiffMatchesDiffU) {
   std::string source;
   for (int i = 0; i < 60; ++i) source += i % 9 == 0 ? "  LD A," + std::to_string(i) + "H\n" : "  nop ; " + std::to_string(i) + "\n";
   source += "  LD B,1";  // the last line changes and has no line break
-  WriteFile(dir / "f.asm", source);
-  WriteFile(dir / "expected.asm", RunTool({(dir / "f.asm").string()}).standardOutput);
+  WriteFileBytes(dir / "f.asm", source);
+  WriteFileBytes(dir / "expected.asm", RunTool({(dir / "f.asm").string()}).standardOutput);
   const std::string command = "cd " + dir.path().string() +
                               " && diff -u --label a/f.asm --label b/f.asm f.asm expected.asm > reference.diff";
   ASSERT_EQ(std::system(command.c_str()) >> 8, 1);
   const ToolRun run = RunIn(dir.path(), {"--diff", "f.asm"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.standardOutput, ReadFile(dir / "reference.diff"));
+  EXPECT_EQ(run.standardOutput, ReadFileBytes(dir / "reference.diff"));
 }
 
 // ---- Flags ----
@@ -246,8 +246,8 @@ TEST(CliFlags, VersionNamesTheProgram) {
 
 TEST(CliFlags, UsageErrorsNameTheFlagOnOneLineAndExitWithTwo) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "a.asm", kDirty);
-  WriteFile(dir / "b.asm", kDirty);
+  WriteFileBytes(dir / "a.asm", kDirty);
+  WriteFileBytes(dir / "b.asm", kDirty);
   const std::string a = (dir / "a.asm").string();
   const std::string b = (dir / "b.asm").string();
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -275,7 +275,7 @@ TEST(CliFlags, UsageErrorsNameTheFlagOnOneLineAndExitWithTwo) {
     EXPECT_NE(run.standardError.find(named), std::string::npos) << run.standardError;
     EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
   }
-  EXPECT_EQ(ReadFile(dir / "a.asm"), kDirty);
+  EXPECT_EQ(ReadFileBytes(dir / "a.asm"), kDirty);
   EXPECT_FALSE(fs::exists(dir / "b.asm.out"));
 }
 
@@ -287,7 +287,7 @@ class CliTree : public ::testing::Test {
     for (const char* sub : {"src", "src/sub", "src/.hidden", "src/vendor", "elsewhere"}) fs::create_directory(dir / sub);
     for (const char* file : {"src/b.ASM", "src/a.z80", "src/notes.txt", "src/sub/c.inc", "src/sub/d.S",
                              "src/.hidden/e.asm", "src/vendor/f.asm", "src/.g.asm", "elsewhere/h.asm"}) {
-      WriteFile(dir / file, kDirty);
+      WriteFileBytes(dir / file, kDirty);
     }
     fs::create_directory_symlink(dir / "elsewhere", dir / "src/linked-dir");
     fs::create_symlink(dir / "elsewhere/h.asm", dir / "src/linked.asm");
@@ -337,12 +337,12 @@ TEST(CliEncodings, FilesComeBackInTheirOwnForm) {
     const std::string bytes = EncodeFromUtf8(file.text, file.encoding);
     const std::string expected = EncodeFromUtf8(ConvertText(file.text, ConversionOptions{}), file.encoding);
     ASSERT_NE(bytes, expected) << file.name;
-    WriteFile(dir / (file.name + ".asm"), bytes);
+    WriteFileBytes(dir / (file.name + ".asm"), bytes);
     const ToolRun printed = RunTool({(dir / (file.name + ".asm")).string()});
     EXPECT_EQ(printed.standardOutput, expected) << file.name;
     const ToolRun rewritten = RunTool({"-i", (dir / (file.name + ".asm")).string()});
     EXPECT_EQ(rewritten.status, 0) << file.name;
-    EXPECT_EQ(ReadFile(dir / (file.name + ".asm")), expected) << file.name;
+    EXPECT_EQ(ReadFileBytes(dir / (file.name + ".asm")), expected) << file.name;
   }
 }
 
@@ -350,10 +350,10 @@ TEST(CliEncodings, EightBitBytesComeBackUnchangedButForRewrittenItems) {
   const std::string input = "  LD A,0x1F ; \xE4\xF6\xFC \x81\x8D\x90\x9D\xFF\n\xB0\xB1\xB2 db 1\n  db '\xC0\xC1\xF5'\n";
   const std::string expected = "  ld a,$1F ; \xE4\xF6\xFC \x81\x8D\x90\x9D\xFF\n\xB0\xB1\xB2 db 1\n  db '\xC0\xC1\xF5'\n";
   const TemporaryDirectory dir;
-  WriteFile(dir / "latin.asm", input);
+  WriteFileBytes(dir / "latin.asm", input);
   EXPECT_EQ(RunTool({(dir / "latin.asm").string()}).standardOutput, expected);
   EXPECT_EQ(RunTool({"-i", (dir / "latin.asm").string()}).status, 0);
-  EXPECT_EQ(ReadFile(dir / "latin.asm"), expected);
+  EXPECT_EQ(ReadFileBytes(dir / "latin.asm"), expected);
 }
 
 TEST(CliEncodings, EachEightBitByteIsOneColumnForTidy) {
@@ -366,10 +366,10 @@ TEST(CliEncodings, EachEightBitByteIsOneColumnForTidy) {
 
 TEST(CliEncodings, AMissingFinalLineBreakStaysMissing) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "f.asm", "  LD A,B");
+  WriteFileBytes(dir / "f.asm", "  LD A,B");
   EXPECT_EQ(RunTool({(dir / "f.asm").string()}).standardOutput, "  ld a,b");
   EXPECT_EQ(RunTool({"-i", (dir / "f.asm").string()}).status, 0);
-  EXPECT_EQ(ReadFile(dir / "f.asm"), "  ld a,b");
+  EXPECT_EQ(ReadFileBytes(dir / "f.asm"), "  ld a,b");
   EXPECT_EQ(RunTool({}, "").standardOutput, "");
 }
 
@@ -378,13 +378,13 @@ TEST(CliEncodings, AMissingFinalLineBreakStaysMissing) {
 TEST(CliWrites, InPlaceKeepsPermissionBitsAndSymbolicLinks) {
   const TemporaryDirectory dir;
   fs::create_directory(dir / "real");
-  WriteFile(dir / "real/target.asm", kDirty);
+  WriteFileBytes(dir / "real/target.asm", kDirty);
   fs::permissions(dir / "real/target.asm", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("real/target.asm", dir / "link.asm");
   const ToolRun run = RunTool({"-i", (dir / "link.asm").string()});
   EXPECT_EQ(run.status, 0) << run.standardError;
   EXPECT_TRUE(fs::is_symlink(dir / "link.asm"));
-  EXPECT_EQ(ReadFile(dir / "real/target.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFileBytes(dir / "real/target.asm"), kDirtyConverted);
   EXPECT_EQ(fs::status(dir / "real/target.asm").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Listing(dir / "real"), std::vector<std::string>{"target.asm"});
@@ -392,22 +392,22 @@ TEST(CliWrites, InPlaceKeepsPermissionBitsAndSymbolicLinks) {
 
 TEST(CliWrites, AReadOnlyFileIsReportedLeftAloneAndTheOthersAreDone) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "a.asm", kDirty);
-  WriteFile(dir / "b.asm", kDirty);
-  WriteFile(dir / "c.asm", kDirty);
+  WriteFileBytes(dir / "a.asm", kDirty);
+  WriteFileBytes(dir / "b.asm", kDirty);
+  WriteFileBytes(dir / "c.asm", kDirty);
   fs::permissions(dir / "b.asm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const ToolRun run = RunTool({"-i", dir.path().string()});
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.standardError, "declank: " + (dir / "b.asm").string() + ": file is read-only\n");
-  EXPECT_EQ(ReadFile(dir / "a.asm"), kDirtyConverted);
-  EXPECT_EQ(ReadFile(dir / "b.asm"), kDirty);
-  EXPECT_EQ(ReadFile(dir / "c.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFileBytes(dir / "a.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFileBytes(dir / "b.asm"), kDirty);
+  EXPECT_EQ(ReadFileBytes(dir / "c.asm"), kDirtyConverted);
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"a.asm", "b.asm", "c.asm"}));
 }
 
 TEST(CliWrites, AMissingInputIsReportedAndTheOthersAreDone) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "a.asm", kDirty);
+  WriteFileBytes(dir / "a.asm", kDirty);
   const ToolRun run = RunTool({"--check", (dir / "missing.asm").string(), (dir / "a.asm").string()});
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.standardError, "declank: " + (dir / "missing.asm").string() + ": No such file or directory\n");
@@ -416,7 +416,7 @@ TEST(CliWrites, AMissingInputIsReportedAndTheOthersAreDone) {
 
 TEST(CliWrites, OutputThatCannotBeWrittenLeavesNothingBehind) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "in.asm", kDirty);
+  WriteFileBytes(dir / "in.asm", kDirty);
   const std::vector<std::pair<std::string, std::string>> targets = {
       {"/dev/full", "No space left on device"},
       {(dir / "in.asm/out.asm").string(), "Not a directory"},
@@ -437,11 +437,11 @@ TEST(CliWrites, AWriteThatFailsMidwayLeavesTheTargetAndNoTemporaryFile) {
   const TemporaryDirectory dir;
   std::string big;
   while (big.size() < 64 * 1024) big += "  LD A,0x1F\n";
-  WriteFile(dir / "big.asm", big);
+  WriteFileBytes(dir / "big.asm", big);
   const ToolRun inPlace = RunIn(dir.path(), {"-i", "big.asm"}, 16 * 1024);
   EXPECT_EQ(inPlace.status, 3);
   EXPECT_TRUE(inPlace.standardError.starts_with("declank: big.asm: ")) << inPlace.standardError;
-  EXPECT_EQ(ReadFile(dir / "big.asm"), big);
+  EXPECT_EQ(ReadFileBytes(dir / "big.asm"), big);
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"big.asm"});
 
   const ToolRun output = RunIn(dir.path(), {"-o", "out.asm", "big.asm"}, 16 * 1024);
@@ -453,17 +453,17 @@ TEST(CliWrites, ADirectoryWithoutWritePermissionLeavesNothingBehind) {
   if (RunningAsRoot()) GTEST_SKIP() << "root writes into a directory whatever its permission bits";
   const TemporaryDirectory dir;
   fs::create_directory(dir / "locked");
-  WriteFile(dir / "locked/a.asm", kDirty);
+  WriteFileBytes(dir / "locked/a.asm", kDirty);
   fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   const ToolRun run = RunTool({"-i", (dir / "locked").string()});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(ReadFile(dir / "locked/a.asm"), kDirty);
+  EXPECT_EQ(ReadFileBytes(dir / "locked/a.asm"), kDirty);
   EXPECT_EQ(Listing(dir / "locked"), std::vector<std::string>{"a.asm"});
 }
 
 TEST(CliWrites, DifferencesAndFailuresTogetherGiveThree) {
   const TemporaryDirectory dir;
-  WriteFile(dir / "a.asm", kDirty);
+  WriteFileBytes(dir / "a.asm", kDirty);
   EXPECT_EQ(RunTool({"--check", (dir / "a.asm").string(), (dir / "missing.asm").string()}).status, 3);
   EXPECT_EQ(RunTool({"--diff", (dir / "missing.asm").string(), (dir / "a.asm").string()}).status, 3);
 }
@@ -479,7 +479,7 @@ TEST(CliParallel, EightJobsPrintExactlyWhatOneJobPrints) {
       source += line % (i % 5 + 2) == 0 ? "  LD A," + std::to_string(line) + "H\n" : "  nop\n";
     }
     const std::string name = std::to_string(i).append(".asm");
-    WriteFile(dir / name, i % 4 == 0 ? std::string(kClean) : source);
+    WriteFileBytes(dir / name, i % 4 == 0 ? std::string(kClean) : source);
     named.push_back(name);
   }
   named.insert(named.begin() + 30, "missing.asm");

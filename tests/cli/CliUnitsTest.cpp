@@ -45,12 +45,12 @@ TEST(CliUnifiedDiff, MatchesDiffU) {
   };
   const testing::TemporaryDirectory dir;
   for (const DiffCase& c : cases) {
-    testing::WriteFile(dir / "before", c.before);
-    testing::WriteFile(dir / "after", c.after);
+    testing::WriteFileBytes(dir / "before", c.before);
+    testing::WriteFileBytes(dir / "after", c.after);
     const std::string command = "cd " + dir.path().string() +
                                 " && diff -u --label a/f.asm --label b/f.asm before after > expected";
     ASSERT_EQ(std::system(command.c_str()) >> 8, 1) << c.name;
-    EXPECT_EQ(UnifiedDiff(c.before, c.after, "f.asm"), testing::ReadFile(dir / "expected")) << c.name;
+    EXPECT_EQ(UnifiedDiff(c.before, c.after, "f.asm"), testing::ReadFileBytes(dir / "expected")) << c.name;
   }
   EXPECT_EQ(UnifiedDiff("same\n", "same\n", "f.asm"), "");
 }

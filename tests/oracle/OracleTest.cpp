@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "RunProgram.h"
+#include "TestSupport.h"
 
 namespace {
 
 using declank::testing::ProgramResult;
 using declank::testing::ReadFileBytes;
 using declank::testing::RunProgram;
+using declank::testing::TemporaryDirectory;
 using declank::testing::WriteFileBytes;
 
 struct OptionSet {
@@ -88,20 +89,6 @@ std::string CaseName(const ::testing::TestParamInfo<OracleCase>& info) {
 
 void PrintTo(const OracleCase& c, std::ostream* out) { *out << c.fixture.file << " " << c.options.name; }
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "declank-oracle-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 ProgramResult Assemble(const std::string& source, const std::string& binary, const std::string& log) {
   return RunProgram({DECLANK_PASMO, "--bin", source, binary}, "", log);
 }
@@ -132,7 +119,7 @@ class OracleTest : public ::testing::TestWithParam<OracleCase> {
 
 TEST_P(OracleTest, ConvertedSourceAssemblesToTheSameBytes) {
   const OracleCase& c = GetParam();
-  const ScratchDir dir;
+  const TemporaryDirectory dir;
   const std::string source = std::string(DECLANK_FIXTURES) + "/" + c.fixture.file;
 
   const ProgramResult before = Assemble(source, dir.File("before.bin"), dir.File("pasmo.log"));
@@ -175,7 +162,7 @@ class KnownDivergenceTest : public ::testing::TestWithParam<Divergence> {
 // Each source assembles; after the conversion pasmo rejects it or makes other bytes.
 TEST_P(KnownDivergenceTest, PasmoReadsTheConversionDifferently) {
   const Divergence& d = GetParam();
-  const ScratchDir dir;
+  const TemporaryDirectory dir;
   WriteFileBytes(dir.File("source.asm"), d.source);
   ASSERT_EQ(Assemble(dir.File("source.asm"), dir.File("before.bin"), dir.File("pasmo.log")).exitStatus, 0);
   ASSERT_EQ(Convert(d.flags, dir.File("source.asm"), dir.File("converted.asm")).exitStatus, 0);
