@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/Generator.h"
+#include "Generator.h"
 #include "conversion/Conversion.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kInputBytes = 32u << 20;
 
 const std::string& Input() {
-  static const std::string text = declank::bench::GenerateZ80Source(kInputBytes);
+  static const std::string text = declank::test::GenerateZ80Source(kInputBytes);
   return text;
 }
 

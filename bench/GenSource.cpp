@@ -6,7 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "bench/Generator.h"
+#include "Generator.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes generated Z80 assembler source to standard output."};
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "the same seed gives the same text");
   CLI11_PARSE(app, argc, argv);
 
-  const std::string text = declank::bench::GenerateZ80Source(bytes, seed);
+  const std::string text = declank::test::GenerateZ80Source(bytes, seed);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::perror("declank-gen-source: writing standard output");
     return 1;

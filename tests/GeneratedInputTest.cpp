@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/Generator.h"
+#include "Generator.h"
 #include "conversion/Conversion.h"
 
 namespace declank {
@@ -141,7 +141,7 @@ std::string VerbatimLine(std::string_view line) {
 
 class GeneratedInputTest : public ::testing::TestWithParam<std::uint32_t> {
  protected:
-  GeneratedInputTest() : text_(bench::GenerateZ80Source(kInputBytes, GetParam())), lines_(SplitLines(text_)) {}
+  GeneratedInputTest() : text_(test::GenerateZ80Source(kInputBytes, GetParam())), lines_(SplitLines(text_)) {}
 
   OutputLines Convert(const ConversionOptions& options) const {
     return ConvertSource(ViewLineSource(lines_), options);
@@ -176,17 +176,17 @@ TEST_P(GeneratedInputTest, WithEveryRewritingOffOnlyRenamingsTabsAndNumberSpelli
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedInputTest, ::testing::Values(1u, 7u, 1986u));
 
 TEST(GeneratorTest, SameSeedSameTextOtherSeedOtherText) {
-  EXPECT_EQ(bench::GenerateZ80Source(50000, 3), bench::GenerateZ80Source(50000, 3));
-  EXPECT_NE(bench::GenerateZ80Source(50000, 3), bench::GenerateZ80Source(50000, 4));
+  EXPECT_EQ(test::GenerateZ80Source(50000, 3), test::GenerateZ80Source(50000, 3));
+  EXPECT_NE(test::GenerateZ80Source(50000, 3), test::GenerateZ80Source(50000, 4));
 }
 
 TEST(GeneratorTest, WholeLfLinesOfAboutTheAskedSize) {
-  const std::string text = bench::GenerateZ80Source(kInputBytes);
+  const std::string text = test::GenerateZ80Source(kInputBytes);
   EXPECT_GE(text.size(), kInputBytes);
   EXPECT_LT(text.size(), kInputBytes + 2048);
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_EQ(bench::GenerateZ80Source(0), "");
+  EXPECT_EQ(test::GenerateZ80Source(0), "");
 }
 
 }  // namespace

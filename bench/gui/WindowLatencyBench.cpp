@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/Generator.h"
+#include "Generator.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string FirstLines(std::size_t count) {
   for (std::size_t bytes = count * 32;; bytes *= 2) {
-    const std::string source = declank::bench::GenerateZ80Source(bytes, 1);
+    const std::string source = declank::test::GenerateZ80Source(bytes, 1);
     std::size_t end = 0;
     std::size_t lines = 0;
     while (lines < count && end < source.size()) {

@@ -13,7 +13,7 @@
 #include "cli/Encoding.h"
 #include "conversion/Conversion.h"
 
-namespace declank::cli::testing {
+namespace declank::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -503,4 +503,4 @@ TEST(CliParallel, EightJobsPrintExactlyWhatOneJobPrints) {
 }
 
 }  // namespace
-}  // namespace declank::cli::testing
+}  // namespace declank::cli::test

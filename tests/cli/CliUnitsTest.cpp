@@ -43,14 +43,14 @@ TEST(CliUnifiedDiff, MatchesDiffU) {
       {"final line break removed, context", "a\nb\nc\nd\ne", "A\nb\nc\nd\ne"},
       {"CR LF lines", "a\r\nb\r\n", "a\r\nB\r\n"},
   };
-  const testing::TemporaryDirectory dir;
+  const test::TemporaryDirectory dir;
   for (const DiffCase& c : cases) {
-    testing::WriteFileBytes(dir / "before", c.before);
-    testing::WriteFileBytes(dir / "after", c.after);
+    test::WriteFileBytes(dir / "before", c.before);
+    test::WriteFileBytes(dir / "after", c.after);
     const std::string command = "cd " + dir.path().string() +
                                 " && diff -u --label a/f.asm --label b/f.asm before after > expected";
     ASSERT_EQ(std::system(command.c_str()) >> 8, 1) << c.name;
-    EXPECT_EQ(UnifiedDiff(c.before, c.after, "f.asm"), testing::ReadFileBytes(dir / "expected")) << c.name;
+    EXPECT_EQ(UnifiedDiff(c.before, c.after, "f.asm"), test::ReadFileBytes(dir / "expected")) << c.name;
   }
   EXPECT_EQ(UnifiedDiff("same\n", "same\n", "f.asm"), "");
 }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-namespace declank::cli::testing {
+namespace declank::cli::test {
 
 ToolRun RunTool(const ToolInvocation& invocation) {
   const TemporaryDirectory streams;
   WriteFileBytes(streams / "in", invocation.standardInput);
   std::vector<std::string> argv{DECLANK_BINARY};
   argv.insert(argv.end(), invocation.arguments.begin(), invocation.arguments.end());
-  const declank::testing::ProgramResult result = declank::testing::RunProgram(
+  const declank::test::ProgramResult result = declank::test::RunProgram(
       argv, streams / "in", streams / "out", {invocation.workingDirectory, invocation.fileSizeLimit});
   ToolRun run;
   run.status = result.exitStatus >= 0 ? result.exitStatus : 128 + result.signal;
@@ -31,4 +31,4 @@ std::vector<std::string> Listing(const std::filesystem::path& directory) {
   return names;
 }
 
-}  // namespace declank::cli::testing
+}  // namespace declank::cli::test

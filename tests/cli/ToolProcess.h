@@ -10,11 +10,11 @@
 
 #include "TestSupport.h"
 
-namespace declank::cli::testing {
+namespace declank::cli::test {
 
-using declank::testing::ReadFileBytes;
-using declank::testing::TemporaryDirectory;
-using declank::testing::WriteFileBytes;
+using declank::test::ReadFileBytes;
+using declank::test::TemporaryDirectory;
+using declank::test::WriteFileBytes;
 
 struct ToolRun {
   int status = -1;  // the exit status; 128 + the signal when one ended the process
@@ -35,4 +35,4 @@ ToolRun RunTool(std::vector<std::string> arguments, std::string standardInput = 
 // The names in a directory, sorted, hidden ones included.
 std::vector<std::string> Listing(const std::filesystem::path& directory);
 
-}  // namespace declank::cli::testing
+}  // namespace declank::cli::test

@@ -16,11 +16,11 @@
 
 namespace {
 
-using declank::testing::ProgramResult;
-using declank::testing::ReadFileBytes;
-using declank::testing::RunProgram;
-using declank::testing::TemporaryDirectory;
-using declank::testing::WriteFileBytes;
+using declank::test::ProgramResult;
+using declank::test::ReadFileBytes;
+using declank::test::RunProgram;
+using declank::test::TemporaryDirectory;
+using declank::test::WriteFileBytes;
 
 struct OptionSet {
   const char* name;

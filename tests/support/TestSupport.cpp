@@ -10,7 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace declank::testing {
+namespace declank::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,4 +90,4 @@ void WriteFileBytes(const fs::path& path, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace declank::testing
+}  // namespace declank::test

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace declank::testing {
+namespace declank::test {
 
 struct ProgramResult {
   int exitStatus = -1;  // -1 when it did not exit normally
@@ -45,4 +45,4 @@ class TemporaryDirectory {
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
-}  // namespace declank::testing
+}  // namespace declank::test

@@ -1,10 +1,10 @@
-#include "bench/Generator.h"
+#include "Generator.h"
 
 #include <array>
 #include <span>
 #include <string_view>
 
-namespace declank::bench {
+namespace declank::test {
 
 namespace {
 
@@ -609,4 +609,4 @@ std::string GenerateZ80Source(std::size_t approxBytes, std::uint32_t seed) {
   return SourceWriter(seed).Generate(approxBytes);
 }
 
-}  // namespace declank::bench
+}  // namespace declank::test
