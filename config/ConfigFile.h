@@ -1,0 +1,106 @@
+// The project configuration file (declank.toml): its keys, which are the command line's flag names
+// without the dashes, one layer of settings read from a file or a command line, and the file's text.
+// Layers apply over the built-in defaults in order (file, then command line), each key it sets
+// replacing what came before.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "conversion/Conversion.h"
+
+namespace declank::config {
+
+// The two names a configuration file may have; one folder holds at most one of them.
+inline constexpr std::array<std::string_view, 2> kFileNames{"declank.toml", ".declank.toml"};
+
+// An on/off key and the option it sets.
+struct SwitchKey {
+  std::string_view name;
+  bool ConversionOptions::*field;
+};
+
+inline constexpr std::array kSwitchKeys{
+    SwitchKey{"hex", &ConversionOptions::cbAlterHex},
+    SwitchKey{"octal", &ConversionOptions::cbAlterOctal},
+    SwitchKey{"bin", &ConversionOptions::cbAlterBin},
+    SwitchKey{"all-to-hex", &ConversionOptions::cbAllToHex},
+    SwitchKey{"strip-dots", &ConversionOptions::cbStripSpuriousDPs},
+    SwitchKey{"fix-colons", &ConversionOptions::cbFixColons},
+    SwitchKey{"strip-comments", &ConversionOptions::cbStripLineComments},
+    SwitchKey{"tidy", &ConversionOptions::cbTidyText},
+    SwitchKey{"tab-operands", &ConversionOptions::cbTabOperands},
+};
+
+// The index of the switch called `name` in kSwitchKeys; kSwitchKeys.size() when there is none.
+constexpr std::size_t SwitchIndex(std::string_view name) {
+  std::size_t index = 0;
+  while (index < kSwitchKeys.size() && kSwitchKeys[index].name != name) ++index;
+  return index;
+}
+
+enum class KeywordCase { Lower, Upper, Keep };
+
+inline constexpr std::array<std::string_view, 3> kCaseNames{"lower", "upper", "keep"};
+std::string_view CaseName(KeywordCase keywordCase);
+std::optional<KeywordCase> CaseFromName(std::string_view name);
+KeywordCase CaseOf(const ConversionOptions& options);
+void SetCase(KeywordCase keywordCase, ConversionOptions& options);
+
+// The file patterns a directory walk takes when nothing sets include.
+const std::vector<std::string>& DefaultIncludes();
+
+// `path` made absolute (from the working directory) and normal, without following links.
+std::filesystem::path AbsoluteNormal(const std::filesystem::path& path);
+
+// What one file or one command line sets; every member left empty keeps the value before it.
+struct Settings {
+  std::optional<KeywordCase> keywordCase;
+  std::array<std::optional<bool>, kSwitchKeys.size()> switches{};
+  std::optional<std::vector<std::string>> include;
+  std::optional<std::vector<std::string>> exclude;
+
+  void ApplyTo(ConversionOptions& options) const;
+  // This layer over `below`: what this one sets wins.
+  Settings Over(const Settings& below) const;
+};
+
+// A file's settings and the folder its include and exclude patterns are relative to.
+struct ConfigFile {
+  std::string path;  // empty: no file, the built-in defaults
+  std::filesystem::path folder;
+  Settings settings;
+
+  // `path` is absolute and normal; it or any folder above it up to `folder` matches an exclude pattern.
+  bool Excludes(const std::filesystem::path& path) const;
+};
+
+// A file that cannot be used. Line and column count from 1; 0 when the problem has no place in it.
+struct ConfigError {
+  std::string path;
+  int line = 0;
+  int column = 0;
+  std::string reason;
+
+  // "PATH:LINE:COLUMN: reason", or "PATH: reason" without a place.
+  std::string Message() const;
+};
+
+using ConfigResult = std::variant<ConfigFile, ConfigError>;
+
+// `text` is the file's content; `path` names it in errors and gives the folder its patterns are
+// relative to.
+ConfigResult ParseConfig(std::string_view text, const std::string& path);
+ConfigResult ReadConfig(const std::string& path);
+
+// A complete configuration file of `options` and the patterns, which reads back as the same settings;
+// `origin` becomes its first line, a comment.
+std::string FormatConfig(const ConversionOptions& options, const std::vector<std::string>& include,
+                         const std::vector<std::string>& exclude, std::string_view origin);
+
+}  // namespace declank::config

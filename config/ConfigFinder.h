@@ -1,0 +1,44 @@
+// Finds the configuration file that governs a path: the folders from the path's own up to the root of
+// the file system are searched, and the first that holds a declank.toml or .declank.toml gives it.
+// Each folder is searched and each file read once per finder, so a walk over a large tree stays cheap.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "config/ConfigFile.h"
+
+namespace declank::config {
+
+class ConfigFinder {
+ public:
+  // Searches above each path.
+  ConfigFinder() = default;
+  // Uses the file at `path` for every path, without a search.
+  static ConfigFinder Fixed(std::string path);
+  // Uses no file: the built-in defaults for every path.
+  static ConfigFinder None();
+
+  // The configuration of a file, or of a folder's own entries when `path` is a directory. `path` need
+  // not exist (a name given for standard input); relative paths are taken from the working directory.
+  ConfigResult ForPath(const std::filesystem::path& path);
+  // The same for the entries of `folder`.
+  ConfigResult ForFolder(const std::filesystem::path& folder);
+
+ private:
+  enum class Mode { Search, Fixed, None };
+  ConfigFinder(Mode mode, std::string fixedPath) : mode_(mode), fixedPath_(std::move(fixedPath)) {}
+
+  ConfigResult Search(const std::filesystem::path& folder);
+  std::optional<ConfigResult> FileInFolder(const std::filesystem::path& folder);
+  ConfigResult Read(const std::string& path);
+
+  Mode mode_ = Mode::Search;
+  std::string fixedPath_;
+  std::map<std::filesystem::path, ConfigResult> byFolder_;
+  std::map<std::string, ConfigResult> byFile_;
+};
+
+}  // namespace declank::config

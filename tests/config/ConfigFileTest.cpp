@@ -1,0 +1,151 @@
+#include "config/ConfigFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+namespace declank::config {
+namespace {
+
+ConfigFile Parsed(std::string_view text) {
+  ConfigResult result = ParseConfig(text, "/p/declank.toml");
+  if (const auto* error = std::get_if<ConfigError>(&result)) ADD_FAILURE() << error->Message();
+  return std::get_if<ConfigFile>(&result) ? std::get<ConfigFile>(result) : ConfigFile{};
+}
+
+std::string ErrorOf(std::string_view text) {
+  const ConfigResult result = ParseConfig(text, "/p/declank.toml");
+  return std::holds_alternative<ConfigError>(result) ? std::get<ConfigError>(result).Message() : "(parsed)";
+}
+
+ConversionOptions Applied(const Settings& settings) {
+  ConversionOptions options;
+  settings.ApplyTo(options);
+  return options;
+}
+
+TEST(ConfigFile, EmptyFileKeepsEveryDefault) {
+  const ConfigFile file = Parsed("");
+  EXPECT_EQ(Applied(file.settings), ConversionOptions{});
+  EXPECT_FALSE(file.settings.include);
+  EXPECT_FALSE(file.settings.exclude);
+  EXPECT_EQ(file.folder, "/p");
+}
+
+TEST(ConfigFile, EveryKeySetsItsOption) {
+  const ConfigFile file = Parsed(
+      "case = \"upper\"\nhex = false\noctal = false\nbin = false\nall-to-hex = true\nstrip-dots = false\n"
+      "fix-colons = true\nstrip-comments = true\ntidy = true\ntab-operands = true\n"
+      "include = [\"*.asm\"]\nexclude = [\"vendor\", \"*/gen_*\"]\n");
+  ConversionOptions expected;
+  expected.cbTokensToLowerCase = false;
+  expected.cbTokensToUpperCase = true;
+  expected.cbAlterHex = expected.cbAlterOctal = expected.cbAlterBin = expected.cbStripSpuriousDPs = false;
+  expected.cbAllToHex = expected.cbFixColons = expected.cbStripLineComments = true;
+  expected.cbTidyText = expected.cbTabOperands = true;
+  EXPECT_EQ(Applied(file.settings), expected);
+  EXPECT_EQ(file.settings.include, std::vector<std::string>{"*.asm"});
+  EXPECT_EQ(file.settings.exclude, (std::vector<std::string>{"vendor", "*/gen_*"}));
+}
+
+TEST(ConfigFile, CaseNames) {
+  const struct {
+    std::string_view name;
+    bool lower, upper;
+  } cases[] = {{"lower", true, false}, {"upper", false, true}, {"keep", false, false}};
+  for (const auto& c : cases) {
+    const ConversionOptions options = Applied(Parsed("case = \"" + std::string(c.name) + "\"").settings);
+    EXPECT_EQ(options.cbTokensToLowerCase, c.lower) << c.name;
+    EXPECT_EQ(options.cbTokensToUpperCase, c.upper) << c.name;
+    EXPECT_EQ(CaseName(CaseOf(options)), c.name);
+  }
+}
+
+TEST(ConfigFile, BadFilesNameTheirPlaceAndReason) {
+  const struct {
+    std::string_view text;
+    std::string_view message;
+  } cases[] = {
+      {"tidy = \n", "/p/declank.toml:1:8: Error while parsing key-value pair: expected value, saw '\\n'"},
+      {"tidy = true\ntidy = false\n", "/p/declank.toml:2:8: Error while parsing key-value pair: cannot redefine existing boolean 'tidy'"},
+      {"tidyy = true\n", "/p/declank.toml:1:1: unknown key \"tidyy\"; did you mean \"tidy\"?"},
+      {"hex = true\n  all_to_hex = true\n", "/p/declank.toml:2:3: unknown key \"all_to_hex\"; did you mean \"all-to-hex\"?"},
+      {"[tidy]\n", "/p/declank.toml:1:1: tidy: expected true or false, got a table"},
+      {"hex = \"yes\"\n", "/p/declank.toml:1:7: hex: expected true or false, got a string"},
+      {"bin = 1\n", "/p/declank.toml:1:7: bin: expected true or false, got an integer"},
+      {"case = \"title\"\n", "/p/declank.toml:1:8: case: expected \"lower\", \"upper\" or \"keep\", got \"title\""},
+      {"case = true\n", "/p/declank.toml:1:8: case: expected \"lower\", \"upper\" or \"keep\", got a boolean"},
+      {"include = \"*.asm\"\n", "/p/declank.toml:1:11: include: expected an array of glob patterns, got a string"},
+      {"include = []\n", "/p/declank.toml:1:11: include: needs at least one pattern"},
+      {"exclude = [\"a\", 2]\n",
+       "/p/declank.toml:1:17: exclude: expected an array of glob patterns (strings), got an integer"},
+      {"exclude = [\"\"]\n", "/p/declank.toml:1:12: exclude: a pattern cannot be empty"},
+      // The first problem in the file's order, not the keys' order.
+      {"zzz = 1\naaa = 2\n", "/p/declank.toml:1:1: unknown key \"zzz\"; did you mean \"hex\"?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+}
+
+TEST(ConfigFile, LaterLayersWin) {
+  Settings file;
+  file.switches[SwitchIndex("tidy")] = true;
+  file.keywordCase = KeywordCase::Upper;
+  file.exclude = std::vector<std::string>{"vendor"};
+  Settings commandLine;
+  commandLine.switches[SwitchIndex("tidy")] = false;
+  commandLine.include = std::vector<std::string>{"*.z80"};
+  const Settings merged = commandLine.Over(file);
+  const ConversionOptions options = Applied(merged);
+  EXPECT_FALSE(options.cbTidyText);
+  EXPECT_TRUE(options.cbTokensToUpperCase);
+  EXPECT_EQ(merged.include, std::vector<std::string>{"*.z80"});
+  EXPECT_EQ(merged.exclude, std::vector<std::string>{"vendor"});
+}
+
+TEST(ConfigFile, ExcludePatternsAreRelativeToTheFilesFolder) {
+  const ConfigFile file = Parsed("exclude = [\"vendor\", \"*/gen_*\", \"top.asm\"]");
+  const struct {
+    std::string_view path;
+    bool excluded;
+  } cases[] = {
+      {"/p/vendor", true},           {"/p/vendor/a.asm", true},   {"/p/vendor/deep/a.asm", true},
+      {"/p/src/vendor/a.asm", false}, {"/p/src/gen_x.asm", true}, {"/p/gen_x.asm", false},
+      {"/p/top.asm", true},          {"/p/TOP.ASM", true},        {"/p/src/top.asm", false},
+      {"/elsewhere/vendor/a.asm", false}, {"/p", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(file.Excludes(c.path), c.excluded) << c.path;
+}
+
+TEST(ConfigFile, FormattedConfigReadsBackAsTheSameSettings) {
+  ConversionOptions options;
+  SetCase(KeywordCase::Keep, options);
+  options.cbTidyText = true;
+  options.cbAlterOctal = false;
+  const std::vector<std::string> include{"*.asm", "we\"ird\\*.z80"};
+  const std::vector<std::string> exclude{"vendor"};
+  const std::string text = FormatConfig(options, include, exclude, "from the test");
+  EXPECT_TRUE(text.starts_with("# from the test\ncase = \"keep\"\nhex = true\n")) << text;
+  const ConfigFile file = Parsed(text);
+  EXPECT_EQ(Applied(file.settings), options);
+  EXPECT_EQ(file.settings.include, include);
+  EXPECT_EQ(file.settings.exclude, exclude);
+}
+
+TEST(ConfigFile, FormattedConfigSetsEveryKey) {
+  const std::string text = FormatConfig(ConversionOptions{}, DefaultIncludes(), {}, "defaults");
+  const ConfigFile file = Parsed(text);
+  EXPECT_TRUE(file.settings.keywordCase);
+  for (const auto& value : file.settings.switches) EXPECT_TRUE(value);
+  EXPECT_EQ(file.settings.include, DefaultIncludes());
+  EXPECT_EQ(file.settings.exclude, std::vector<std::string>{});
+}
+
+TEST(ConfigFile, ReadErrorsNameTheFile) {
+  const ConfigResult result = ReadConfig("/nonexistent/declank.toml");
+  ASSERT_TRUE(std::holds_alternative<ConfigError>(result));
+  EXPECT_EQ(std::get<ConfigError>(result).Message(), "/nonexistent/declank.toml: No such file or directory");
+}
+
+}  // namespace
+}  // namespace declank::config
