@@ -12,8 +12,8 @@ namespace declank::config {
 namespace {
 
 namespace fs = std::filesystem;
-using declank::testing::TemporaryDirectory;
-using declank::testing::WriteFileBytes;
+using declank::test::TemporaryDirectory;
+using declank::test::WriteFileBytes;
 
 // The configuration's file for `path`, or its error message.
 std::string Found(ConfigFinder& finder, const fs::path& path) {
