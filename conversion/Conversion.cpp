@@ -93,6 +93,9 @@ class TextLineSource final : public LineSource {
 
   bool EndsWithBreak() const { return !text_.empty() && (text_.back() == '\n' || text_.back() == '\r'); }
 
+  // The lexer gives no line for an empty last line of two or more.
+  bool EndsWithEmptyLine() const { return count_ >= 2 && LineAt(count_ - 1).empty(); }
+
  private:
   std::size_t FindBreak(std::size_t pos) const { return FindLineBreak(text_, pos, mayHoldCR_); }
 
@@ -156,7 +159,9 @@ void Converter::NextConvertItem() {
     lex.NextItem();
     if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal))) lex.RestoreLexPos(lookAhead_, true);
   }
-  if (lex.Item != I_TokenN) return;
+  // Glued to the word or number before it, a new spelling would join it on the next run ("5TEXT" would
+  // become the number "5db").
+  if (lex.Item != I_TokenN || FollowsWordChar()) return;
   if (lex.ITokVal == tTEXT || lex.ITokVal == tBYTE) {
     lex.ITxt = "db";
     lex.ITokVal = tDB;
@@ -251,7 +256,7 @@ void Converter::WriteKeyword() {
   }
 }
 
-// A number that runs straight into a word ("#define", "2hello") is no number to its author.
+// A number that runs straight into a word ("#define", "2hello").
 bool Converter::RunsIntoWord() const {
   const Lexer& lex = lexer_;
   if (lex.LPos > lex.LEnd) return false;
@@ -259,12 +264,21 @@ bool Converter::RunsIntoWord() const {
   return IsWordStart(next) || (next >= '0' && next <= '9');
 }
 
+// The pending line's last byte belongs to a word or a number, so the next item is glued to it.
+bool Converter::FollowsWordChar() const {
+  if (out_.size() == lineStart_) return false;
+  const char last = out_.View(out_.size() - 1).front();
+  return IsWordChar(last) || last == '#';
+}
+
 void Converter::WriteNumber() {
   const Lexer& lex = lexer_;
   const std::string_view source = lex.ItemSource();
   const std::size_t digitsEnd = source.find_last_not_of(' ') + 1;
   const std::string_view swallowedSpaces = source.substr(digitsEnd);  // only a "%" scan swallows any
-  if (swallowedSpaces.empty() && RunsIntoWord()) {
+  // A number glued to a word on either side is no number to its author, and a rewritten one would join
+  // its neighbour differently on the next run.
+  if ((swallowedSpaces.empty() && RunsIntoWord()) || FollowsWordChar()) {
     EmitText(source);
     return;
   }
@@ -351,6 +365,8 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options)
   const std::size_t expectedSize = options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
   const std::string_view lineBreak = source.FirstBreak();
   Converter(source, options, out, expectedSize, lineBreak, nullptr).ConvertSource();
+  // Every input line keeps its output line, so that a text ending in empty lines comes back as it was.
+  if (source.EndsWithEmptyLine()) out.append(lineBreak);
   if (!source.EndsWithBreak()) out.erase(out.size() - lineBreak.size());
   return out;
 }

@@ -67,7 +67,8 @@ class OutputLines {
 // One run over the input lines.
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
 
-// The whole-text form: lines break at CR LF, LF or a lone CR; the output lines are joined with the input's
+// The whole-text form: lines break at CR LF, LF or a lone CR; each input line gives exactly one output
+// line (an empty last line too, which ConvertSource drops); the output lines are joined with the input's
 // first line-break style (LF when it has none) and end with one exactly when the input does. Throws
 // std::length_error for a text of 2 GiB or more.
 std::string ConvertText(std::string_view text, const ConversionOptions& options);
@@ -145,6 +146,7 @@ class Converter {
   void WriteValueBin();
   void WriteHexDigits(char prefix, std::uint32_t value, int minDigits);
   bool RunsIntoWord() const;
+  bool FollowsWordChar() const;
   void FinishLine();
   void ReplacePendingLine(std::string_view line);
 

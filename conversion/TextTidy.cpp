@@ -55,7 +55,7 @@ constexpr TByteSet kBlanksAndTabs = MakeByteSet(" \t", false);
 // The runs that a state copies unchanged end at these bytes and at every non-ASCII byte, so that a run is
 // as many columns wide as it is long. A comment's run ends only at a non-ASCII byte.
 constexpr TByteSet kLabelStops = MakeByteSet(" :", true);
-constexpr TByteSet kCodeStops = MakeByteSet(" ;\"'", true);
+constexpr TByteSet kCodeStops = MakeByteSet(" ;/\"'", true);
 constexpr TByteSet kApostrophedStops = MakeByteSet("'", true);
 constexpr TByteSet kDoubleQuotedStops = MakeByteSet("\"\\", true);
 
@@ -315,7 +315,8 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
         TidyState = LeadingBlanks;
         return 1;
       }
-      TidyState = c == ';' ? CommentMarker : Label;
+      if (const std::size_t marker = CommentMarkerAt(pos)) return OpenComment(pos, marker);
+      TidyState = Label;
       return AppendChar(pos);
     case LeadingBlanks: {
       if (c == ' ') {
@@ -323,14 +324,14 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
         LeadSpaces += static_cast<std::int32_t>(blanks);
         return blanks;
       }
-      if (c == ';' && LeadSpaces == kKeptCommentIndent) {
+      const std::size_t marker = CommentMarkerAt(pos);
+      if (marker != 0 && LeadSpaces == kKeptCommentIndent) {
         AppendBlanks(kKeptCommentIndent);
       } else {
         Append(' ');
         PadTo(OpcodeColumn);
       }
-      TidyState = c == ';' ? CommentMarker : Code;
-      return AppendChar(pos);
+      return marker != 0 ? OpenComment(pos, marker) : EnterCode(pos);
     }
     case Label:
       if (c == ' ' || c == ':') {
@@ -342,8 +343,8 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
       return CopyRun(pos, kLabelStops);
     case AfterLabel:
       if (c == ' ') return SpanOf(TidyIn, pos, kBlanks);
-      TidyState = c == ';' ? CommentMarker : Code;
-      return AppendChar(pos);
+      if (const std::size_t marker = CommentMarkerAt(pos)) return OpenComment(pos, marker);
+      return EnterCode(pos);
     case CodeBlanks:
       if (c == ' ' || c == '\t') return SpanOf(TidyIn, pos, kBlanksAndTabs);
       TidyState = Code;
@@ -362,9 +363,29 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
   return IsAscii(c) ? CopyAscii(pos, AsciiRunLength(TidyIn, pos)) : AppendChar(pos);
 }
 
-// Blanks between code words shrink to one and a ";" outside a string opens the trailing comment. The
-// apostrophe of the alternate register "af'" opens no string; the code field holds the line's characters
-// before it as they stand, so it is tested there.
+// The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts.
+inline std::size_t Tidy::CommentMarkerAt(std::size_t pos) const {
+  if (TidyIn[pos] == ';') return 1;
+  return TidyIn[pos] == '/' && pos + 1 < TidyIn.size() && TidyIn[pos + 1] == '/' ? 2 : 0;
+}
+
+inline std::size_t Tidy::OpenComment(std::size_t pos, std::size_t marker) {
+  TidyState = CommentMarker;
+  return CopyAscii(pos, marker);
+}
+
+// The first character of an indented code field or of the code after a label. A quote there opens a
+// string as it would anywhere in the code field, so that the string's own closing quote does not open
+// one that runs to the end of the line.
+inline std::size_t Tidy::EnterCode(std::size_t pos) {
+  TidyState = Code;
+  const char c = TidyIn[pos];
+  return c == '"' || c == '\'' ? CodeChars(pos) : AppendChar(pos);
+}
+
+// Blanks between code words shrink to one and a ";" or "//" outside a string opens the trailing comment.
+// The apostrophe of the alternate register "af'" opens no string; the code field holds the line's
+// characters before it as they stand, so it is tested there.
 inline std::size_t Tidy::CodeChars(std::size_t pos) {
   if (QuoteChar != 0) return StringChars(pos);
   const char c = TidyIn[pos];
@@ -374,12 +395,10 @@ inline std::size_t Tidy::CodeChars(std::size_t pos) {
     TidyState = CodeBlanks;
     return 1;
   }
-  if (c == ';') {
+  if (const std::size_t marker = CommentMarkerAt(pos)) {
     HasComment = true;
     PadTo(CommentColumn);
-    Append(c);
-    TidyState = CommentMarker;
-    return 1;
+    return OpenComment(pos, marker);
   }
   HasCode = true;
   if (c == '"' || c == '\'') {
@@ -407,8 +426,10 @@ inline std::size_t Tidy::StringChars(std::size_t pos) {
   return QuoteChar == '"' ? CopyRun(pos, kDoubleQuotedStops) : CopyRun(pos, kApostrophedStops);
 }
 
+// A string still open at the line's end gets no empty comment: the ";" would land inside it, where an
+// assembler that ends strings at the line's end would take it as text.
 void Tidy::FinishTidyLine() {
-  if (HasCode && !HasComment) {
+  if (HasCode && !HasComment && QuoteChar == 0) {
     PadTo(CommentColumn);
     Append(';');
   }

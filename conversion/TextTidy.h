@@ -3,7 +3,8 @@
 //
 // One Tidy object carries the layout through one run of lines, top to bottom; ResetTidy starts a run.
 // Columns count characters as UTF-16 code units: one per UTF-8 character, two for one outside the BMP,
-// one for each byte that starts no well-formed sequence. Bytes that no rule rewrites pass unchanged.
+// one for each byte that starts no well-formed sequence. Bytes that no rule rewrites pass unchanged, and
+// so do strings and comments (";" or "//"): a second run over a laid-out line gives it back as it is.
 #pragma once
 
 #include <array>
@@ -51,6 +52,9 @@ class Tidy {
   void ApplyColumnRules(TTidyWord word);
   void ApplyLevelRules(TTidyWord word);
   std::size_t TidyChar(std::size_t pos);
+  std::size_t CommentMarkerAt(std::size_t pos) const;
+  std::size_t OpenComment(std::size_t pos, std::size_t marker);
+  std::size_t EnterCode(std::size_t pos);
   std::size_t CodeChars(std::size_t pos);
   std::size_t StringChars(std::size_t pos);
   void FinishTidyLine();

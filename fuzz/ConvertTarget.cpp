@@ -1,7 +1,8 @@
 // Fuzz target: the conversion on arbitrary bytes. The first two bytes choose the eleven options, the
 // rest is the text. Checks the lexer's line rule (each input line gives one output line; a final empty
-// line of two or more gives none; no line gives one), that no output line holds a line break, and that
-// the whole-text form agrees with the line form.
+// line of two or more gives none; no line gives one), that no output line holds a line break, that the
+// whole-text form agrees with the line form and keeps every line, and that a second run changes nothing.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,20 +76,34 @@ void CheckLineForm(const std::vector<std::string_view>& lines, const declank::Ou
   }
 }
 
-// ConvertText reads the text as the lines before a final break and joins the results with the first break.
-void CheckTextForm(std::string_view text, const ConversionOptions& options) {
+// ConvertText reads the text as the lines before a final break, gives each of them its output line (the
+// empty last line that the line form drops included) and joins them with the first break.
+std::string CheckTextForm(std::string_view text, const ConversionOptions& options) {
   std::vector<std::string_view> lines = SplitAtBreaks(text);
   if (EndsWithBreak(text)) lines.pop_back();
   const declank::ViewLineSource source(lines);
   const declank::OutputLines out = declank::ConvertSource(source, options);
+  std::vector<std::string_view> outLines;
+  for (std::size_t i = 0; i < out.size(); ++i) outLines.push_back(out[i]);
+  if (lines.size() >= 2 && lines.back().empty()) outLines.emplace_back();
+  Require(outLines.size() == std::max<std::size_t>(lines.size(), 1), "every input line gives one output line");
   const std::string_view lineBreak = FirstBreak(text);
   std::string expected;
-  for (std::size_t i = 0; i < out.size(); ++i) {
+  for (std::size_t i = 0; i < outLines.size(); ++i) {
     if (i > 0) expected.append(lineBreak);
-    expected.append(out[i]);
+    expected.append(outLines[i]);
   }
   if (EndsWithBreak(text)) expected.append(lineBreak);
-  Require(declank::ConvertText(text, options) == expected, "ConvertText joins the lines of ConvertSource");
+  std::string converted = declank::ConvertText(text, options);
+  Require(converted == expected, "ConvertText joins the lines of ConvertSource");
+  return converted;
+}
+
+// A second run changes nothing. All-to-hex rewrites "$" and "%" literals by their value, so a first run's
+// "$0000" becomes "$00" on the second; there the third run equals the second.
+void CheckStable(std::string converted, const ConversionOptions& options) {
+  if (options.cbAllToHex) converted = declank::ConvertText(converted, options);
+  Require(declank::ConvertText(converted, options) == converted, "a second run changes nothing");
 }
 
 }  // namespace
@@ -101,6 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> lines = SplitAtBreaks(text);
   const declank::ViewLineSource source(lines);
   CheckLineForm(lines, declank::ConvertSource(source, options));
-  CheckTextForm(text, options);
+  CheckStable(CheckTextForm(text, options), options);
   return 0;
 }

@@ -237,10 +237,27 @@ TEST(ConvertText, KeepsTheLineBreaksOfTheInput) {
       {"NOP\rRET", "nop\rret"},
       {"NOP\nRET\r\nHALT\rDI", "nop\nret\nhalt\ndi"},
       {"NOP\r\n\r\nRET", "nop\r\n\r\nret"},
-      {"NOP\n\n", "nop\n"},
-      {"\n\n\n", "\n\n"},
   };
   for (const auto& [input, output] : cases) EXPECT_EQ(ConvertText(input, {}), output) << input;
+}
+
+// Each of these loses a line, and so one more on every run, when the empty last line is not put back.
+TEST(ConvertText, GivesEveryInputLineItsOutputLine) {
+  const LineCase cases[] = {
+      {"NOP\n\n", "nop\n\n"},
+      {"NOP\n\n\n", "nop\n\n\n"},
+      {"\n\n", "\n\n"},
+      {"\n\n\n", "\n\n\n"},
+      {"NOP\r\n\r\n", "nop\r\n\r\n"},
+      {"NOP\r\r", "nop\r\r"},
+      {"NOP\n\nRET\n\n", "nop\n\nret\n\n"},
+  };
+  ConversionOptions tidy;
+  tidy.cbTidyText = true;
+  for (const auto& [input, output] : cases) {
+    EXPECT_EQ(ConvertText(input, {}), output) << input;
+    EXPECT_EQ(ConvertText(input, tidy), output) << input;
+  }
 }
 
 TEST(ConvertText, RunsSideBySideOnThreads) {

@@ -173,6 +173,69 @@ TEST_P(GeneratedInputTest, WithEveryRewritingOffOnlyRenamingsTabsAndNumberSpelli
   }
 }
 
+// The defaults with each flag flipped in turn, each of those again with the tidy layout flipped, and
+// every flag on and every flag off: a formatter is run again and again with whatever a user picked.
+std::vector<ConversionOptions> StabilityOptionSets() {
+  bool ConversionOptions::*const flags[] = {
+      &ConversionOptions::cbTokensToLowerCase, &ConversionOptions::cbTokensToUpperCase,
+      &ConversionOptions::cbAllToHex,          &ConversionOptions::cbAlterHex,
+      &ConversionOptions::cbAlterOctal,        &ConversionOptions::cbAlterBin,
+      &ConversionOptions::cbStripSpuriousDPs,  &ConversionOptions::cbFixColons,
+      &ConversionOptions::cbStripLineComments, &ConversionOptions::cbTidyText,
+      &ConversionOptions::cbTabOperands,
+  };
+  std::vector<ConversionOptions> sets;
+  for (const auto flag : flags) {
+    ConversionOptions options;
+    options.*flag = !(options.*flag);
+    sets.push_back(options);
+    options.cbTidyText = !options.cbTidyText;
+    sets.push_back(options);
+  }
+  ConversionOptions every;
+  ConversionOptions none;
+  for (const auto flag : flags) {
+    every.*flag = true;
+    none.*flag = false;
+  }
+  sets.push_back(every);
+  sets.push_back(none);
+  return sets;
+}
+
+std::string FlagsText(const ConversionOptions& o) {
+  std::string text;
+  for (const bool flag : {o.cbTokensToLowerCase, o.cbTokensToUpperCase, o.cbAllToHex, o.cbAlterHex,
+                          o.cbAlterOctal, o.cbAlterBin, o.cbStripSpuriousDPs, o.cbFixColons,
+                          o.cbStripLineComments, o.cbTidyText, o.cbTabOperands}) {
+    text.push_back(flag ? '1' : '0');
+  }
+  return text;
+}
+
+// The first line where two texts differ, for a message that shows the fault rather than two big texts.
+std::string FirstDifference(std::string_view a, std::string_view b) {
+  const std::vector<std::string_view> linesA = SplitLines(a);
+  const std::vector<std::string_view> linesB = SplitLines(b);
+  for (std::size_t i = 0; i < std::max(linesA.size(), linesB.size()); ++i) {
+    const std::string_view x = i < linesA.size() ? linesA[i] : "(none)";
+    const std::string_view y = i < linesB.size() ? linesB[i] : "(none)";
+    if (x != y) return "line " + std::to_string(i + 1) + ":\n  " + std::string(x) + "\n  " + std::string(y);
+  }
+  return "same lines";
+}
+
+// All-to-hex rewrites "$" and "%" literals by value, so its first run's "$0000" becomes "$00" on the
+// second run; there the third run must equal the second.
+TEST_P(GeneratedInputTest, ASecondRunChangesNothing) {
+  for (const ConversionOptions& options : StabilityOptionSets()) {
+    std::string first = ConvertText(text_, options);
+    if (options.cbAllToHex) first = ConvertText(first, options);
+    const std::string second = ConvertText(first, options);
+    EXPECT_EQ(first == second, true) << "options " << FlagsText(options) << ", " << FirstDifference(first, second);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedInputTest, ::testing::Values(1u, 7u, 1986u));
 
 TEST(GeneratorTest, SameSeedSameTextOtherSeedOtherText) {

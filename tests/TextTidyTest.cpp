@@ -87,7 +87,6 @@ TEST(TidyLine, LaysOutBlankAndCommentLines) {
 TEST(TidyLine, KeepsStringsAndTabsInTheCodeField) {
   ExpectTidyLines(false, {
       {"        db 'it''s ; x'", Layout({{24, "db 'it''s ; x'"}, {56, ";"}})},
-      {"        db 'open ; to the end", Layout({{24, "db 'open ; to the end"}, {56, ";"}})},
       {"        db \"a  b\" ;c", Layout({{24, "db \"a  b\""}, {56, "; c"}})},
       {"        ld\ta,b", Layout({{24, "ld\ta,b"}, {56, ";"}})},
       {"        ld \t a,b", Layout({{24, "ld a,b"}, {56, ";"}})},
@@ -284,6 +283,43 @@ TEST(TidyLine, OtherApostrophesAndBackslashesKeepTheStringRules) {
       {"        db 'af' ; c", Layout({{24, "db 'af'"}, {56, "; c"}})},
       {"        db \"a\\\\\" ; c", Layout({{24, "db \"a\\\\\""}, {56, "; c"}})},
       {"        db 'a\\' ; c", Layout({{24, "db 'a\\'"}, {56, "; c"}})},
+  });
+}
+
+// Each of these gains one more ";" on every run when a string that opens the code field is not taken as
+// one, or when an open string gets an empty comment.
+TEST(TidyLine, AStringThatOpensTheCodeFieldIsAString) {
+  ExpectTidyLines(false, {
+      {"read \"BootStrap.asm\"", Layout({{0, "read"}, {24, "\"BootStrap.asm\""}, {56, ";"}})},
+      {"read \"BootStrap.asm\" ; x", Layout({{0, "read"}, {24, "\"BootStrap.asm\""}, {56, "; x"}})},
+      {"        \"x\"", Layout({{24, "\"x\""}, {56, ";"}})},
+      {"        'a;b' ; c", Layout({{24, "'a;b'"}, {56, "; c"}})},
+      {"Lbl: \"q\"  ; r", Layout({{0, "Lbl:"}, {24, "\"q\""}, {56, "; r"}})},
+  });
+}
+
+TEST(TidyLine, AStringOpenAtTheLineEndGetsNoEmptyComment) {
+  ExpectTidyLines(false, {
+      {"        nextreg REG,%1110'0011 ; comment", Layout({{24, "nextreg REG,%1110'0011 ; comment"}})},
+      {"        db 'open ; to the end", Layout({{24, "db 'open ; to the end"}})},
+      {"        db \"a\\\"", Layout({{24, "db \"a\\\""}})},
+  });
+}
+
+// Each of these fails when the layout takes "//" for code: the apostrophe in the comment opens a string,
+// and the comment is neither aligned nor kept free of an added ";".
+TEST(TidyLine, DoubleSlashStartsACommentAsASemicolonDoes) {
+  ExpectTidyLines(false, {
+      {"        ld a,1 // x", Layout({{24, "ld a,1"}, {56, "// x"}})},
+      {"        and $DF // don't touch", Layout({{24, "and $DF"}, {56, "// don't touch"}})},
+      {"Start: ld a,1 //x", Layout({{0, "Start:"}, {24, "ld a,1"}, {56, "// x"}})},
+      {"// note", "// note"},
+      {"//note", "// note"},
+      {"        // eight", "        // eight"},
+      {"    // four", Layout({{24, "// four"}})},
+      {"Fred // dangling", Layout({{0, "Fred"}, {24, "// dangling"}})},
+      {"        db \"a//b\"", Layout({{24, "db \"a//b\""}, {56, ";"}})},
+      {"        ld a,8/2", Layout({{24, "ld a,8/2"}, {56, ";"}})},
   });
 }
 

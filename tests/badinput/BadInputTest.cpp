@@ -80,7 +80,12 @@ std::vector<std::string> AsUserWithoutRights(std::vector<std::string> args) {
 
 const BadInput kBadInputs[] = {
     {"empty_file", [](const TemporaryDirectory& dir) { return ConvertFile(dir, ""); }},
-    {"only_line_breaks", [](const TemporaryDirectory& dir) { return ConvertFile(dir, "\n\n\r\n\r\r\n"); }},
+    {"only_line_breaks",
+     [](const TemporaryDirectory& dir) {
+       const std::string path = dir.File("breaks.asm");
+       WriteFileBytes(path, "\n\n\r\n\r\r\n");
+       return Invocation{{path}, "", 0, "\n\n\n\n\n", ""};  // every line kept, in the first break's style
+     }},
     {"nul_and_control_bytes",
      [](const TemporaryDirectory& dir) {
        return ConvertFile(dir, std::string("LD A,0x1F\0\x01\x02\x1B[31m\x7F ; \0\f\v\n\0\0\n", 25));

@@ -4,6 +4,7 @@
 // the list stays true.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <ostream>
@@ -142,6 +143,27 @@ TEST_P(OracleTest, ConvertedSourceAssemblesToTheSameBytes) {
                                   << "\n--- converted ---\n" << convertedText;
 }
 
+// All-to-hex rewrites the "$" and "%" literals of its first run by value, so there the third run must
+// equal the second.
+TEST_P(OracleTest, ASecondRunChangesNothing) {
+  const OracleCase& c = GetParam();
+  const TemporaryDirectory dir;
+  std::string previous = std::string(DECLANK_FIXTURES) + "/" + c.fixture.file;
+  const bool allToHex = std::find(c.options.flags.begin(), c.options.flags.end(), "--all-to-hex") !=
+                        c.options.flags.end();
+  const int runs = allToHex ? 3 : 2;
+  for (int run = 1; run <= runs; ++run) {
+    const std::string next = dir.File("run" + std::to_string(run) + ".asm");
+    ASSERT_EQ(Convert(c.options.flags, previous, next).exitStatus, 0);
+    previous = next;
+  }
+  const std::string last = ReadFileBytes(previous);
+  const std::string before = ReadFileBytes(dir.File("run" + std::to_string(runs - 1) + ".asm"));
+  EXPECT_TRUE(last == before) << "declank " << FlagText(c.options.flags) << "changed its own output from byte "
+                              << FirstDifference(before, last) << ":\n--- run " << runs - 1 << " ---\n"
+                              << before << "\n--- run " << runs << " ---\n" << last;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, OracleTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 struct Divergence {
@@ -191,5 +213,38 @@ const Divergence kDivergences[] = {
 
 INSTANTIATE_TEST_SUITE_P(ByDesign, KnownDivergenceTest, ::testing::ValuesIn(kDivergences),
                          [](const ::testing::TestParamInfo<Divergence>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// A commit hook rewrites the tree in place and CI then checks it: the check must find nothing.
+class InPlaceThenCheckTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(InPlaceThenCheckTest, FindsNothingToChange) {
+  const TemporaryDirectory dir;
+  std::filesystem::copy(DECLANK_FIXTURES, dir / "src", std::filesystem::copy_options::recursive);
+  // Lines that once changed again on every run: empty last lines, a code field that starts with a
+  // string, a string open to the line's end, and "//" comments.
+  WriteFileBytes(dir / "src" / "reruns.asm",
+                 "        include \"app.inc\"\n"
+                 "read \"BootStrap.asm\"\n"
+                 "        nextreg REG,%1110'0011 ; comment\n"
+                 "        and $DF // don't touch\n"
+                 "        ld a,1 // x\n"
+                 "\n"
+                 "\n");
+  const std::vector<std::string> flags = GetParam();
+  const ProgramResult rewrite = RunProgram(With(With({DECLANK_CLI, "-i"}, flags), {dir.File("src")}), "", dir.File("rewritten.txt"));
+  ASSERT_EQ(rewrite.exitStatus, 0) << rewrite.standardError;
+  const ProgramResult check =
+      RunProgram(With(With({DECLANK_CLI, "--check"}, flags), {dir.File("src")}), "", dir.File("listed.txt"));
+  EXPECT_EQ(check.exitStatus, 0) << "still to change:\n" << ReadFileBytes(dir.File("listed.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, InPlaceThenCheckTest,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--tidy"},
+                                           With({"--fix-colons", "--strip-comments", "--tidy", "--tab-operands"},
+                                                {})));
 
 }  // namespace

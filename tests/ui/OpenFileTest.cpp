@@ -66,7 +66,7 @@ TEST_F(OpenFileTest, ReadsEveryMarkAndLineBreakKind) {
     EXPECT_EQ(Text(*window->mIn), row.text);
     // The output pane shows each line with its line break, whether the input's last line had one or not.
     const std::string text = row.text;
-    EXPECT_EQ(Text(*window->mOut), ConvertText(text.ends_with('\n') ? text : text + '\n', ConversionOptions{}));
+    EXPECT_EQ(Text(*window->mOut), PaneConversion(text, ConversionOptions{}));
     EXPECT_EQ(window->OpenDialog1->FileName(), *chosenFile);
     window->mIn->setPlainText("something else");
   }

@@ -145,7 +145,7 @@ TEST_F(SettingsWindowTest, StoredStatesWithBothCaseBoxesCheckedStartWithUpperCas
   ConversionOptions upper;
   upper.cbTokensToLowerCase = false;
   upper.cbTokensToUpperCase = true;
-  EXPECT_EQ(Text(*window->mOut), ConvertText(Text(*window->mIn), upper));
+  EXPECT_EQ(Text(*window->mOut), PaneConversion(Text(*window->mIn), upper));
 }
 
 // Loading the file name fails on a value of another type: the values before it are applied, the error

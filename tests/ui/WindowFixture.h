@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "conversion/Conversion.h"
 #include "ui/PaneText.h"
@@ -46,6 +50,21 @@ class WindowFixture : public ::testing::Test {
   }
 
   static std::string Text(const QPlainTextEdit& pane) { return PaneText(pane).toStdString(); }
+
+  // What the output pane shows for `text` in the input pane: the line form of the conversion, each line
+  // followed by a line break, so an empty last line of two or more has none of its own.
+  static std::string PaneConversion(std::string_view text, const ConversionOptions& options) {
+    std::vector<std::string_view> lines;
+    for (std::size_t begin = 0; begin < text.size();) {
+      const std::size_t end = std::min(text.find('\n', begin), text.size());
+      lines.push_back(text.substr(begin, end - begin));
+      begin = end + 1;
+    }
+    const OutputLines out = ConvertSource(ViewLineSource(lines), options);
+    std::string shown;
+    for (std::size_t i = 0; i < out.size(); ++i) shown.append(out[i]).push_back('\n');
+    return shown;
+  }
 
   QString ConfigHome() const { return configHome_.path(); }
 

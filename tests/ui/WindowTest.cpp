@@ -66,7 +66,7 @@ TEST_F(WindowTest, ShowsTheDefinitionAndTheConversionOfTheDefaultText) {
   EXPECT_EQ(window->size(), QSize(1068, 739));
   EXPECT_EQ(window->pos(), QPoint(0, 0));
   EXPECT_EQ(Text(*window->mIn), DefaultText);
-  EXPECT_EQ(Text(*window->mOut), ConvertText(DefaultText, ConversionOptions{}));
+  EXPECT_EQ(Text(*window->mOut), PaneConversion(DefaultText, ConversionOptions{}));
   EXPECT_TRUE(errors.isEmpty());
 
   for (const BoxExpectation& expected : Boxes) {
@@ -168,7 +168,7 @@ TEST_P(InterlockTest, KeepsTheCaseBoxesApartAndConverts) {
   options.cbTokensToLowerCase = row.lowerAfter;
   options.cbTokensToUpperCase = row.upperAfter;
   options.cbFixColons = window->cbFixColons->isChecked();
-  EXPECT_EQ(Text(*window->mOut), ConvertText(DefaultText, options));
+  EXPECT_EQ(Text(*window->mOut), PaneConversion(DefaultText, options));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,7 +216,7 @@ TEST_F(WindowTest, EveryOptionBoxConvertsOnceWithItsOption) {
     auto* box = window->findChild<QCheckBox*>(row.name);
     EXPECT_EQ(RunsDuring(*window, [&] { box->click(); }), 1);
     expected.*row.option = !(expected.*row.option);
-    EXPECT_EQ(Text(*window->mOut), ConvertText(DefaultText, expected));
+    EXPECT_EQ(Text(*window->mOut), PaneConversion(DefaultText, expected));
   }
   EXPECT_EQ(RunsDuring(*window, [&] { window->btnParse->click(); }), 1);
 }
@@ -229,7 +229,7 @@ TEST_F(WindowTest, TypingConvertsAtEveryKeystroke) {
               QTest::keyClick(window->mIn, Qt::Key_Return);
             }),
             10);
-  EXPECT_EQ(Text(*window->mOut), ConvertText("ld a,0FFh\n" + DefaultText, ConversionOptions{}));
+  EXPECT_EQ(Text(*window->mOut), PaneConversion("ld a,0FFh\n" + DefaultText, ConversionOptions{}));
 }
 
 TEST_F(WindowTest, DoubleClickOnTheInputPastesTheClipboardOverItAndConverts) {
@@ -251,8 +251,8 @@ TEST_F(WindowTest, DoubleClickOnTheOutputCopiesAllOfIt) {
   const auto window = NewWindow();
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(RunsDuring(*window, [&] { QTest::mouseDClick(window->mOut->viewport(), Qt::LeftButton); }), 0);
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ConvertText(DefaultText, ConversionOptions{}));
-  EXPECT_EQ(Text(*window->mOut), ConvertText(DefaultText, ConversionOptions{}));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), PaneConversion(DefaultText, ConversionOptions{}));
+  EXPECT_EQ(Text(*window->mOut), PaneConversion(DefaultText, ConversionOptions{}));
 }
 
 // No-break spaces and other characters pass the panes and the clipboard as they are.
@@ -284,7 +284,7 @@ TEST_F(WindowTest, OutputPaneFollowsEveryEditOfTheInput) {
       const std::string_view snippet = snippets[random() % snippets.size()];
       cursor.insertText(QString::fromUtf8(snippet.data(), static_cast<qsizetype>(snippet.size())));
     }
-    ASSERT_EQ(Text(*window->mOut), ConvertText(Text(*window->mIn), ConversionOptions{})) << "edit " << edit;
+    ASSERT_EQ(Text(*window->mOut), PaneConversion(Text(*window->mIn), ConversionOptions{})) << "edit " << edit;
   }
   // The end of an empty input still ends one (empty) output line.
   window->mIn->clear();
