@@ -154,7 +154,8 @@ void Converter::ConvertSource() {
 void Converter::NextConvertItem() {
   Lexer& lex = lexer_;
   lex.NextItem();
-  if (lex.Item == I_Char && lex.ITxt == "." && options_.cbStripSpuriousDPs) {
+  // A dot after a word or number keeps the directive apart from it ("10.equ" is no "10equ").
+  if (lex.Item == I_Char && lex.ITxt == "." && options_.cbStripSpuriousDPs && !FollowsWordChar()) {
     lex.SaveLexPos(lookAhead_);
     lex.NextItem();
     if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal))) lex.RestoreLexPos(lookAhead_, true);

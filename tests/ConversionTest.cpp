@@ -213,6 +213,15 @@ TEST(ConvertSource, LeavesNumbersThatRunIntoAWordAlone) {
   ExpectLines(AllToHex(), {{"#define X", "#define X"}, {"12x", "12x"}, {"12 x", "$0C x"}});
 }
 
+// Each of these changes again on the next run when a word or number glued to the one before it takes a
+// new spelling: "5TEXT" would become the number "5db", "0FFh1" would lose its glue and become "$FF".
+TEST(ConvertSource, LeavesWordsAndNumbersGluedToAWordInTheirSpelling) {
+  ExpectLines({}, {{"5TEXT \"a\"", "5text \"a\""}, {"15WORD 2", "15word 2"}, {"x 0FFh1", "x 0FFh1"},
+                   {"x 5dFFFFh0000000000001", "x 5dFFFFh0000000000001"}, {"BYTE 5,TEXT", "db 5,db"}});
+  ExpectLines(AllToHex(), {{"x 0FFh12", "x 0FFh12"}, {"dw 12,#TEXT", "dw $0C,#text"}});
+  ExpectLines({}, {{".org 10d.equ 5", "org 10D.equ 5"}, {"x.EQU 1", "x.equ 1"}, {"x .EQU 1", "x equ 1"}});
+}
+
 TEST(ConvertSource, WritesBackTheSpacesAfterABinaryNumber) {
   ExpectLines({}, {{"ld a,%1010 or %0101", "ld a,%1010 or %0101"}, {"%1 0 1 ,x", "%101 ,x"}});
   ExpectLines(AllToHex(), {{"ld a,%1010  or 1", "ld a,$0A  or $01"}});
