@@ -1,4 +1,4 @@
-#include "conversion/Conversion.h"
+#include "conversion/ConversionInternal.h"
 
 #include <algorithm>
 #include <array>

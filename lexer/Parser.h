@@ -6,37 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "lexer/Common.h"
+#include "lexer/LineSource.h"
 #include "lexer/Tokens.h"
 
 namespace declank {
-
-// The input lines: a count and the line at a 0-based index, without its line break. The count never
-// includes an empty last line made by a final line break; an index at or past the count gives "".
-// The lexer keeps views of the lines it fetched, so every view handed out must stay valid for the run.
-class LineSource {
- public:
-  virtual ~LineSource() = default;
-  virtual std::int32_t LineCount() const = 0;
-  virtual std::string_view LineAt(std::int32_t index) const = 0;
-};
-
-// Lines held by the caller as views.
-class ViewLineSource final : public LineSource {
- public:
-  explicit ViewLineSource(std::span<const std::string_view> lines) : lines_(lines) {}
-  std::int32_t LineCount() const override { return static_cast<std::int32_t>(lines_.size()); }
-  std::string_view LineAt(std::int32_t index) const override {
-    return index >= 0 && index < LineCount() ? lines_[index] : std::string_view();
-  }
-
- private:
-  std::span<const std::string_view> lines_;
-};
 
 // The live lexer state is the lexer itself: callers read Item, ITxt, INumVal and ITokVal directly.
 class Lexer : public TLexPos {

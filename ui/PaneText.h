@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "conversion/Conversion.h"
-#include "lexer/Parser.h"
+#include "lexer/LineSource.h"
 
 namespace declank::ui {
 

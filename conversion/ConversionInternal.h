@@ -1,0 +1,122 @@
+// The conversion's working parts, for the conversion itself and its tests: the converter, its output
+// buffer, the number helpers and the label-based line passes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/Conversion.h"
+#include "conversion/TextTidy.h"
+#include "lexer/Parser.h"
+#include "lexer/Tokens.h"
+
+namespace declank {
+
+// A number whose value is exactly this keeps its own text in the value-based rewritings.
+inline constexpr std::int32_t VerbatimValue = 0x7FFFFFFF;
+
+// Keywords before which a "." is dropped (".org", ".equ").
+bool IsSpuriousDotToken(TToken token);
+
+// Appends the low `count` bits of `value`, most significant first, as "0" and "1" (nothing for count <= 0).
+template <typename Text>
+void BinDigits(std::int32_t count, std::int64_t value, Text& out) {
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    out.push_back(i < 64 && ((static_cast<std::uint64_t>(value) >> i) & 1) ? '1' : '0');
+  }
+}
+
+// The label splitter that the colon and comment passes share. Both texts are prefixes of the line:
+// LabelText its leading blanks, the label word and its colon; CodeText all before a comment, less
+// trailing blanks. The result: the line begins with a word (in label mode, one that is no keyword).
+struct TLabelSplit {
+  std::string_view LabelText;
+  bool HasColon = false;
+  std::string_view CodeText;
+};
+bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens);
+
+// A dangling label gets a colon; a label followed by code loses it.
+void FixColonsPass(std::string& line, const TokenTable& tokens);
+// A line that begins with a word loses its comment and trailing blanks.
+void StripCommentsPass(std::string& line, const TokenTable& tokens);
+
+// Text that grows inside a std::string and is trimmed when it is done, so an append is a bounds check and
+// a copy. Every written item lands here. The expected size is reserved up front but the string's size
+// grows a step at a time, so memory is touched only as far as the text reaches.
+class TextBuffer {
+ public:
+  TextBuffer(std::string& text, std::size_t expectedSize) : text_(text) { text_.reserve(expectedSize); }
+  void push_back(char c) {
+    Reserve(1);
+    text_[size_++] = c;
+  }
+  void append(std::string_view text) {
+    if (text.empty()) return;
+    Reserve(text.size());
+    std::memcpy(text_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void append(std::size_t count, char c) {
+    Reserve(count);
+    std::memset(text_.data() + size_, c, count);
+    size_ += count;
+  }
+  char& operator[](std::size_t index) { return text_[index]; }
+  std::size_t size() const { return size_; }
+  void Truncate(std::size_t size) { size_ = size; }
+  std::string_view View(std::size_t from) const { return {text_.data() + from, size_ - from}; }
+  void Finish() { text_.resize(size_); }
+
+ private:
+  void Reserve(std::size_t more) {
+    if (size_ + more > text_.size()) text_.resize(size_ + more + kStep);
+  }
+
+  static constexpr std::size_t kStep = 64 * 1024;
+
+  std::string& text_;
+  std::size_t size_ = 0;
+};
+
+// One conversion run's state: the lexer, the output with the pending line at its end, and the tidy
+// layout. Each finished line is followed by `lineBreak`, and its end is recorded in `lineEnds` if given.
+class Converter {
+ public:
+  Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
+            std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
+            const TokenTable& tokens = TokenTable::Shared());
+  void ConvertSource();
+
+ private:
+  void NextConvertItem();
+  void EmitText(std::string_view text);
+  void WriteItem();
+  void WriteNumber();
+  void WriteKeyword();
+  void WriteValueHex();
+  void WriteLengthHex();
+  void WriteValueBin();
+  void WriteHexDigits(char prefix, std::uint32_t value, int minDigits);
+  bool RunsIntoWord() const;
+  bool FollowsWordChar() const;
+  void FinishLine();
+  void ReplacePendingLine(std::string_view line);
+
+  const ConversionOptions& options_;
+  const TokenTable& tokens_;
+  Lexer lexer_;
+  TLexPos lookAhead_;
+  TextBuffer out_;
+  std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
+  std::string_view lineBreak_;
+  std::vector<std::size_t>* lineEnds_;
+  std::string passLine_;  // the line the colon and comment passes rewrite
+  Tidy tidy_;
+};
+
+}  // namespace declank
