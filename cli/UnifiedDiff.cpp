@@ -1,111 +1,276 @@
 #include "cli/UnifiedDiff.h"
 
-#include <dtl/dtl.hpp>
-
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace declank::cli {
 namespace {
 
 constexpr std::size_t kContext = 3;
+// More unchanged lines than this between two changes part their hunks.
+constexpr std::size_t kMergeGap = 2 * kContext;
 
-// Each line with its LF, the last one without when the text has no final line break.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(0, length));
-    text.remove_prefix(length);
+constexpr std::string_view kNoNewline = "\n\\ No newline at end of file\n";
+
+// Hands out a text's lines in order, each with its LF (the last one without, when the text has no final
+// line break).
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : rest_(text) {}
+
+  std::optional<std::string_view> Next() {
+    if (rest_.empty()) return std::nullopt;
+    const void* lf = std::memchr(rest_.data(), '\n', rest_.size());
+    const std::size_t length =
+        lf == nullptr ? rest_.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - rest_.data()) + 1;
+    const std::string_view line = rest_.substr(0, length);
+    rest_.remove_prefix(length);
+    return line;
   }
-  return lines;
-}
 
-enum class Edit : char { Common = ' ', Delete = '-', Add = '+' };
+  const char* Position() const { return rest_.data(); }
 
-struct Step {
-  Edit edit;
-  std::string_view line;
+ private:
+  std::string_view rest_;
 };
 
-std::vector<Step> EditScript(const std::vector<std::string_view>& before, const std::vector<std::string_view>& after) {
-  dtl::Diff<std::string_view, std::vector<std::string_view>> diff(before, after);
-  diff.compose();
-  std::vector<Step> steps;
-  for (const auto& [line, info] : diff.getSes().getSequence()) {
-    const Edit edit = info.type == dtl::SES_ADD ? Edit::Add : info.type == dtl::SES_DELETE ? Edit::Delete : Edit::Common;
-    steps.push_back(Step{edit, line});
-  }
-  return steps;
+// The text from `begin` up to `end`, two positions in the same text.
+std::string_view Span(const char* begin, const char* end) {
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
+
+// The last line of a non-empty text, with its LF.
+std::string_view LastLine(std::string_view text) {
+  const std::size_t lf = text.size() < 2 ? std::string_view::npos : text.rfind('\n', text.size() - 2);
+  return text.substr(lf == std::string_view::npos ? 0 : lf + 1);
+}
+
+// Where the lines the texts begin with, or end with, stop being the same.
+struct Split {
+  std::size_t before = 0;
+  std::size_t after = 0;
+};
+
+Split CommonPrefixEnd(std::string_view before, std::string_view after) {
+  LineCursor old(before);
+  LineCursor now(after);
+  Split end;
+  for (;;) {
+    const std::optional<std::string_view> a = old.Next();
+    const std::optional<std::string_view> b = now.Next();
+    if (!a || !b || *a != *b) return end;
+    end.before += a->size();
+    end.after += b->size();
+  }
+}
+
+// Not reaching back into the common prefix, so that a line counts in one of the two at most.
+Split CommonSuffixStart(std::string_view before, std::string_view after, Split floor) {
+  Split start{before.size(), after.size()};
+  while (start.before > floor.before && start.after > floor.after) {
+    const std::string_view a = LastLine(before.substr(floor.before, start.before - floor.before));
+    const std::string_view b = LastLine(after.substr(floor.after, start.after - floor.after));
+    if (a != b) break;
+    start.before -= a.size();
+    start.after -= b.size();
+  }
+  return start;
+}
+
+// One hunk's place: its first line and its length in each text.
+struct HunkRange {
+  std::size_t oldStart = 0;
+  std::size_t oldCount = 0;
+  std::size_t newStart = 0;
+  std::size_t newCount = 0;
+};
 
 // "s,n" as diff prints a range: "s" alone for one line, the line before it for none.
-std::string Range(std::size_t firstIndex, std::size_t count) {
-  if (count == 1) return std::to_string(firstIndex + 1);
-  return std::to_string(count == 0 ? firstIndex : firstIndex + 1) + "," + std::to_string(count);
+void AppendRange(std::string& out, std::size_t firstIndex, std::size_t count) {
+  if (count == 1) {
+    out += std::to_string(firstIndex + 1);
+    return;
+  }
+  out.append(std::to_string(count == 0 ? firstIndex : firstIndex + 1)).append(",").append(std::to_string(count));
 }
 
-class HunkWriter {
- public:
-  HunkWriter(const std::vector<Step>& steps, std::string& out) : steps_(steps), out_(out) {}
+std::string HunkHeader(const HunkRange& range) {
+  std::string header("@@ -");
+  AppendRange(header, range.oldStart, range.oldCount);
+  header.append(" +");
+  AppendRange(header, range.newStart, range.newCount);
+  return header.append(" @@\n");
+}
 
-  // Writes the hunk of steps [begin, end); `beforeIndex` and `afterIndex` are the line indexes at `begin`.
-  void Write(std::size_t begin, std::size_t end, std::size_t beforeIndex, std::size_t afterIndex) {
-    std::size_t beforeCount = 0;
-    std::size_t afterCount = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-      beforeCount += steps_[i].edit != Edit::Add;
-      afterCount += steps_[i].edit != Edit::Delete;
-    }
-    out_ += "@@ -" + Range(beforeIndex, beforeCount) + " +" + Range(afterIndex, afterCount) + " @@\n";
-    for (std::size_t i = begin; i < end; ++i) {
-      out_.push_back(static_cast<char>(steps_[i].edit));
-      out_.append(steps_[i].line);
-      if (!steps_[i].line.ends_with('\n')) out_.append("\n\\ No newline at end of file\n");
-    }
+std::string FileHeader(std::string_view path) {
+  std::string header("--- a/");
+  return header.append(path).append("\n+++ b/").append(path).append("\n");
+}
+
+// The last few unchanged lines, the leading context of the next hunk.
+class RecentLines {
+ public:
+  void Push(std::string_view line) {
+    lines_[next_] = line;
+    next_ = (next_ + 1) % kContext;
+    count_ = std::min(count_ + 1, kContext);
+  }
+  std::size_t Count() const { return count_; }
+  // Oldest first.
+  std::string_view At(std::size_t index) const { return lines_[(next_ + kContext - count_ + index) % kContext]; }
+
+ private:
+  std::array<std::string_view, kContext> lines_{};
+  std::size_t next_ = 0;
+  std::size_t count_ = 0;
+};
+
+// The lines of the common prefix and of the middle are paired by their index; when one text's middle
+// runs out first, the rest of the other's is removed or added there. The common suffix pairs from the
+// end, so that lines dropped or added at the end show before it, where diff shows them.
+//
+// A hunk's header comes before its lines but needs their count, so the walk runs twice: the first pass
+// only measures each hunk and the whole output, the second writes into a string of exactly that size.
+class DiffPass {
+ public:
+  // Measures into `plan` when `out` is null; writes the hunks measured there otherwise.
+  DiffPass(std::string_view before, std::string_view after, std::vector<HunkRange>& plan, std::string* out)
+      : before_(before), after_(after), plan_(plan), out_(out) {}
+
+  // The bytes of the hunks.
+  std::size_t Run() {
+    const Split suffix = CommonSuffixStart(before_, after_, CommonPrefixEnd(before_, after_));
+    Pair(before_.substr(0, suffix.before), after_.substr(0, suffix.after));
+    LineCursor common(before_.substr(suffix.before));
+    while (const std::optional<std::string_view> line = common.Next()) Unchanged(*line);
+    EndHunk();
+    return size_;
   }
 
  private:
-  const std::vector<Step>& steps_;
-  std::string& out_;
+  void Pair(std::string_view before, std::string_view after) {
+    LineCursor old(before);
+    LineCursor now(after);
+    for (;;) {
+      const char* oldAt = old.Position();
+      const char* nowAt = now.Position();
+      const std::optional<std::string_view> a = old.Next();
+      const std::optional<std::string_view> b = now.Next();
+      if (!a && !b) break;
+      if (a && b && *a == *b) {
+        EndRun(oldAt, nowAt);
+        Unchanged(*a);
+      } else {
+        Changed(oldAt, nowAt);
+      }
+      oldIndex_ += a.has_value();
+      newIndex_ += b.has_value();
+    }
+    EndRun(old.Position(), now.Position());
+  }
+
+  void Unchanged(std::string_view line) {
+    recent_.Push(line);
+    if (!inHunk_) return;
+    if (gap_ == 0) gapBegin_ = line.data();
+    gapEnd_ = line.data() + line.size();
+    if (++gap_ > kMergeGap) EndHunk();
+  }
+
+  void Changed(const char* oldAt, const char* nowAt) {
+    if (inRun_) return;
+    if (inHunk_) {
+      AppendLines(' ', Span(gapBegin_, gapEnd_));
+    } else {
+      StartHunk();
+    }
+    gap_ = 0;
+    inRun_ = true;
+    runBefore_ = oldAt;
+    runAfter_ = nowAt;
+  }
+
+  void StartHunk() {
+    inHunk_ = true;
+    range_ = HunkRange{oldIndex_ - recent_.Count(), 0, newIndex_ - recent_.Count(), 0};
+    if (out_ != nullptr) out_->append(HunkHeader(plan_[hunks_++]));
+    for (std::size_t i = 0; i < recent_.Count(); ++i) AppendLine(' ', recent_.At(i));
+  }
+
+  // A run of changed lines ends where the texts are at `oldAt` and `nowAt`: its old lines print first,
+  // then its new ones.
+  void EndRun(const char* oldAt, const char* nowAt) {
+    if (!inRun_) return;
+    inRun_ = false;
+    AppendLines('-', Span(runBefore_, oldAt));
+    AppendLines('+', Span(runAfter_, nowAt));
+  }
+
+  void EndHunk() {
+    if (!inHunk_) return;
+    inHunk_ = false;
+    if (gap_ > 0) AppendLines(' ', Span(gapBegin_, gapEnd_), kContext);
+    gap_ = 0;
+    if (out_ != nullptr) return;
+    size_ += HunkHeader(range_).size();
+    plan_.push_back(range_);
+  }
+
+  // At most `limit` of the lines of `text`.
+  void AppendLines(char mark, std::string_view text, std::size_t limit = SIZE_MAX) {
+    LineCursor lines(text);
+    for (std::size_t i = 0; i < limit; ++i) {
+      const std::optional<std::string_view> line = lines.Next();
+      if (!line) return;
+      AppendLine(mark, *line);
+    }
+  }
+
+  void AppendLine(char mark, std::string_view line) {
+    const bool ended = line.ends_with('\n');
+    if (out_ == nullptr) {
+      range_.oldCount += mark != '+';
+      range_.newCount += mark != '-';
+      size_ += 1 + line.size() + (ended ? 0 : kNoNewline.size());
+      return;
+    }
+    out_->push_back(mark);
+    out_->append(line);
+    if (!ended) out_->append(kNoNewline);
+  }
+
+  std::string_view before_;
+  std::string_view after_;
+  std::vector<HunkRange>& plan_;
+  std::string* out_;
+  std::size_t size_ = 0;
+  std::size_t hunks_ = 0;  // written so far
+  RecentLines recent_;
+  std::size_t oldIndex_ = 0;
+  std::size_t newIndex_ = 0;
+  bool inHunk_ = false;
+  HunkRange range_;
+  std::size_t gap_ = 0;  // unchanged lines since the hunk's last change, from gapBegin_ to gapEnd_
+  const char* gapBegin_ = nullptr;
+  const char* gapEnd_ = nullptr;
+  bool inRun_ = false;
+  const char* runBefore_ = nullptr;
+  const char* runAfter_ = nullptr;
 };
 
 }  // namespace
 
 std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view path) {
   if (before == after) return {};
-  const std::vector<Step> steps = EditScript(SplitLines(before), SplitLines(after));
-  std::string out;
-  out.append("--- a/").append(path).append("\n+++ b/").append(path).append("\n");
-  HunkWriter writer(steps, out);
-  std::size_t beforeIndex = 0;
-  std::size_t afterIndex = 0;
-  std::size_t i = 0;
-  while (i < steps.size()) {
-    if (steps[i].edit == Edit::Common) {
-      ++beforeIndex, ++afterIndex, ++i;
-      continue;
-    }
-    // A hunk: context before, then the changes that fewer than 2 x context common lines part, then context.
-    const std::size_t lead = std::min(kContext, i);
-    std::size_t lastChange = i;
-    for (std::size_t j = i; j < steps.size(); ++j) {
-      if (steps[j].edit != Edit::Common) {
-        lastChange = j;
-      } else if (j - lastChange > 2 * kContext) {
-        break;
-      }
-    }
-    const std::size_t begin = i - lead;
-    const std::size_t end = std::min(steps.size(), lastChange + 1 + kContext);
-    writer.Write(begin, end, beforeIndex - lead, afterIndex - lead);
-    for (std::size_t j = i; j < end; ++j) {
-      beforeIndex += steps[j].edit != Edit::Add;
-      afterIndex += steps[j].edit != Edit::Delete;
-    }
-    i = end;
-  }
+  std::vector<HunkRange> plan;
+  const std::size_t size = DiffPass(before, after, plan, nullptr).Run();
+  std::string out = FileHeader(path);
+  out.reserve(out.size() + size);
+  DiffPass(before, after, plan, &out).Run();
   return out;
 }
 

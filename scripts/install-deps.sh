@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libdtl-dev libtomlplusplus-dev diffutils time bc
+  libcli11-dev libtomlplusplus-dev diffutils patch time bc
   help2man dpkg-dev file
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev

@@ -3,13 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "DiffReference.h"
 #include "ToolProcess.h"
 #include "cli/InputFiles.h"
 #include "cli/Progress.h"
 #include "cli/UnifiedDiff.h"
+#include "conversion/Conversion.h"
 
 namespace declank::cli {
 namespace {
@@ -28,31 +31,70 @@ std::string Numbered(int count, int changedEvery, const std::string& tail) {
   return text + tail;
 }
 
-TEST(CliUnifiedDiff, MatchesDiffU) {
-  if (std::system("diff --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "diff is not installed";
+TEST(CliUnifiedDiff, MatchesDiffUWhenLinesKeepTheirPlaces) {
+  if (!test::DiffReference::Available()) GTEST_SKIP() << "diff or patch is not installed";
   const std::vector<DiffCase> cases = {
       {"one line", "a\n", "b\n"},
       {"insert into empty", "", "a\nb\n"},
       {"delete everything", "a\nb\n", ""},
       {"first line", Numbered(10, 0, ""), "X\n" + Numbered(10, 0, "").substr(7)},
+      {"last line", Numbered(10, 0, ""), Numbered(9, 0, "X\n")},
       {"changes 6 apart join", Numbered(20, 0, ""), Numbered(20, 7, "")},
       {"changes 7 apart part", Numbered(30, 0, ""), Numbered(30, 8, "")},
-      {"insertions and deletions", "a\nb\nc\nd\ne\nf\n", "a\nc\nd\nx\ny\ne\nf\n"},
+      {"every line", Numbered(5, 0, ""), Numbered(5, 1, "")},
+      {"a block of changed lines", "a\nb\nc\nd\ne\nf\ng\n", "a\nB\nC\nD\ne\nF\ng\n"},
+      {"trailing lines dropped", "a\nb\n\n\n", "a\nB\n\n"},
+      {"trailing lines dropped far from a change", Numbered(12, 0, "\n\n"), Numbered(12, 0, "\n")},
       {"no final line break, changed", "a\nb", "a\nc"},
       {"final line break added", "a\nb", "a\nb\n"},
       {"final line break removed, context", "a\nb\nc\nd\ne", "A\nb\nc\nd\ne"},
       {"CR LF lines", "a\r\nb\r\n", "a\r\nB\r\n"},
+      {"line breaks made uniform", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n"},
   };
-  const test::TemporaryDirectory dir;
+  const test::DiffReference tool;
   for (const DiffCase& c : cases) {
-    test::WriteFileBytes(dir / "before", c.before);
-    test::WriteFileBytes(dir / "after", c.after);
-    const std::string command = "cd " + dir.path().string() +
-                                " && diff -u --label a/f.asm --label b/f.asm before after > expected";
-    ASSERT_EQ(std::system(command.c_str()) >> 8, 1) << c.name;
-    EXPECT_EQ(UnifiedDiff(c.before, c.after, "f.asm"), test::ReadFileBytes(dir / "expected")) << c.name;
+    const std::string diff = UnifiedDiff(c.before, c.after, "f.asm");
+    EXPECT_EQ(diff, tool.DiffU(c.before, c.after)) << c.name;
+    EXPECT_EQ(tool.Patched(c.before, diff), c.after) << c.name;
   }
   EXPECT_EQ(UnifiedDiff("same\n", "same\n", "f.asm"), "");
+}
+
+// Lines compared by place show a shifted line as changed where diff would find it moved; the patch
+// still gives the new text.
+TEST(CliUnifiedDiff, ShiftedLinesStillGiveADiffThatPatchApplies) {
+  if (!test::DiffReference::Available()) GTEST_SKIP() << "diff or patch is not installed";
+  const std::vector<DiffCase> cases = {
+      {"insertions and deletions", "a\nb\nc\nd\ne\nf\n", "a\nc\nd\nx\ny\ne\nf\n"},
+      {"a lone CR becomes a line break", "x\na\rb\nc\n", "x\na\nb\nc\n"},
+      {"lines added in the middle", Numbered(20, 0, ""), Numbered(10, 0, "new\n") + Numbered(20, 0, "").substr(80)},
+  };
+  const test::DiffReference tool;
+  for (const DiffCase& c : cases) {
+    EXPECT_EQ(tool.Patched(c.before, UnifiedDiff(c.before, c.after, "f.asm")), c.after) << c.name;
+  }
+}
+
+// The assembler fixtures and their conversions under several option sets; tagging each line with its
+// index keeps "diff -u" from pairing a line with an equal one elsewhere (such as a blank line).
+TEST(CliUnifiedDiff, MatchesDiffUOnTheFixtures) {
+  if (!test::DiffReference::Available()) GTEST_SKIP() << "diff or patch is not installed";
+  ConversionOptions tidy;
+  tidy.cbTidyText = true;
+  ConversionOptions all = tidy;
+  all.cbTokensToUpperCase = all.cbTokensToLowerCase = false;
+  all.cbAllToHex = all.cbFixColons = all.cbStripLineComments = all.cbTabOperands = true;
+  const test::DiffReference tool;
+  for (const auto& entry : std::filesystem::directory_iterator(DECLANK_FIXTURES)) {
+    const std::string source = test::ReadFileBytes(entry.path());
+    for (const ConversionOptions& options : {ConversionOptions{}, tidy, all}) {
+      const std::string converted = ConvertText(source, options);
+      const std::string before = test::TagLines(source);
+      const std::string after = test::TagLines(converted);
+      EXPECT_EQ(UnifiedDiff(before, after, "f.asm"), tool.DiffU(before, after)) << entry.path();
+      EXPECT_EQ(tool.Patched(source, UnifiedDiff(source, converted, "f.asm")), converted) << entry.path();
+    }
+  }
 }
 
 TEST(CliSourcePatterns, DefaultsIgnoreCaseAndIncludesReplaceThem) {
