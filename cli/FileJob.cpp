@@ -21,11 +21,19 @@ std::string DiffOf(std::string_view original, const ConvertedFile& converted, st
                      path);
 }
 
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 // `release` runs once the original bytes are no longer read, so a decoded file does not hold both.
 template <typename Release>
 ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options, Release release) {
   ConvertedFile converted;
   converted.encoding = DetectEncoding(original);
+  // UTF-16 holds zero bytes in every ASCII character, so only its decoded text can tell.
+  if (converted.encoding != TextEncoding::Utf16LE && converted.encoding != TextEncoding::Utf16BE &&
+      HoldsNul(original)) {
+    converted.holdsNul = true;
+    return converted;
+  }
   if (IsUtf8Form(converted.encoding)) {
     const std::string_view text = Utf8Body(original, converted.encoding);
     converted.bytes = ConvertText(text, options);
@@ -37,6 +45,10 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
   {
     const std::string text = DecodeToUtf8(original, converted.encoding);
     release();
+    if (HoldsNul(text)) {
+      converted.holdsNul = true;
+      return converted;
+    }
     result = ConvertText(text, options);
     converted.differs = result != text;
   }
@@ -73,6 +85,10 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
   // Only a diff reads the original again; the other modes free it as early as they can.
   ConvertedFile converted = options.mode == OutputMode::Diff ? ConvertFileBytes(original, options.conversion)
                                                               : ConvertFileBytesFreeing(original, options.conversion);
+  if (converted.holdsNul) {
+    Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
+    return result;
+  }
   result.differs = converted.differs;
   switch (options.mode) {
     case OutputMode::Stdout:

@@ -13,11 +13,13 @@
 
 namespace declank::cli {
 
-// A file's conversion: the result in the file's own encoding, with its mark.
+// A file's conversion: the result in the file's own encoding, with its mark. A text that holds a NUL
+// byte once decoded is no source file (an executable, an archive): it is not converted at all.
 struct ConvertedFile {
   TextEncoding encoding = TextEncoding::Utf8;
   std::string bytes;
   bool differs = false;
+  bool holdsNul = false;
 };
 
 // UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the command-line tool: `declank --check` over a generated tree of 2,000 source files with
-# one job and with more, up to the number of cores, and one 100 MB file (MB/s and peak memory).
+# one job and with more, up to the number of cores, and one 100 MB file (MB/s and peak memory); then
+# `--diff` against `--check` and GNU `diff -u` on the tree and on one 50 MB file (time and peak memory).
 #
 # Usage: bench/cli/cli-bench.sh [BIN_DIR]    (default: build/bin)
 # BIN_DIR must hold declank and declank-gen-source; declank-bench-engine there, when present, gives the
@@ -75,6 +76,32 @@ echo "peak memory (to stdout): $peak MB = $(echo "scale=2; $peak * 1048576 / $bi
 cp "$work/big.asm" "$work/big-inplace.asm"
 peak=$(peak_mb "$declank" -i "$work/big-inplace.asm")
 echo "peak memory (-i): $peak MB = $(echo "scale=2; $peak * 1048576 / $big_bytes" | bc -l) x the file"
+
+echo "== --diff against --check and diff -u"
+diff_mb=50
+"$generate" --bytes $((diff_mb * 1000000)) --seed 13 >"$work/diff.asm"
+"$declank" "$work/diff.asm" >"$work/diff-converted.asm"
+cp -r "$work/tree" "$work/tree-converted"
+"$declank" -i "$work/tree-converted"
+# diff's status 1 (differences found) is expected as well.
+gnu_diff() { diff -u "$@" || [ $? -eq 1 ]; }
+for target in tree "diff.asm ($diff_mb MB)"; do
+  if [ "$target" = tree ]; then
+    set -- "$work/tree"
+    reference=(gnu_diff -r "$work/tree" "$work/tree-converted")
+  else
+    set -- "$work/diff.asm"
+    reference=(gnu_diff "$work/diff.asm" "$work/diff-converted.asm")
+  fi
+  check=$(best_of_three "$declank" --check "$@")
+  diffed=$(best_of_three "$declank" --diff "$@")
+  gnu=$(best_of_three "${reference[@]}")
+  echo "$target: --check $check s, --diff $diffed s ($(echo "scale=2; $diffed / $check" | bc -l) x, target <= 2)," \
+    "diff -u $gnu s"
+  echo "$target: peak memory --check $(peak_mb "$declank" --check "$@") MB, --diff $(peak_mb "$declank" --diff "$@") MB"
+done
+echo "diff -u ($diff_mb MB): peak memory $(/usr/bin/time -f '%M' -o "$work/time.out" diff -u "$work/diff.asm" \
+  "$work/diff-converted.asm" >/dev/null || true; echo "scale=1; $(tail -n 1 "$work/time.out") / 1024" | bc -l) MB"
 
 if [ -x "$bin/declank-bench-engine" ]; then
   echo "== engine, for comparison"

@@ -50,6 +50,13 @@ Invocation ConvertFile(const TemporaryDirectory& dir, const std::string& bytes) 
   return {{path}, "", 0, Converted(bytes), ""};
 }
 
+// A file holding a NUL byte is no text: nothing is written and the message names it.
+Invocation RefusedFile(const TemporaryDirectory& dir, const std::string& bytes) {
+  const std::string path = dir.File("input.asm");
+  WriteFileBytes(path, bytes);
+  return {{path}, "", 3, std::string(), path};
+}
+
 std::string Utf16LE(std::string_view ascii) {
   std::string bytes = "\xFF\xFE";
   for (const char c : ascii) bytes.append(1, c).append(1, '\0');
@@ -86,9 +93,11 @@ const BadInput kBadInputs[] = {
        WriteFileBytes(path, "\n\n\r\n\r\r\n");
        return Invocation{{path}, "", 0, "\n\n\n\n\n", ""};  // every line kept, in the first break's style
      }},
-    {"nul_and_control_bytes",
+    {"control_bytes",
+     [](const TemporaryDirectory& dir) { return ConvertFile(dir, "LD A,0x1F\x01\x02\x1B[31m\x7F ; \f\v\n\x04\n"); }},
+    {"nul_bytes",
      [](const TemporaryDirectory& dir) {
-       return ConvertFile(dir, std::string("LD A,0x1F\0\x01\x02\x1B[31m\x7F ; \0\f\v\n\0\0\n", 25));
+       return RefusedFile(dir, std::string("LD A,0x1F\0\x01\x02\x1B[31m\x7F ; \0\f\v\n\0\0\n", 25));
      }},
     {"invalid_utf8", [](const TemporaryDirectory& dir) { return ConvertFile(dir, "LD A,1FH ; caf\xE9 \xFF\xFE\xC0\xAF\n"); }},
     {"lone_utf16_mark",
@@ -104,7 +113,7 @@ const BadInput kBadInputs[] = {
        return Invocation{{path}, "", 0, Utf16LE("ld a,$1F\r\n") + "X", ""};
      }},
     {"one_line_of_50_MB", [](const TemporaryDirectory& dir) { return ConvertFile(dir, OneLineOf50MB()); }},
-    {"binary_file", [](const TemporaryDirectory& dir) { return ConvertFile(dir, BinaryBytes()); }},
+    {"binary_file", [](const TemporaryDirectory& dir) { return RefusedFile(dir, BinaryBytes()); }},
     {"directory_given_as_a_file",
      [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("sources");

@@ -373,6 +373,49 @@ TEST(CliEncodings, AMissingFinalLineBreakStaysMissing) {
   EXPECT_EQ(RunTool({}, "").standardOutput, "");
 }
 
+// A file that holds a NUL byte once decoded is no source: left alone and reported, the others done.
+struct BinaryCase {
+  std::string name;
+  std::string bytes;
+  bool refused;
+};
+
+TEST(CliEncodings, FilesHoldingANulByteAreLeftAlone) {
+  using namespace std::string_literals;
+  const std::vector<BinaryCase> cases = {
+      {"utf8", "  LD A,1\0\n"s, true},
+      {"utf8-mark", "\xEF\xBB\xBF  LD A,1 ; \0\n"s, true},
+      {"eight-bit", "  LD A,1 ; caf\xE9\0\n"s, true},
+      {"elf", "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0"s, true},
+      {"gzip", "\x1F\x8B\x08\0\0\0\0\0\0\x03\xCB\xC9"s, true},
+      {"utf16le-nul", EncodeFromUtf8("  LD A,1\0\n"s, TextEncoding::Utf16LE), true},
+      {"utf16le", EncodeFromUtf8("  LD A,0x1F\r\n", TextEncoding::Utf16LE), false},
+      {"utf16be", EncodeFromUtf8("  LD A,0x1F\n", TextEncoding::Utf16BE), false},
+  };
+  for (const BinaryCase& file : cases) {
+    const TemporaryDirectory dir;
+    WriteFileBytes(dir / "a.asm", file.bytes);
+    WriteFileBytes(dir / "b.asm", kDirty);
+    const ToolRun run = RunIn(dir.path(), {"-i", "."});
+    EXPECT_EQ(ReadFileBytes(dir / "b.asm"), kDirtyConverted) << file.name;
+    if (file.refused) {
+      EXPECT_EQ(run.status, 3) << file.name;
+      EXPECT_EQ(run.standardError, "declank: ./a.asm: not a text file (holds a NUL byte); left alone\n") << file.name;
+      EXPECT_EQ(ReadFileBytes(dir / "a.asm"), file.bytes) << file.name;
+      EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"a.asm", "b.asm"})) << file.name;
+    } else {
+      EXPECT_EQ(run.status, 0) << file.name << run.standardError;
+      EXPECT_NE(ReadFileBytes(dir / "a.asm"), file.bytes) << file.name;
+    }
+    const ToolRun piped = RunTool({}, file.bytes);
+    EXPECT_EQ(piped.status, file.refused ? 3 : 0) << file.name;
+    if (file.refused) {
+      EXPECT_EQ(piped.standardOutput, "") << file.name;
+      EXPECT_EQ(piped.standardError, "declank: <stdin>: not a text file (holds a NUL byte); left alone\n") << file.name;
+    }
+  }
+}
+
 // ---- Writing safely ----
 
 TEST(CliWrites, InPlaceKeepsPermissionBitsAndSymbolicLinks) {
