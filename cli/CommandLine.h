@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "conversion/Conversion.h"
+#include "config/ConfigFile.h"
 
 namespace declank::cli {
 
@@ -22,14 +22,21 @@ enum ExitStatus : int {
 
 enum class OutputMode { Stdout, OutputFile, InPlace, Check, Diff };
 enum class ProgressChoice { Auto, On, Off };
+// Where each input's configuration file comes from: the nearest one above it, the one named, or none.
+enum class ConfigChoice { Search, Named, None };
 
 struct RunOptions {
-  ConversionOptions conversion;
+  // The conversion flags and --include given; they win over a configuration file's settings.
+  config::Settings commandLine;
+  ConfigChoice configChoice = ConfigChoice::Search;
+  std::string configFile;            // for ConfigChoice::Named
+  bool printConfig = false;          // print the settings in force for printConfigPath and exit
+  std::string printConfigPath;       // empty: the working directory
+  std::string stdinFilename;         // standard input's name, for its configuration and in messages
   OutputMode mode = OutputMode::Stdout;
   std::string outputFile;            // for OutputMode::OutputFile
   std::vector<std::string> paths;    // empty: standard input
-  std::vector<std::string> includes; // empty: the default source patterns
-  std::vector<std::string> excludes;
+  std::vector<std::string> excludes; // relative to each directory named; a configuration's apply as well
   unsigned jobs = 1;
   ProgressChoice progress = ProgressChoice::Auto;
   bool quiet = false;

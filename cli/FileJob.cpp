@@ -56,6 +56,13 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
   return converted;
 }
 
+ConvertedFile Unconverted(std::string original) {
+  ConvertedFile same;
+  same.encoding = DetectEncoding(original);
+  same.bytes = std::move(original);
+  return same;
+}
+
 void Fail(JobResult& result, std::string_view path, std::string_view reason) {
   result.failed = true;
   result.standardError += ErrorLine(path, reason);
@@ -83,8 +90,9 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
   }
   result.bytesRead = original.size();
   // Only a diff reads the original again; the other modes free it as early as they can.
-  ConvertedFile converted = options.mode == OutputMode::Diff ? ConvertFileBytes(original, options.conversion)
-                                                              : ConvertFileBytesFreeing(original, options.conversion);
+  ConvertedFile converted = input.excluded                   ? Unconverted(std::move(original))
+                            : options.mode == OutputMode::Diff ? ConvertFileBytes(original, input.conversion)
+                                                               : ConvertFileBytesFreeing(original, input.conversion);
   if (converted.holdsNul) {
     Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
     return result;

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <system_error>
+
+#include "cli/Configuration.h"
 
 namespace declank::cli {
 namespace {
@@ -46,11 +49,23 @@ DirectoryEntry Describe(const fs::directory_entry& entry) {
   return described;
 }
 
+// Walks directories, taking each one's patterns from its configuration; stops at the first bad one.
 class DirectoryWalker {
  public:
-  DirectoryWalker(const SourcePatterns& patterns, InputList& inputs) : patterns_(patterns), inputs_(inputs) {}
+  DirectoryWalker(const SourcePatterns& patterns, InputConfiguration& configuration, InputList& inputs)
+      : patterns_(patterns), configuration_(configuration), inputs_(inputs) {}
+
+  const EarlyExit* Failure() const { return failure_ ? &*failure_ : nullptr; }
 
   void Walk(const std::string& directory, const std::string& relative) {
+    auto found = configuration_.ForFolder(directory);
+    if (auto* exit = std::get_if<EarlyExit>(&found)) {
+      failure_ = std::move(*exit);
+      return;
+    }
+    const Rules rules{std::get<config::ConfigFile>(found), config::AbsoluteNormal(directory)};
+    const std::vector<std::string> includes = configuration_.Includes(rules.file);
+    const ConversionOptions conversion = configuration_.Conversion(rules.file);
     std::error_code error;
     fs::directory_iterator it(directory, error);
     if (error) {
@@ -64,22 +79,36 @@ class DirectoryWalker {
     if (error) inputs_.errors.push_back(FileError(directory, error.message()));
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-    for (const DirectoryEntry& entry : entries) Visit(directory, relative, entry);
+    for (const DirectoryEntry& entry : entries) {
+      if (failure_) return;
+      Visit(directory, relative, entry, rules, includes, conversion);
+    }
   }
 
  private:
-  void Visit(const std::string& directory, const std::string& relative, const DirectoryEntry& entry) {
+  struct Rules {
+    config::ConfigFile file;
+    fs::path absoluteDirectory;
+  };
+
+  void Visit(const std::string& directory, const std::string& relative, const DirectoryEntry& entry,
+             const Rules& rules, const std::vector<std::string>& includes, const ConversionOptions& conversion) {
     const std::string path = (fs::path(directory) / entry.name).string();
     const std::string relativePath = relative.empty() ? entry.name : relative + "/" + entry.name;
+    const auto excluded = [&] {
+      return patterns_.Excludes(relativePath) || rules.file.Excludes(rules.absoluteDirectory / entry.name);
+    };
     if (entry.isDirectory) {
-      if (!entry.name.starts_with('.') && !patterns_.Excludes(relativePath)) Walk(path, relativePath);
-    } else if (entry.isFile && patterns_.Includes(entry.name) && !patterns_.Excludes(relativePath)) {
-      inputs_.files.push_back(InputFile{path, entry.size});
+      if (!entry.name.starts_with('.') && !excluded()) Walk(path, relativePath);
+    } else if (entry.isFile && MatchesAny(includes, entry.name) && !excluded()) {
+      inputs_.files.push_back(InputFile{path, entry.size, conversion, false, {}});
     }
   }
 
   const SourcePatterns& patterns_;
+  InputConfiguration& configuration_;
   InputList& inputs_;
+  std::optional<EarlyExit> failure_;
 };
 
 bool IsDirectory(const std::string& path) {
@@ -118,10 +147,7 @@ std::string UsageProblem(const RunOptions& options) {
 SourcePatterns::SourcePatterns(std::vector<std::string> includes, std::vector<std::string> excludes)
     : includes_(includes.empty() ? DefaultIncludes() : std::move(includes)), excludes_(std::move(excludes)) {}
 
-const std::vector<std::string>& SourcePatterns::DefaultIncludes() {
-  static const std::vector<std::string> patterns{"*.asm", "*.z80", "*.a80", "*.s", "*.inc", "*.mac", "*.src"};
-  return patterns;
-}
+const std::vector<std::string>& SourcePatterns::DefaultIncludes() { return config::DefaultIncludes(); }
 
 bool SourcePatterns::Includes(std::string_view name) const { return MatchesAny(includes_, name); }
 
@@ -129,20 +155,28 @@ bool SourcePatterns::Excludes(std::string_view relativePath) const { return Matc
 
 std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
   if (const std::string problem = UsageProblem(options); !problem.empty()) return UsageError(problem);
+  InputConfiguration configuration(options);
   InputList inputs;
-  if (options.paths.empty()) {
-    inputs.files.push_back(InputFile{});
-    return inputs;
-  }
-  const SourcePatterns patterns(options.includes, options.excludes);
-  DirectoryWalker walker(patterns, inputs);
-  for (const std::string& path : options.paths) {
-    if (path == "-") {
-      inputs.files.push_back(InputFile{});
-    } else if (IsDirectory(path)) {
+  const SourcePatterns patterns({}, options.excludes);
+  DirectoryWalker walker(patterns, configuration, inputs);
+  const auto takeNamed = [&](const std::string& path) -> std::optional<EarlyExit> {
+    const bool standardInput = path.empty();
+    const std::string governed = standardInput ? options.stdinFilename : path;
+    auto found = governed.empty() ? configuration.ForFolder(".") : configuration.ForPath(governed);
+    if (auto* exit = std::get_if<EarlyExit>(&found)) return std::move(*exit);
+    const config::ConfigFile& file = std::get<config::ConfigFile>(found);
+    const bool excluded = !governed.empty() && file.Excludes(config::AbsoluteNormal(governed));
+    inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file), excluded,
+                                     standardInput ? options.stdinFilename : std::string()});
+    return std::nullopt;
+  };
+  const std::vector<std::string> standardInputOnly{"-"};
+  for (const std::string& path : options.paths.empty() ? standardInputOnly : options.paths) {
+    if (path != "-" && IsDirectory(path)) {
       walker.Walk(path, {});
-    } else {
-      inputs.files.push_back(InputFile{path, SizeOf(path)});
+      if (const EarlyExit* exit = walker.Failure()) return *exit;
+    } else if (auto exit = takeNamed(path == "-" ? std::string() : path)) {
+      return std::move(*exit);
     }
   }
   return inputs;

@@ -16,12 +16,18 @@ namespace declank::cli {
 struct InputFile {
   std::string path;          // as named or found ("src/a.asm"); empty for standard input
   std::uintmax_t size = 0;   // as far as known, for the progress line
+  ConversionOptions conversion;
+  bool excluded = false;     // named, but its configuration excludes it: it comes back unchanged
+  std::string stdinName;     // standard input's name from --stdin-filename
   bool IsStandardInput() const { return path.empty(); }
   // The name in messages, listings and diffs.
-  std::string_view DisplayName() const { return IsStandardInput() ? std::string_view("<stdin>") : path; }
+  std::string_view DisplayName() const {
+    if (!IsStandardInput()) return path;
+    return stdinName.empty() ? std::string_view("<stdin>") : std::string_view(stdinName);
+  }
 };
 
-// Which files below a directory are taken. Patterns are shell globs matched without regard to case; a
+// Which files below a directory are taken, by the command line's patterns. Patterns are shell globs matched without regard to case; a
 // "*" also matches "/" in an exclude pattern, so "vendor/*" drops a whole subtree.
 class SourcePatterns {
  public:
@@ -42,7 +48,11 @@ struct InputList {
   std::vector<std::string> errors;  // "declank: PATH: reason" lines for paths that could not be read
 };
 
-// The inputs of `options`, or a usage error ("PATH: is a directory ..."), which the run prints as such.
+// The inputs of `options`, each with its settings, or a usage error ("PATH: is a directory ...", a bad
+// configuration file), which the run prints as such. Every configuration file is read here, before any
+// input is touched. A walk takes the files its directory's configuration includes and excludes neither
+// it nor the command line; a file named, or standard input named by --stdin-filename, that its
+// configuration excludes is taken but left unchanged.
 std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options);
 
 }  // namespace declank::cli

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "cli/CommandLine.h"
+#include "cli/Configuration.h"
 #include "cli/FileIo.h"
 #include "cli/InputFiles.h"
 #include "cli/Runner.h"
@@ -26,6 +27,7 @@ int Run(int argc, const char* const* argv) {
   const auto parsed = ParseCommandLine(argc, argv, cores);
   if (const auto* exit = std::get_if<EarlyExit>(&parsed)) return Finish(*exit);
   const RunOptions& options = std::get<RunOptions>(parsed);
+  if (options.printConfig) return Finish(PrintConfiguration(options));
   const auto inputs = CollectInputs(options);
   if (const auto* exit = std::get_if<EarlyExit>(&inputs)) return Finish(*exit);
   return RunInputs(options, std::get<InputList>(inputs));
