@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "posix/Files.h"
+
 namespace declank {
 
 namespace {
@@ -23,63 +25,22 @@ constexpr mode_t PrivateFileMode = 0600;
 constexpr mode_t PrivateDirectoryMode = 0700;
 constexpr int MaxDamagedCopies = 1000;
 
-[[noreturn]] void ThrowSystemError(std::string_view what, const std::filesystem::path& path) {
-  throw RegistryError(std::string(what) + " " + path.string() + ": " + std::strerror(errno));
+// Takes the errno value, read by the caller at the moment of the failure.
+[[noreturn]] void ThrowSystemError(int error, std::string_view what, const std::filesystem::path& path) {
+  throw RegistryError(std::string(what) + " " + path.string() + ": " + std::strerror(error));
 }
-
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  // Closes now, so that a failing close (a late write error) is reported.
-  bool Close() {
-    const int fd = std::exchange(fd_, -1);
-    return ::close(fd) == 0;
-  }
-
-private:
-  int fd_;
-};
 
 // The whole file, or nothing when it does not exist.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
-  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    ThrowSystemError("cannot open", file);
+  const posix::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return std::nullopt;
+    ThrowSystemError(error, "cannot open", file);
   }
   std::string bytes;
-  char buffer[16384];
-  while (true) {
-    const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-    if (count == 0) return bytes;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      ThrowSystemError("cannot read", file);
-    }
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-}
-
-void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      ThrowSystemError("cannot write", file);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-}
-
-void FlushAndClose(FileDescriptor& fd, const std::filesystem::path& file) {
-  if (::fsync(fd.Get()) != 0) ThrowSystemError("cannot flush", file);
-  if (!fd.Close()) ThrowSystemError("cannot close", file);
+  if (const int error = posix::ReadAll(fd.get(), bytes)) ThrowSystemError(error, "cannot read", file);
+  return bytes;
 }
 
 // Creates the missing directories of the path for the user alone; existing ones are left as they are.
@@ -89,8 +50,9 @@ void ProvidePrivateDirectory(const std::filesystem::path& directory) {
     prefix /= component;
     struct stat status {};
     if (::stat(prefix.c_str(), &status) == 0) continue;
-    if (::mkdir(prefix.c_str(), PrivateDirectoryMode) != 0 && errno != EEXIST) {
-      ThrowSystemError("cannot create directory", prefix);
+    if (::mkdir(prefix.c_str(), PrivateDirectoryMode) != 0) {
+      const int error = errno;
+      if (error != EEXIST) ThrowSystemError(error, "cannot create directory", prefix);
     }
   }
 }
@@ -110,52 +72,57 @@ class StoreLock {
 public:
   explicit StoreLock(const std::filesystem::path& file)
       : fd_(::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, PrivateFileMode)) {
-    if (fd_.Get() < 0) ThrowSystemError("cannot open the lock file of", file);
-    while (::flock(fd_.Get(), LOCK_EX) != 0) {
-      if (errno != EINTR) ThrowSystemError("cannot lock", file);
+    if (!fd_.valid()) ThrowSystemError(errno, "cannot open the lock file of", file);
+    while (::flock(fd_.get(), LOCK_EX) != 0) {
+      const int error = errno;
+      if (error != EINTR) ThrowSystemError(error, "cannot lock", file);
     }
   }
 
 private:
-  FileDescriptor fd_;
+  posix::Descriptor fd_;
 };
 
-void FlushDirectory(const std::filesystem::path& directory) {
-  FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() < 0) ThrowSystemError("cannot open directory", directory);
-  if (::fsync(fd.Get()) != 0 && errno != EINVAL) ThrowSystemError("cannot flush directory", directory);
+// The message of each step of a replacement that can fail.
+std::string_view ReplaceStepText(posix::ReplaceResult::Step step) {
+  using Step = posix::ReplaceResult::Step;
+  switch (step) {
+    case Step::CreateTemporary: return "cannot create a temporary file for";
+    case Step::SetMode: return "cannot set the permissions of a temporary file for";
+    case Step::Write: return "cannot write a temporary file for";
+    case Step::Flush: return "cannot flush a temporary file for";
+    case Step::Close: return "cannot close a temporary file for";
+    case Step::Rename: return "cannot replace";
+    case Step::FlushDirectory: return "cannot flush the directory of";
+    case Step::Done: break;
+  }
+  return {};
 }
 
 // Writes the text to a temporary file beside the store and renames it over the store, so that the store
 // is always wholly old or wholly new.
 void ReplaceFile(const std::filesystem::path& file, std::string_view text) {
-  std::string pattern = WithSuffix(file, ".XXXXXX").string();
-  FileDescriptor fd(::mkstemp(pattern.data()));
-  if (fd.Get() < 0) ThrowSystemError("cannot create a temporary file for", file);
-  const std::filesystem::path temporary = pattern;
-  try {
-    if (::fchmod(fd.Get(), PrivateFileMode) != 0) ThrowSystemError("cannot set the permissions of", temporary);
-    WriteAll(fd.Get(), text, temporary);
-    FlushAndClose(fd, temporary);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) ThrowSystemError("cannot replace", file);
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
+  posix::NewFileMode mode;
+  mode.permissions = PrivateFileMode;
+  const posix::ReplaceResult result = posix::ReplaceFile(file.string(), text, mode);
+  if (result.step != posix::ReplaceResult::Step::Done) {
+    ThrowSystemError(result.error, ReplaceStepText(result.step), file);
   }
-  FlushDirectory(DirectoryOf(file));
 }
 
 // Keeps the bytes of a damaged store under the first free name of registry.reg.bad, .bad2, .bad3...
 void KeepDamagedCopy(const std::filesystem::path& file, std::string_view bytes) {
   for (int number = 1; number <= MaxDamagedCopies; ++number) {
     const std::filesystem::path copy = WithSuffix(file, number == 1 ? ".bad" : ".bad" + std::to_string(number));
-    FileDescriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PrivateFileMode));
-    if (fd.Get() < 0) {
-      if (errno == EEXIST) continue;
-      ThrowSystemError("cannot keep the damaged file as", copy);
+    posix::Descriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PrivateFileMode));
+    if (!fd.valid()) {
+      const int error = errno;
+      if (error == EEXIST) continue;
+      ThrowSystemError(error, "cannot keep the damaged file as", copy);
     }
-    WriteAll(fd.Get(), bytes, copy);
-    FlushAndClose(fd, copy);
+    if (const int error = posix::WriteAll(fd.get(), bytes)) ThrowSystemError(error, "cannot write", copy);
+    if (::fsync(fd.get()) != 0) ThrowSystemError(errno, "cannot flush", copy);
+    if (const int error = fd.Close()) ThrowSystemError(error, "cannot close", copy);
     return;
   }
   throw RegistryError("too many damaged copies beside " + file.string());
