@@ -203,7 +203,7 @@ class CommandLineParser {
 
   static std::string ExitStatusHelp() {
     return "Exit status: 0 done and nothing differs, 1 differences found by --check or --diff,\n"
-           "2 usage error, 3 a file could not be read or written (3 wins over 1).\n";
+           "2 usage error or bad configuration file, 3 a file could not be read or written (3 wins over 1).\n";
   }
 
   CLI::App app_;

@@ -1,0 +1,35 @@
+# bash completion for declank: its flags, the values of --case, and file names.
+_declank() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  local flags="--case --hex --no-hex --octal --no-octal --bin --no-bin --all-to-hex --no-all-to-hex
+    --strip-dots --no-strip-dots --fix-colons --no-fix-colons --strip-comments --no-strip-comments
+    --tidy --no-tidy --tab-operands --no-tab-operands -o --output -i --in-place --check --diff
+    --print-config --include --exclude --config --no-config --stdin-filename -j --jobs --progress
+    --no-progress -q --quiet -h --help -V --version"
+  COMPREPLY=()
+  # "=" splits "--case=up" into three words when it is one of bash's word breaks.
+  if [[ $cur == = ]]; then
+    cur=""
+  elif [[ $prev == = ]]; then
+    prev=${COMP_WORDS[COMP_CWORD-2]}
+  fi
+  case $prev in
+    --case)
+      mapfile -t COMPREPLY < <(compgen -W "lower upper keep" -- "$cur")
+      return ;;
+    -o | --output | --config | --stdin-filename | --print-config)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return ;;
+    --include | --exclude | -j | --jobs)
+      return ;;
+  esac
+  case $cur in
+    --case=*)
+      mapfile -t COMPREPLY < <(compgen -P "--case=" -W "lower upper keep" -- "${cur#--case=}") ;;
+    -*)
+      mapfile -t COMPREPLY < <(compgen -W "$flags" -- "$cur") ;;
+    *)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+  esac
+}
+complete -o filenames -F _declank declank
