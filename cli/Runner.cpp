@@ -13,6 +13,7 @@
 #include "cli/FileIo.h"
 #include "cli/FileJob.h"
 #include "cli/Progress.h"
+#include "cli/StopSignals.h"
 
 namespace declank::cli {
 namespace {
@@ -34,6 +35,9 @@ std::uintmax_t TotalBytes(const std::vector<InputFile>& files) {
   return std::accumulate(files.begin(), files.end(), std::uintmax_t{0},
                          [](std::uintmax_t sum, const InputFile& file) { return sum + file.size; });
 }
+
+// A stop signal ends the run after the jobs under way.
+bool StopRequested() { return StopSignals::Caught() != 0; }
 
 bool ModeReportsDifferences(OutputMode mode) { return mode == OutputMode::Check || mode == OutputMode::Diff; }
 
@@ -70,7 +74,7 @@ class ParallelRun {
  private:
   // One job at a time needs no threads.
   int RunHere() {
-    for (std::size_t index = 0; index < files_.size(); ++index) {
+    for (std::size_t index = 0; index < files_.size() && !StopRequested(); ++index) {
       const JobResult result = GuardedJob(files_[index]);
       bytesDone_ += result.bytesRead;
       Print(result);
@@ -91,9 +95,9 @@ class ParallelRun {
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idleWorkers_;
-      room_.wait(lock, [this] { return next_ >= files_.size() || MayTake(); });
+      room_.wait(lock, [this] { return stopping_ || next_ >= files_.size() || MayTake(); });
       --idleWorkers_;
-      if (next_ >= files_.size()) return;
+      if (stopping_ || next_ >= files_.size()) return;
       const std::size_t first = next_;
       std::uintmax_t claimedBytes = 0;
       do {
@@ -104,9 +108,9 @@ class ParallelRun {
       const std::size_t end = next_;
       lock.unlock();
       done.clear();
-      for (std::size_t index = first; index < end; ++index) done.push_back(GuardedJob(files_[index]));
+      for (std::size_t index = first; index < end && !StopRequested(); ++index) done.push_back(GuardedJob(files_[index]));
       lock.lock();
-      for (std::size_t index = first; index < end; ++index) {
+      for (std::size_t index = first; index < first + done.size(); ++index) {
         ++filesDone_;
         bytesDone_ += done[index - first].bytesRead;
         results_[index] = std::move(done[index - first]);
@@ -127,12 +131,18 @@ class ParallelRun {
     }
   }
 
-  // Takes the results from `index` on that are ready, waiting for the first; returns the next index.
+  // Takes the results from `index` on that are ready, waiting for the first; returns the next index, or
+  // the end when a stop signal came.
   std::size_t CollectReady(std::size_t index, std::vector<JobResult>& batch) {
     batch.clear();
     std::unique_lock lock(mutex_);
     awaited_ = index;
     while (!results_[index].has_value()) {
+      if (StopRequested()) {
+        stopping_ = true;
+        room_.notify_all();
+        return files_.size();
+      }
       if (!pendingOutput_.empty()) {
         lock.unlock();
         FlushOutput();  // what is done shows while the run waits
@@ -201,6 +211,7 @@ class ParallelRun {
   std::size_t printed_ = 0;
   std::size_t awaited_ = 0;      // the input whose result the printing waits for
   std::size_t idleWorkers_ = 0;  // workers waiting for room in the window
+  bool stopping_ = false;        // a stop signal came: workers take no more inputs
   std::uintmax_t inFlightBytes_ = 0;
   std::size_t filesDone_ = 0;
   std::uintmax_t bytesDone_ = 0;

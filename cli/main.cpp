@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <variant>
 
@@ -12,6 +13,7 @@
 #include "cli/FileIo.h"
 #include "cli/InputFiles.h"
 #include "cli/Runner.h"
+#include "cli/StopSignals.h"
 
 namespace {
 
@@ -30,7 +32,15 @@ int Run(int argc, const char* const* argv) {
   if (options.printConfig) return Finish(PrintConfiguration(options));
   const auto inputs = CollectInputs(options);
   if (const auto* exit = std::get_if<EarlyExit>(&inputs)) return Finish(*exit);
-  return RunInputs(options, std::get<InputList>(inputs));
+  const InputList& list = std::get<InputList>(inputs);
+  // A read of standard input would only start over after the signal; there the signal ends the process.
+  std::optional<StopSignals> signals;
+  if (std::none_of(list.files.begin(), list.files.end(), [](const InputFile& file) { return file.IsStandardInput(); })) {
+    signals.emplace();
+  }
+  const int status = RunInputs(options, list);
+  if (signals && StopSignals::Caught() != 0) signals->Resend();
+  return status;
 }
 
 }  // namespace

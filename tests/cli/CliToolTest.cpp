@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ToolProcess.h"
@@ -413,6 +416,50 @@ TEST(CliEncodings, FilesHoldingANulByteAreLeftAlone) {
       EXPECT_EQ(piped.standardOutput, "") << file.name;
       EXPECT_EQ(piped.standardError, "declank: <stdin>: not a text file (holds a NUL byte); left alone\n") << file.name;
     }
+  }
+}
+
+// ---- Stop signals ----
+
+struct StopCase {
+  int signal;
+  std::string jobs;
+};
+
+// A real signal to a real run over a large tree: the run stops early, every file is wholly old or
+// wholly new, no temporary file is left, the progress line is erased and the status is 128 + N.
+TEST(CliSignals, AStopSignalDuringInPlaceLeavesEveryFileWholeAndNothingBehind) {
+  std::string original;
+  for (int i = 0; i < 200; ++i) original += "start" + std::to_string(i) + ": LD A,0x1F ; c\n  .ORG 100H\n";
+  const std::string converted = ConvertText(original, ConversionOptions{});
+  for (const StopCase& stop : {StopCase{SIGINT, "1"}, StopCase{SIGTERM, "4"}, StopCase{SIGHUP, "16"}}) {
+    const TemporaryDirectory dir;
+    std::vector<fs::path> files;
+    for (const char* sub : {"d0", "d1", "d2"}) {
+      fs::create_directory(dir / sub);
+      for (int f = 1000; f < 1600; ++f) {
+        files.push_back(dir / sub / (std::to_string(f) + ".asm"));
+        WriteFileBytes(files.back(), original);
+      }
+    }
+    BackgroundTool tool({"-i", "--progress", "-j", stop.jobs, dir.path().string()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadFileBytes(files.front()) != converted && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    tool.Signal(stop.signal);
+    const ToolRun run = tool.Wait();
+    EXPECT_EQ(run.status, 128 + stop.signal) << stop.signal;
+    EXPECT_TRUE(run.standardError.ends_with("\r\x1b[K")) << stop.signal;
+    std::size_t rewritten = 0;
+    for (const fs::path& file : files) {
+      const std::string bytes = ReadFileBytes(file);
+      EXPECT_TRUE(bytes == original || bytes == converted) << file;
+      rewritten += bytes == converted;
+    }
+    EXPECT_GT(rewritten, 0u) << stop.signal;
+    EXPECT_LT(rewritten, files.size()) << stop.signal;
+    for (const char* sub : {"d0", "d1", "d2"}) EXPECT_EQ(Listing(dir / sub).size(), 600u) << stop.signal;
   }
 }
 

@@ -1,6 +1,13 @@
 #include "ToolProcess.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <stdexcept>
 
 namespace declank::cli::test {
 
@@ -20,6 +27,49 @@ ToolRun RunTool(const ToolInvocation& invocation) {
 
 ToolRun RunTool(std::vector<std::string> arguments, std::string standardInput) {
   return RunTool(ToolInvocation{std::move(arguments), std::move(standardInput), {}, 0});
+}
+
+BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{DECLANK_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const std::string out = (streams_ / "out").string();
+  const std::string err = (streams_ / "err").string();
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("cannot start " + argv[0]);
+  if (pid_ > 0) return;
+  const int inFd = ::open("/dev/null", O_RDONLY);
+  const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (inFd < 0 || outFd < 0 || errFd < 0) ::_exit(125);
+  // As a shell starts a job in the foreground, whatever the test runner ignores.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  ::dup2(inFd, 0);
+  ::dup2(outFd, 1);
+  ::dup2(errFd, 2);
+  std::vector<char*> args;
+  for (std::string& argument : argv) args.push_back(argument.data());
+  args.push_back(nullptr);
+  ::execv(args[0], args.data());
+  ::_exit(126);
+}
+
+BackgroundTool::~BackgroundTool() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+void BackgroundTool::Signal(int signal) const { ::kill(pid_, signal); }
+
+ToolRun BackgroundTool::Wait() {
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  ToolRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.standardOutput = ReadFileBytes(streams_ / "out");
+  run.standardError = ReadFileBytes(streams_ / "err");
+  return run;
 }
 
 std::vector<std::string> Listing(const std::filesystem::path& directory) {

@@ -32,6 +32,22 @@ struct ToolInvocation {
 ToolRun RunTool(const ToolInvocation& invocation);
 ToolRun RunTool(std::vector<std::string> arguments, std::string standardInput = {});
 
+// A run of the tool in the background, for the tests that send it signals. Standard input is
+// /dev/null; the output streams go to files.
+class BackgroundTool {
+ public:
+  explicit BackgroundTool(const std::vector<std::string>& arguments);
+  BackgroundTool(const BackgroundTool&) = delete;
+  BackgroundTool& operator=(const BackgroundTool&) = delete;
+  ~BackgroundTool();  // kills a run that was not waited for
+  void Signal(int signal) const;
+  ToolRun Wait();
+
+ private:
+  TemporaryDirectory streams_;
+  pid_t pid_ = -1;
+};
+
 // The names in a directory, sorted, hidden ones included.
 std::vector<std::string> Listing(const std::filesystem::path& directory);
 
