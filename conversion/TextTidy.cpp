@@ -163,12 +163,17 @@ std::string_view Tidy::TidyLine(std::string_view line) {
 }
 
 // "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
+// The star of an opening "/*" closes nothing: "/*/" opens, as its own item "/*" does, so that the line
+// does not close its block once the layout has moved the last "/" away.
 void Tidy::TrackBlockComment(std::string_view line) {
   bool opens = false;
   bool closes = false;
   for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
-    if (star > 0 && line[star - 1] == '/') opens = true;
-    if (star + 1 < line.size() && line[star + 1] == '/') closes = true;
+    if (star > 0 && line[star - 1] == '/') {
+      opens = true;
+    } else if (star + 1 < line.size() && line[star + 1] == '/') {
+      closes = true;
+    }
   }
   if (opens) InBlockComment = true;
   if (closes) InBlockComment = false;
@@ -363,10 +368,13 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
   return IsAscii(c) ? CopyAscii(pos, AsciiRunLength(TidyIn, pos)) : AppendChar(pos);
 }
 
-// The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts.
+// The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts. A "/" that
+// closes a "*/" starts none, as the conversion reads "*//" as "*/" and "/".
 inline std::size_t Tidy::CommentMarkerAt(std::size_t pos) const {
   if (TidyIn[pos] == ';') return 1;
-  return TidyIn[pos] == '/' && pos + 1 < TidyIn.size() && TidyIn[pos + 1] == '/' ? 2 : 0;
+  if (TidyIn[pos] != '/' || pos + 1 >= TidyIn.size() || TidyIn[pos + 1] != '/') return 0;
+  const bool closesStar = pos > 0 && TidyIn[pos - 1] == '*' && !(pos > 1 && TidyIn[pos - 2] == '/');
+  return closesStar ? 0 : 2;
 }
 
 inline std::size_t Tidy::OpenComment(std::size_t pos, std::size_t marker) {

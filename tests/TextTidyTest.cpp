@@ -229,6 +229,18 @@ TEST(TidyRun, LeavesBlockCommentsAlone) {
   EXPECT_EQ(tidy.MacroLevel, 0);
 }
 
+// Fails when "/*/" also closes the block it opens: laid out, the line would open a block on the next run.
+TEST(TidyRun, TheStarOfAnOpeningMarkClosesNothing) {
+  Tidy tidy;
+  tidy.ResetTidy(false);
+  ExpectRun(tidy, {
+      {" /*// x", " /*// x"},
+      {"        ld a,b", "        ld a,b"},
+      {"*/*", "*/*"},
+      {"        ld a,b", Layout({{24, "ld a,b"}, {56, ";"}})},
+  });
+}
+
 TEST(TidyRun, UnbalancedClosersDriveTheLevelsNegative) {
   Tidy tidy;
   tidy.ResetTidy(false);
@@ -320,6 +332,8 @@ TEST(TidyLine, DoubleSlashStartsACommentAsASemicolonDoes) {
       {"Fred // dangling", Layout({{0, "Fred"}, {24, "// dangling"}})},
       {"        db \"a//b\"", Layout({{24, "db \"a//b\""}, {56, ";"}})},
       {"        ld a,8/2", Layout({{24, "ld a,8/2"}, {56, ";"}})},
+      {"        x *// y", Layout({{24, "x *// y"}, {56, ";"}})},
+      {"        x */// y", Layout({{24, "x */"}, {56, "// y"}})},
   });
 }
 
