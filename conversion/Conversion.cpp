@@ -275,7 +275,7 @@ bool Converter::FollowsWordChar() const {
 void Converter::WriteNumber() {
   const Lexer& lex = lexer_;
   const std::string_view source = lex.ItemSource();
-  const std::size_t digitsEnd = source.find_last_not_of(' ') + 1;
+  const std::size_t digitsEnd = source.find_last_not_of(" \t") + 1;
   const std::string_view swallowedSpaces = source.substr(digitsEnd);  // only a "%" scan swallows any
   // A number glued to a word on either side is no number to its author, and a rewritten one would join
   // its neighbour differently on the next run.
@@ -298,7 +298,7 @@ void Converter::WriteNumber() {
     if (roman) out_.append("0r");
     out_.append(lex.ITxt);
   }
-  out_.append(swallowedSpaces);
+  out_.append(swallowedSpaces.size(), ' ');  // a blank each, tabs too, as in every other run of blanks
 }
 
 void Converter::WriteHexDigits(char prefix, std::uint32_t value, int minDigits) {

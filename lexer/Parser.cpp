@@ -350,8 +350,9 @@ void Lexer::ScanHexDigits() {
   ItemDone = true;
 }
 
-// Binary digits with single spaces allowed between them; the spaces after the last digit belong to the
-// item's extent but not to its text.
+// Binary digits with blanks allowed between them; the blanks after the last digit belong to the item's
+// extent but not to its text. A tab counts as a blank here, since the conversion writes it as one: "%1\t0"
+// must read as its output "%1 0" does.
 void Lexer::ScanPercent() {
   Item = I_Integer;
   INumVal = 0;
@@ -365,8 +366,8 @@ void Lexer::ScanPercent() {
     return;
   }
   std::uint32_t value = 0;
-  for (char c = At(LPos); c == '0' || c == '1' || c == ' '; c = At(LPos)) {
-    if (c != ' ') {
+  for (char c = At(LPos); c == '0' || c == '1' || c == ' ' || c == '\t'; c = At(LPos)) {
+    if (c == '0' || c == '1') {
       AppendBuilt(c);
       INumWide = INumWide || (value >> 31) != 0;
       value = value * 2 + static_cast<std::uint32_t>(c - '0');

@@ -224,6 +224,8 @@ TEST(ConvertSource, LeavesWordsAndNumbersGluedToAWordInTheirSpelling) {
 
 TEST(ConvertSource, WritesBackTheSpacesAfterABinaryNumber) {
   ExpectLines({}, {{"ld a,%1010 or %0101", "ld a,%1010 or %0101"}, {"%1 0 1 ,x", "%101 ,x"}});
+  // A tab is written as a blank, so it must read as one: "%1\t0" would be "%1 0" and then "%10".
+  ExpectLines({}, {{"%1\t0 ,x", "%10 ,x"}, {"ld a,%1010\tor 1", "ld a,%1010 or 1"}});
   ExpectLines(AllToHex(), {{"ld a,%1010  or 1", "ld a,$0A  or $01"}});
 }
 
