@@ -1,7 +1,8 @@
-// Keystroke latency of the window: a 20,000-line input, 50 characters typed one at a time into its
-// middle, and the median and the worst time from the key press to the repainted output pane. Every
-// keystroke converts the whole input. Runs offscreen unless QT_QPA_PLATFORM says otherwise, with a
-// settings directory of its own, so that it neither needs a display nor touches the user's settings.
+// Latency of the window: characters typed one at a time into the middle of a 100,000-line input (about
+// 3 MB), with "Tidy Text Layout" off and on, and clicks on a case box with a 20,000-line input; for each
+// the median and the worst time from the event to the repainted window. Runs offscreen unless
+// QT_QPA_PLATFORM says otherwise, with a settings directory of its own, so that it neither needs a
+// display nor touches the user's settings.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr std::size_t InputLines = 20000;
+constexpr std::size_t BigInputLines = 100000;
+constexpr std::size_t CaseClickInputLines = 20000;
 constexpr std::string_view Typed = "ld a,(ix+0x12) ; typed at the keyboard, 50 chars.!";
 static_assert(Typed.size() == 50);
 
@@ -44,14 +46,9 @@ double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-struct Keystroke {
-  Clock::duration total;
-  Clock::duration repaint;
-};
-
 // The key press and release of one character, then everything the window does before it is idle again:
 // the conversion runs inside the press, the repaint of both panes right after it.
-Keystroke TypeOne(QWidget& target, char character) {
+Clock::duration TypeOne(QWidget& target, char character) {
   const QString text(QChar::fromLatin1(character));
   const int key = character == ' ' ? Qt::Key_Space : QKeySequence(text)[0].key();
   const auto start = Clock::now();
@@ -59,16 +56,47 @@ Keystroke TypeOne(QWidget& target, char character) {
   QApplication::sendEvent(&target, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(&target, &release);
-  const auto converted = Clock::now();
   QCoreApplication::processEvents();
-  const auto idle = Clock::now();
-  return {idle - start, idle - converted};
+  return Clock::now() - start;
 }
 
 void Report(const char* what, std::vector<Clock::duration> times) {
   std::sort(times.begin(), times.end());
-  std::printf("%-34s median %7.2f ms   worst %7.2f ms   (%zu runs)\n", what, Milliseconds(times[times.size() / 2]),
+  std::printf("%-46s median %8.2f ms   worst %8.2f ms   (%zu runs)\n", what, Milliseconds(times[times.size() / 2]),
               Milliseconds(times.back()), times.size());
+  std::fflush(stdout);
+}
+
+void Load(declank::ui::TForm1& window, std::size_t lines) {
+  const std::string source = FirstLines(lines);
+  const auto start = Clock::now();
+  window.mIn->setPlainText(QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size())));
+  QCoreApplication::processEvents();
+  std::printf("input: %zu lines, %zu bytes; loading it took %.1f ms\n", lines, source.size(),
+              Milliseconds(Clock::now() - start));
+}
+
+void TypeInTheMiddle(declank::ui::TForm1& window, std::size_t lines, const char* what) {
+  window.mIn->setFocus();
+  QTextCursor cursor(window.mIn->document()->findBlockByNumber(static_cast<int>(lines / 2)));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  window.mIn->setTextCursor(cursor);
+  QCoreApplication::processEvents();
+  std::vector<Clock::duration> keystrokes;
+  for (const char character : Typed) keystrokes.push_back(TypeOne(*window.mIn, character));
+  Report(what, keystrokes);
+}
+
+// A case click changes nearly every line: the whole output pane is rewritten.
+void ClickTheCaseBox(declank::ui::TForm1& window) {
+  std::vector<Clock::duration> clicks;
+  for (int i = 0; i < 10; ++i) {
+    const auto start = Clock::now();
+    window.cbTokensToUpperCase->click();
+    QCoreApplication::processEvents();
+    clicks.push_back(Clock::now() - start);
+  }
+  Report("case box click, 20,000 lines", clicks);
 }
 
 }  // namespace
@@ -86,37 +114,14 @@ int main(int argc, char* argv[]) {
   declank::ui::TForm1 window(std::move(dialogs));
   window.show();
 
-  const std::string source = FirstLines(InputLines);
-  const auto loadStart = Clock::now();
-  window.mIn->setPlainText(QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size())));
+  Load(window, BigInputLines);
+  TypeInTheMiddle(window, BigInputLines, "keystroke, 100,000 lines, tidy off");
+  window.cbTidyText->click();
   QCoreApplication::processEvents();
-  std::printf("input: %zu lines, %zu bytes; loading it took %.1f ms\n", InputLines, source.size(),
-              Milliseconds(Clock::now() - loadStart));
+  TypeInTheMiddle(window, BigInputLines, "keystroke, 100,000 lines, tidy on");
+  window.cbTidyText->click();
 
-  window.mIn->setFocus();
-  QTextCursor cursor(window.mIn->document()->findBlockByNumber(static_cast<int>(InputLines / 2)));
-  cursor.movePosition(QTextCursor::EndOfBlock);
-  window.mIn->setTextCursor(cursor);
-  QCoreApplication::processEvents();
-
-  std::vector<Clock::duration> keystrokes;
-  std::vector<Clock::duration> repaints;
-  for (const char character : Typed) {
-    const Keystroke keystroke = TypeOne(*window.mIn, character);
-    keystrokes.push_back(keystroke.total);
-    repaints.push_back(keystroke.repaint);
-  }
-  Report("keystroke to updated output pane", keystrokes);
-  Report("  of which the repaint", repaints);
-
-  // An option click changes nearly every line: the whole output pane is rewritten.
-  std::vector<Clock::duration> clicks;
-  for (int i = 0; i < 10; ++i) {
-    const auto start = Clock::now();
-    window.cbTokensToUpperCase->click();
-    QCoreApplication::processEvents();
-    clicks.push_back(Clock::now() - start);
-  }
-  Report("case box click (whole pane)", clicks);
+  Load(window, CaseClickInputLines);
+  ClickTheCaseBox(window);
   return 0;
 }

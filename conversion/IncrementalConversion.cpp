@@ -1,0 +1,215 @@
+#include "conversion/IncrementalConversion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "conversion/ConversionInternal.h"
+
+namespace declank {
+namespace {
+
+// Makes room for `count` elements at [first, first + count) where `oldCount` stood; the new ones are
+// left for the caller to fill.
+template <typename T>
+void Resize(std::vector<T>& items, std::size_t first, std::size_t oldCount, std::size_t count) {
+  const auto at = items.begin() + static_cast<std::ptrdiff_t>(first);
+  if (count > oldCount) {
+    items.insert(at + static_cast<std::ptrdiff_t>(oldCount), count - oldCount, T{});
+  } else {
+    items.erase(at + static_cast<std::ptrdiff_t>(count), at + static_cast<std::ptrdiff_t>(oldCount));
+  }
+}
+
+bool HoldsCarriageReturn(std::string_view line) { return std::memchr(line.data(), '\r', line.size()) != nullptr; }
+
+}  // namespace
+
+LineChange LineChange::Then(const LineChange& next) const {
+  if (Empty()) return next;
+  if (next.Empty()) return *this;
+  const std::int32_t oldEnd = first + oldCount;
+  const std::int32_t midEnd = first + newCount;
+  const std::int32_t nextOldEnd = next.first + next.oldCount;
+  const std::int32_t nextNewEnd = next.first + next.newCount;
+  // Where this change's end lands after `next`, and where `next`'s start of unchanged lines was before this.
+  std::int32_t endAfter = nextNewEnd;
+  if (midEnd <= next.first) {
+    endAfter = midEnd;
+  } else if (midEnd >= nextOldEnd) {
+    endAfter = midEnd + next.newCount - next.oldCount;
+  }
+  std::int32_t endBefore = oldEnd;
+  if (nextOldEnd <= first) {
+    endBefore = nextOldEnd;
+  } else if (nextOldEnd >= midEnd) {
+    endBefore = nextOldEnd - (newCount - oldCount);
+  }
+  const std::int32_t start = std::min(first, next.first);
+  return {start, std::max(oldEnd, endBefore) - start, std::max(nextNewEnd, endAfter) - start};
+}
+
+void LineStore::Replace(std::size_t first, std::size_t count, const LineStore& lines) {
+  const std::size_t begin = Begin(first);
+  const std::size_t end = Begin(first + count);
+  text_.replace(begin, end - begin, lines.text_);
+  const std::size_t grown = lines.text_.size();
+  for (std::size_t i = first + count; i < ends_.size(); ++i) ends_[i] = ends_[i] - (end - begin) + grown;
+  Resize(ends_, first, count, lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) ends_[first + i] = begin + lines.ends_[i];
+}
+
+LineChange IncrementalConversion::Convert(const LineSource& source, const ConversionOptions& options) {
+  const std::size_t oldSize = valid_ ? size() : 0;
+  valid_ = true;
+  options_ = options;
+  plainOptions_ = options;
+  plainOptions_.cbTidyText = false;
+  lineCount_ = source.LineCount();
+  ConvertAllLines(source);
+  if (options_.cbTidyText) {
+    TidyAll();
+  } else {
+    tidied_.clear();
+    levels_.clear();
+  }
+  return {0, static_cast<std::int32_t>(oldSize), static_cast<std::int32_t>(size())};
+}
+
+// One run over the whole source is quickest. Without a carriage return inside a line every input line
+// gives one output line, except an empty last line, which gives none; otherwise line by line.
+void IncrementalConversion::ConvertAllLines(const LineSource& source) {
+  plain_.clear();
+  firstOutput_.clear();
+  bool holdsCarriageReturn = false;
+  std::size_t bytes = 0;
+  for (std::int32_t i = 0; i < lineCount_ && !holdsCarriageReturn; ++i) {
+    const std::string_view line = source.LineAt(i);
+    bytes += line.size();
+    holdsCarriageReturn = HoldsCarriageReturn(line);
+  }
+  if (!holdsCarriageReturn) {
+    Converter(source, plainOptions_, plain_.text_, bytes + bytes / 8 + 16, {}, &plain_.ends_).ConvertSource();
+    const std::int32_t expected =
+        lineCount_ == 0 ? 1 : lineCount_ - (lineCount_ >= 2 && source.LineAt(lineCount_ - 1).empty() ? 1 : 0);
+    if (plain_.size() == static_cast<std::size_t>(expected)) {
+      firstOutput_.resize(static_cast<std::size_t>(lineCount_) + 1);
+      for (std::int32_t i = 0; i < lineCount_; ++i) firstOutput_[static_cast<std::size_t>(i)] = i;
+      firstOutput_.back() = expected;
+      return;
+    }
+    plain_.clear();
+  }
+  for (std::int32_t i = 0; i < lineCount_; ++i) {
+    firstOutput_.push_back(static_cast<std::int32_t>(plain_.size()));
+    ConvertLine(source, i, plain_);
+  }
+  firstOutput_.push_back(static_cast<std::int32_t>(plain_.size()));
+}
+
+// A line on its own converts as it does inside the whole text; only an empty last line, which ends the
+// input before it gives a line, differs.
+void IncrementalConversion::ConvertLine(const LineSource& source, std::int32_t index, LineStore& out) {
+  const std::string_view line = source.LineAt(index);
+  if (line.empty()) {
+    if (index != lineCount_ - 1 || lineCount_ < 2) out.push_back({});
+    return;
+  }
+  const ViewLineSource one(std::span<const std::string_view>(&line, 1));
+  lineEnds_.clear();
+  Converter(one, plainOptions_, lineText_, line.size() + 16, {}, &lineEnds_).ConvertSource();
+  std::size_t begin = 0;
+  for (const std::size_t end : lineEnds_) {
+    out.push_back(std::string_view(lineText_).substr(begin, end - begin));
+    begin = end;
+  }
+}
+
+IncrementalConversion::TidyLevels IncrementalConversion::LevelsOf(const Tidy& tidy) {
+  return {tidy.MacroLevel, tidy.IfLevel, tidy.InBlockComment};
+}
+
+void IncrementalConversion::StartTidy(Tidy& tidy, const TidyLevels& levels) const {
+  tidy.ResetTidy(options_.cbTabOperands);
+  tidy.MacroLevel = levels.MacroLevel;
+  tidy.IfLevel = levels.IfLevel;
+  tidy.InBlockComment = levels.InBlockComment;
+}
+
+void IncrementalConversion::TidyAll() {
+  Tidy tidy;
+  StartTidy(tidy, {});
+  tidied_.clear();
+  levels_.clear();
+  tidied_.text_.reserve(3 * plain_.text_.size() + 64);
+  tidied_.ends_.reserve(plain_.size());
+  levels_.reserve(plain_.size() + 1);
+  for (std::size_t k = 0; k < plain_.size(); ++k) {
+    levels_.push_back(LevelsOf(tidy));
+    tidied_.push_back(tidy.TidyLine(plain_[k]));
+  }
+  levels_.push_back(LevelsOf(tidy));
+}
+
+// Plain lines [first, newEnd) are new, where [first, oldEnd) stood; those after them are as before. The
+// layout is carried down from `first` until its levels meet the previous run's at an old line.
+LineChange IncrementalConversion::TidyFrom(std::size_t first, std::size_t oldEnd, std::size_t newEnd) {
+  Tidy tidy;
+  StartTidy(tidy, levels_[first]);
+  fresh_.clear();
+  freshLevels_.clear();
+  std::size_t k = first;
+  for (; k < plain_.size(); ++k) {
+    const TidyLevels before = LevelsOf(tidy);
+    if (k >= newEnd && before == levels_[k - newEnd + oldEnd]) break;
+    freshLevels_.push_back(before);
+    fresh_.push_back(tidy.TidyLine(plain_[k]));
+  }
+  const std::size_t oldStop = k - newEnd + oldEnd;
+  tidied_.Replace(first, oldStop - first, fresh_);
+  Resize(levels_, first, oldStop - first, freshLevels_.size());
+  std::copy(freshLevels_.begin(), freshLevels_.end(), levels_.begin() + static_cast<std::ptrdiff_t>(first));
+  if (k == plain_.size()) levels_.back() = LevelsOf(tidy);
+  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(oldStop - first),
+          static_cast<std::int32_t>(k - first)};
+}
+
+LineChange IncrementalConversion::Update(const LineSource& source, const ConversionOptions& options,
+                                         LineChange edit) {
+  const std::int32_t count = source.LineCount();
+  const bool fits = edit.first >= 0 && edit.oldCount >= 0 && edit.newCount >= 0 &&
+                    edit.first + edit.oldCount <= lineCount_ && edit.first + edit.newCount <= count &&
+                    count - edit.newCount == lineCount_ - edit.oldCount;
+  if (!valid_ || options != options_ || !fits || lineCount_ == 0 || count == 0) return Convert(source, options);
+  if (edit.Empty()) return {};
+  // Whether the last line is empty decides whether it gives an output line, so an edit that reaches the
+  // last line of either text takes the rest of both with it.
+  if (edit.first + edit.oldCount >= lineCount_ - 1 || edit.first + edit.newCount >= count - 1) {
+    edit.first = std::min({edit.first, lineCount_ - 1, count - 1});
+    edit.oldCount = lineCount_ - edit.first;
+    edit.newCount = count - edit.first;
+  }
+  lineCount_ = count;
+  const auto first = static_cast<std::size_t>(edit.first);
+  const auto outFirst = static_cast<std::size_t>(firstOutput_[first]);
+  const auto outOldEnd = static_cast<std::size_t>(firstOutput_[first + static_cast<std::size_t>(edit.oldCount)]);
+  fresh_.clear();
+  freshFirsts_.clear();
+  for (std::int32_t i = edit.first; i < edit.first + edit.newCount; ++i) {
+    freshFirsts_.push_back(static_cast<std::int32_t>(outFirst + fresh_.size()));
+    ConvertLine(source, i, fresh_);
+  }
+  const auto shift = static_cast<std::int32_t>(fresh_.size()) - static_cast<std::int32_t>(outOldEnd - outFirst);
+  for (std::size_t i = first + static_cast<std::size_t>(edit.oldCount); i < firstOutput_.size(); ++i) {
+    firstOutput_[i] += shift;
+  }
+  Resize(firstOutput_, first, static_cast<std::size_t>(edit.oldCount), freshFirsts_.size());
+  std::copy(freshFirsts_.begin(), freshFirsts_.end(), firstOutput_.begin() + static_cast<std::ptrdiff_t>(first));
+  plain_.Replace(outFirst, outOldEnd - outFirst, fresh_);
+  const std::size_t outNewEnd = outFirst + fresh_.size();
+  if (options_.cbTidyText) return TidyFrom(outFirst, outOldEnd, outNewEnd);
+  return {static_cast<std::int32_t>(outFirst), static_cast<std::int32_t>(outOldEnd - outFirst),
+          static_cast<std::int32_t>(outNewEnd - outFirst)};
+}
+
+}  // namespace declank
