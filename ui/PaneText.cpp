@@ -15,16 +15,72 @@ QString PaneText(const QPlainTextEdit& pane) {
   return text;
 }
 
-void PaneLineSource::Take(const QPlainTextEdit& pane) {
-  utf8_ = PaneText(pane).toUtf8();
-  lines_.clear();
-  const std::string_view text(utf8_.constData(), static_cast<std::size_t>(utf8_.size()));
+PaneLineSource::PaneLineSource(QPlainTextEdit& pane) : pane_(pane) {
+  changeWatch_ = QObject::connect(pane.document(), &QTextDocument::contentsChange, &pane,
+                                  [this](int position, int, int added) { NoteChange(position, added); });
+}
+
+PaneLineSource::~PaneLineSource() { QObject::disconnect(changeWatch_); }
+
+std::int32_t PaneLineSource::LineCount() const {
+  const auto blocks = static_cast<std::int32_t>(blocks_.size());
+  return blocks > 0 && blocks_[blocks_.size() - 1].empty() ? blocks - 1 : blocks;
+}
+
+// The document tells where the new text lies; the blocks it spans replace as many old ones as the block
+// count says. A report that does not fit what is held makes the whole pane be read again.
+void PaneLineSource::NoteChange(int position, int added) {
+  if (takeAll_) return;
+  const QTextDocument& document = *pane_.document();
+  const int first = document.findBlock(position).blockNumber();
+  const int last = document.findBlock(std::min(position + added, document.characterCount() - 1)).blockNumber();
+  const int newCount = last - first + 1;
+  const int oldCount = newCount - (document.blockCount() - static_cast<int>(blocks_.size()));
+  if (first < 0 || last < first || oldCount < 0 || first + oldCount > static_cast<int>(blocks_.size())) {
+    takeAll_ = true;
+    return;
+  }
+  fresh_.clear();
+  for (QTextBlock block = document.findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
+       block = block.next()) {
+    const QByteArray utf8 = block.text().toUtf8();
+    fresh_.push_back(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  }
+  blocks_.Replace(static_cast<std::size_t>(first), static_cast<std::size_t>(oldCount), fresh_);
+  blockEdit_ = blockEdit_.Then({first, oldCount, newCount});
+}
+
+void PaneLineSource::ReadAll() {
+  const QByteArray utf8 = PaneText(pane_).toUtf8();
+  const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  blocks_.clear();
   std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t end = std::min(text.find('\n', begin), text.size());
-    lines_.push_back(text.substr(begin, end - begin));
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', begin)) {
+    blocks_.push_back(text.substr(begin, end - begin));
     begin = end + 1;
   }
+  blocks_.push_back(text.substr(begin));
+}
+
+// An edit that reaches the last line of either text may have made a final empty block a line or taken
+// one away, so it covers the rest of both.
+std::optional<LineChange> PaneLineSource::TakeEdit() {
+  const std::int32_t oldLines = linesTaken_;
+  LineChange edit = blockEdit_;
+  blockEdit_ = {};
+  if (takeAll_) {
+    takeAll_ = false;
+    ReadAll();
+    linesTaken_ = LineCount();
+    return std::nullopt;
+  }
+  linesTaken_ = LineCount();
+  if (edit.first + edit.oldCount >= oldLines || edit.first + edit.newCount >= linesTaken_) {
+    edit.first = std::min({edit.first, oldLines, linesTaken_});
+    edit.oldCount = oldLines - edit.first;
+    edit.newCount = linesTaken_ - edit.first;
+  }
+  return edit;
 }
 
 OutputPane::OutputPane(QPlainTextEdit& pane)
@@ -66,43 +122,34 @@ class OutputPane::WriteBracket {
   const int left_;
 };
 
-void OutputPane::Show(OutputLines lines) {
-  const ChangedRange range = Compare(lines);
-  if (range.Empty()) return;
+void OutputPane::Show(const IncrementalConversion& lines, LineChange change) {
+  if (shownValid_ && change.Empty()) return;
   {
     const WriteBracket bracket(*this);
+    const bool wholePane = !shownValid_;
     shownValid_ = false;
-    Replace(range, lines);
+    Replace(lines, change, wholePane);
   }
-  shown_ = std::move(lines);
   shownValid_ = true;
 }
 
-OutputPane::ChangedRange OutputPane::Compare(const OutputLines& fresh) const {
-  if (!shownValid_) return {true, 0, shown_.size(), fresh.size()};
-  const std::size_t common = std::min(shown_.size(), fresh.size());
-  std::size_t first = 0;
-  while (first < common && shown_[first] == fresh[first]) ++first;
-  std::size_t tail = 0;
-  while (tail < common - first && shown_[shown_.size() - 1 - tail] == fresh[fresh.size() - 1 - tail]) ++tail;
-  return {false, first, shown_.size() - tail, fresh.size() - tail};
-}
-
 // A pane that holds what it was last given has one block per line and a final empty block, so the shown
-// lines [first, shownEnd) are the text from the start of block `first` to the start of block `shownEnd`.
-void OutputPane::Replace(const ChangedRange& range, const OutputLines& fresh) {
+// lines [first, first + oldCount) are the text from the start of block `first` to the start of the
+// block after them.
+void OutputPane::Replace(const IncrementalConversion& lines, LineChange change, bool wholePane) {
+  if (wholePane) change = {0, 0, static_cast<std::int32_t>(lines.size())};
   scratch_.clear();
-  for (std::size_t i = range.first; i < range.freshEnd; ++i) {
-    scratch_.append(fresh[i]);
+  for (std::int32_t i = change.first; i < change.first + change.newCount; ++i) {
+    scratch_.append(lines[static_cast<std::size_t>(i)]);
     scratch_.push_back('\n');
   }
   QTextDocument& document = *pane_.document();
   QTextCursor cursor(&document);
-  if (range.wholePane) {
+  if (wholePane) {
     cursor.select(QTextCursor::Document);
   } else {
-    cursor.setPosition(document.findBlockByNumber(static_cast<int>(range.first)).position());
-    cursor.setPosition(document.findBlockByNumber(static_cast<int>(range.shownEnd)).position(),
+    cursor.setPosition(document.findBlockByNumber(change.first).position());
+    cursor.setPosition(document.findBlockByNumber(change.first + change.oldCount).position(),
                        QTextCursor::KeepAnchor);
   }
   cursor.beginEditBlock();

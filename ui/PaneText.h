@@ -1,6 +1,7 @@
-// The text panes as the conversion sees them. The input pane's lines are taken as UTF-8 once per run,
-// so every view the lexer keeps stays valid for the whole run. The output pane is rewritten only where
-// its lines changed, so that a keystroke in a long text stays cheap and the view does not jump.
+// The text panes as the conversion sees them. The input pane's lines are kept as UTF-8 and re-read only
+// where the pane changed; every view the lexer keeps stays valid for the whole run, which no edit
+// interrupts. The output pane is rewritten only where its lines changed, so that a keystroke in a long
+// text stays cheap and the view does not jump.
 //
 // A pane holding lines shows each of them followed by a line break, so a final empty line made by a
 // final line break is no line of its own.
@@ -13,11 +14,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversion/Conversion.h"
+#include "conversion/IncrementalConversion.h"
 #include "lexer/LineSource.h"
 
 namespace declank::ui {
@@ -26,23 +29,38 @@ namespace declank::ui {
 // no-break spaces into spaces).
 QString PaneText(const QPlainTextEdit& pane);
 
+// The input pane's lines as UTF-8, kept up to date block by block as the pane changes, so that a
+// keystroke re-reads only the lines it touched.
 class PaneLineSource final : public LineSource {
  public:
-  // Copies the pane's lines; the views handed out stay valid until the next Take.
-  void Take(const QPlainTextEdit& pane);
+  explicit PaneLineSource(QPlainTextEdit& pane);
+  ~PaneLineSource() override;
+  PaneLineSource(const PaneLineSource&) = delete;
+  PaneLineSource& operator=(const PaneLineSource&) = delete;
 
-  std::int32_t LineCount() const override { return static_cast<std::int32_t>(lines_.size()); }
+  // The lines that changed since the last call, or nothing when the pane is to be taken as new.
+  std::optional<LineChange> TakeEdit();
+
+  std::int32_t LineCount() const override;
   std::string_view LineAt(std::int32_t index) const override {
-    return index >= 0 && index < LineCount() ? lines_[static_cast<std::size_t>(index)] : std::string_view();
+    return index >= 0 && index < LineCount() ? blocks_[static_cast<std::size_t>(index)] : std::string_view();
   }
 
  private:
-  QByteArray utf8_;
-  std::vector<std::string_view> lines_;
+  void NoteChange(int position, int added);
+  void ReadAll();
+
+  QPlainTextEdit& pane_;
+  QMetaObject::Connection changeWatch_;
+  LineStore blocks_;  // every block of the pane's document, the empty one after a final break too
+  std::int32_t linesTaken_ = 0;  // LineCount at the last TakeEdit
+  LineChange blockEdit_;  // in blocks, since the last TakeEdit
+  bool takeAll_ = true;
+  LineStore fresh_;
 };
 
-// Keeps the output pane showing the last run's lines. It remembers what it wrote, and takes an edit by
-// anyone else (the user may type in the pane) as a reason to rewrite the whole pane next time.
+// Keeps the output pane showing the last run's lines. It rewrites only the lines that changed, and takes
+// an edit by anyone else (the user may type in the pane) as a reason to rewrite the whole pane next time.
 class OutputPane {
  public:
   explicit OutputPane(QPlainTextEdit& pane);
@@ -50,29 +68,19 @@ class OutputPane {
   OutputPane(const OutputPane&) = delete;
   OutputPane& operator=(const OutputPane&) = delete;
 
-  // Replaces the pane's lines inside one update bracket, keeping its scroll position; the conversion's
-  // edits do not enter the pane's undo history.
-  void Show(OutputLines lines);
+  // Shows the lines of `change` (all of them when the pane was edited by someone else) inside one update
+  // bracket, keeping its scroll position; the conversion's edits do not enter the pane's undo history.
+  void Show(const IncrementalConversion& lines, LineChange change);
 
  private:
-  // The lines that differ: [first, shownEnd) of what the pane shows, [first, freshEnd) of the new lines.
-  struct ChangedRange {
-    bool wholePane = false;  // the pane's content is unknown: replace all of it
-    std::size_t first = 0;
-    std::size_t shownEnd = 0;
-    std::size_t freshEnd = 0;
-    bool Empty() const { return !wholePane && first == shownEnd && first == freshEnd; }
-  };
   class WriteBracket;
 
-  ChangedRange Compare(const OutputLines& fresh) const;
-  void Replace(const ChangedRange& range, const OutputLines& fresh);
+  void Replace(const IncrementalConversion& lines, LineChange change, bool wholePane);
   void NoteEdit();
 
   QPlainTextEdit& pane_;
   QMetaObject::Connection editWatch_;
-  OutputLines shown_;
-  bool shownValid_ = false;  // the pane holds exactly shown_
+  bool shownValid_ = false;  // the pane holds exactly the last lines shown
   bool writing_ = false;
   std::string scratch_;
 };

@@ -147,6 +147,7 @@ TForm1::TForm1(WindowDialogs dialogs, QWidget* parent)
           NewCheckBox(GroupBox1, "cbFixColons", QStringLiteral("Fiddle with colons"), {431, 70}, 107, false)),
       OpenDialog1(new TOpenDialog(std::move(dialogs.ChooseFile), this)),
       showError_(std::move(dialogs.ShowError)),
+      inputLines_(*mIn),
       outputPane_(*mOut) {
   ArrangeWindow();
   SetTabOrder();
@@ -302,8 +303,10 @@ ConversionOptions TForm1::CurrentOptions() const {
 
 void TForm1::btnParseClick() {
   Guarded([this] {
-    inputLines_.Take(*mIn);
-    outputPane_.Show(ConvertSource(inputLines_, CurrentOptions()));
+    const ConversionOptions options = CurrentOptions();
+    const std::optional<LineChange> edit = inputLines_.TakeEdit();
+    outputPane_.Show(conversion_, edit ? conversion_.Update(inputLines_, options, *edit)
+                                       : conversion_.Convert(inputLines_, options));
   });
 }
 

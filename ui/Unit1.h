@@ -1,6 +1,7 @@
 // The main window: an input pane, an output pane, and a group box of option boxes with two buttons.
-// Every change of the input, every option click, the "Parse" button and the window's creation convert
-// the whole input into the output pane, always through btnParseClick. Setting a check box from code
+// Every change of the input, every option click, the "Parse" button and the window's creation run one
+// conversion, always through btnParseClick; after an edit it converts only what the edit touched, with
+// the same result as a conversion of the whole input. Setting a check box from code
 // counts as a click on it, so the two case boxes, which keep each other from both being checked,
 // cascade. Any exception that escapes a handler is shown in the error box and the window goes on.
 //
@@ -24,6 +25,7 @@
 #include <optional>
 
 #include "conversion/Conversion.h"
+#include "conversion/IncrementalConversion.h"
 #include "ui/PaneText.h"
 #include "ui/WindowDialogs.h"
 
@@ -96,6 +98,7 @@ class TForm1 : public QWidget {
   // A stored frame size applied before the platform knew the frame's extent; honoured once it does.
   std::optional<QSize> frameSizeToHonour_;
   PaneLineSource inputLines_;
+  IncrementalConversion conversion_;
   OutputPane outputPane_;
 };
 

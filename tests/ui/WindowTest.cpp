@@ -291,6 +291,58 @@ TEST_F(WindowTest, OutputPaneFollowsEveryEditOfTheInput) {
   EXPECT_EQ(Text(*window->mOut), "\n");
 }
 
+// Each keystroke converts only the lines it touched and carries the tidy levels down; the output must
+// still be what a conversion of the whole text gives. The edits open and close macro and conditional
+// blocks and block comments at the top of a long input, type, delete, paste, undo and redo anywhere.
+TEST_F(WindowTest, OutputPaneIsTheWholeConversionAfterRandomEditsOfALongInput) {
+  const auto window = NewWindow();
+  QString input;
+  const QString body[] = {
+      QStringLiteral("        ld a,0x10 ; load"), QStringLiteral("lbl: djnz lbl"), QStringLiteral("  .org 100h"),
+      QStringLiteral("        db 'a ; b',1"),     QString(),                       QStringLiteral("Fred"),
+  };
+  for (int i = 0; i < 3000; ++i) input += body[i % std::size(body)] + u'\n';
+  window->mIn->setPlainText(input);
+  const std::vector<std::string_view> snippets = {
+      "m1 macro\n", "        mend\n", "  if x\n", "  endif\n", "  else", "/* ", " */", "\n", "\n\n",
+      "ld a,0x1",  "  switch a\n", "  case 1\n", "  endcase\n", ":", "; note", ".", "loop\n", "rept 3",
+  };
+  std::mt19937 random(5);
+  QTextCursor cursor(window->mIn->document());
+  for (int edit = 0; edit < 240; ++edit) {
+    SCOPED_TRACE(edit);
+    if (edit % 60 == 30) window->cbTidyText->click();
+    const int length = static_cast<int>(window->mIn->document()->characterCount()) - 1;
+    const bool atTop = edit % 2 == 0;
+    const int where = static_cast<int>(random() % static_cast<unsigned>((atTop ? std::min(length, 120) : length) + 1));
+    cursor.setPosition(where);
+    switch (random() % 6) {
+      case 0:
+        cursor.setPosition(std::min(length, where + static_cast<int>(random() % 40)), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        break;
+      case 1:
+        window->mIn->setTextCursor(cursor);
+        QTest::keyClicks(window->mIn, "if y");
+        QTest::keyClick(window->mIn, Qt::Key_Return);
+        break;
+      case 2:
+        window->mIn->undo();
+        break;
+      case 3:
+        window->mIn->redo();
+        break;
+      default: {
+        const std::string_view snippet = snippets[random() % snippets.size()];
+        cursor.insertText(QString::fromUtf8(snippet.data(), static_cast<qsizetype>(snippet.size())));
+      }
+    }
+    ConversionOptions options;
+    options.cbTidyText = window->cbTidyText->isChecked();
+    ASSERT_EQ(Text(*window->mOut), ConvertText(Text(*window->mIn), options));
+  }
+}
+
 TEST_F(WindowTest, TypingKeepsTheOutputPanesScrollPosition) {
   const auto window = NewWindow();
   window->show();
