@@ -2,13 +2,14 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <toml++/toml.h>
+
+#include "posix/Files.h"
 
 namespace declank::config {
 namespace {
@@ -163,20 +164,11 @@ class SettingsReader {
   ConfigError error_;
 };
 
+// The file's text, or the reason it cannot be read.
 std::string ReadFileText(const std::string& path, std::string& text) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return std::strerror(errno);
-  char buffer[1 << 14];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      const int error = got < 0 ? errno : 0;
-      ::close(descriptor);
-      return error != 0 ? std::strerror(error) : std::string();
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  const posix::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const int error = file.valid() ? posix::ReadAll(file.get(), text) : errno;
+  return error != 0 ? std::strerror(error) : std::string();
 }
 
 std::string TomlArray(const std::vector<std::string>& patterns) {
