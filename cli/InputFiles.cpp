@@ -142,6 +142,21 @@ std::string UsageProblem(const RunOptions& options) {
   return {};
 }
 
+// A file named, or standard input (an empty path), with the settings of the file or of the name that
+// --stdin-filename gives standard input. Nothing, or the error that ends the run.
+std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& options,
+                                   InputConfiguration& configuration, InputList& inputs) {
+  const bool standardInput = path.empty();
+  const std::string governed = standardInput ? options.stdinFilename : path;
+  auto found = governed.empty() ? configuration.ForFolder(".") : configuration.ForPath(governed);
+  if (auto* exit = std::get_if<EarlyExit>(&found)) return std::move(*exit);
+  const config::ConfigFile& file = std::get<config::ConfigFile>(found);
+  const bool excluded = !governed.empty() && file.Excludes(config::AbsoluteNormal(governed));
+  inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file), excluded,
+                                   standardInput ? options.stdinFilename : std::string()});
+  return std::nullopt;
+}
+
 }  // namespace
 
 SourcePatterns::SourcePatterns(std::vector<std::string> includes, std::vector<std::string> excludes)
@@ -159,23 +174,12 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
   InputList inputs;
   const SourcePatterns patterns({}, options.excludes);
   DirectoryWalker walker(patterns, configuration, inputs);
-  const auto takeNamed = [&](const std::string& path) -> std::optional<EarlyExit> {
-    const bool standardInput = path.empty();
-    const std::string governed = standardInput ? options.stdinFilename : path;
-    auto found = governed.empty() ? configuration.ForFolder(".") : configuration.ForPath(governed);
-    if (auto* exit = std::get_if<EarlyExit>(&found)) return std::move(*exit);
-    const config::ConfigFile& file = std::get<config::ConfigFile>(found);
-    const bool excluded = !governed.empty() && file.Excludes(config::AbsoluteNormal(governed));
-    inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file), excluded,
-                                     standardInput ? options.stdinFilename : std::string()});
-    return std::nullopt;
-  };
   const std::vector<std::string> standardInputOnly{"-"};
   for (const std::string& path : options.paths.empty() ? standardInputOnly : options.paths) {
     if (path != "-" && IsDirectory(path)) {
       walker.Walk(path, {});
       if (const EarlyExit* exit = walker.Failure()) return *exit;
-    } else if (auto exit = takeNamed(path == "-" ? std::string() : path)) {
+    } else if (auto exit = TakeNamed(path == "-" ? std::string() : path, options, configuration, inputs)) {
       return std::move(*exit);
     }
   }
