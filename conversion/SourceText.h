@@ -1,15 +1,17 @@
-// Character classes and string rules that the line passes share with each other. Every test is on
+// String rules that the line passes share with each other, over the shared character classes. Every test is on
 // ASCII bytes, so UTF-8 text passes through them untouched.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "text/Chars.h"
+
 namespace declank {
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool IsWordStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-inline bool IsWordChar(char c) { return IsWordStart(c) || (c >= '0' && c <= '9') || c == '$' || c == '%'; }
+using text::IsBlank;
+using text::IsWordChar;
+using text::IsWordStart;
 
 // The apostrophe at `pos` follows the whole word "af" or "AF": it names the alternate register and
 // opens no string.

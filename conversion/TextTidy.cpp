@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "conversion/SourceText.h"
+#include "text/Unicode.h"
 
 namespace declank {
 
@@ -46,11 +47,16 @@ constexpr TByteSet MakeByteSet(std::string_view members, bool withNonAscii) {
   return set;
 }
 
-constexpr TByteSet kLetters = MakeByteSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
-constexpr TByteSet kLabelChars =
-    MakeByteSet("$%0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false);
+constexpr TByteSet ByteSetOf(bool (*member)(char)) {
+  TByteSet set{};
+  for (std::size_t byte = 0; byte < 0x100; ++byte) set[byte] = member(static_cast<char>(byte));
+  return set;
+}
+
+constexpr TByteSet kLetters = ByteSetOf(text::IsAsciiLetter);
+constexpr TByteSet kLabelChars = ByteSetOf(text::IsWordChar);
 constexpr TByteSet kBlanks = MakeByteSet(" ", false);
-constexpr TByteSet kBlanksAndTabs = MakeByteSet(" \t", false);
+constexpr TByteSet kBlanksAndTabs = ByteSetOf(text::IsBlank);
 
 // The runs that a state copies unchanged end at these bytes and at every non-ASCII byte, so that a run is
 // as many columns wide as it is long. A comment's run ends only at a non-ASCII byte.
@@ -96,38 +102,6 @@ std::size_t RunLength(std::string_view text, std::size_t pos, const TByteSet& st
   std::size_t end = pos;
   while (end < text.size() && !In(stops, text[end])) ++end;
   return end - pos;
-}
-
-bool InRange(char c, unsigned char low, unsigned char high) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= low && byte <= high;
-}
-
-// Bytes in the well-formed UTF-8 sequence that starts `text`; 1 for a byte that starts none, so that a
-// stray byte is a character of its own.
-std::size_t CharLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 1;
-  }
-  if (text.size() < length || !InRange(text[1], low, high)) return 1;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!InRange(text[i], 0x80, 0xBF)) return 1;
-  }
-  return length;
 }
 
 // A word of letters as one number, five bits a letter: upper and lower case letters share their low five
@@ -460,7 +434,7 @@ inline void Tidy::Append(char c) {
 
 // One whole character; a four-byte one lies outside the BMP and takes two UTF-16 code units.
 inline std::size_t Tidy::AppendChar(std::size_t pos) {
-  const std::size_t length = IsAscii(TidyIn[pos]) ? 1 : CharLength(TidyIn.substr(pos));
+  const std::size_t length = text::Utf8CharLength(TidyIn, pos);
   std::memcpy(TidyOut.data() + TidyLength, TidyIn.data() + pos, length);
   TidyLength += length;
   TidyColumn += length == 4 ? 2 : 1;

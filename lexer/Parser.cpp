@@ -3,22 +3,24 @@
 #include <array>
 #include <functional>
 
+#include "text/Chars.h"
+#include "text/Unicode.h"
+
 namespace declank {
 
 namespace {
 
 enum CharClass : std::uint8_t { kOther = 0, kWordStart = 1, kWordChar = 2, kHexDigit = 4, kRoman = 8 };
 
+// The shared character classes as one table, so that a scan makes one look-up a byte.
 constexpr std::array<std::uint8_t, 256> MakeClasses() {
   std::array<std::uint8_t, 256> classes{};
-  for (int c = 'A'; c <= 'Z'; ++c) {
-    classes[c] = classes[c + 32] = kWordStart | kWordChar;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    classes[byte] = (text::IsWordStart(c) ? kWordStart : 0) | (text::IsWordChar(c) ? kWordChar : 0) |
+                    (text::HexDigitValue(c) >= 0 ? kHexDigit : 0);
   }
-  for (int c = '0'; c <= '9'; ++c) classes[c] = kWordChar | kHexDigit;
-  for (int c = 'A'; c <= 'F'; ++c) classes[c] = classes[c + 32] |= kHexDigit;
   for (const char c : {'C', 'D', 'I', 'L', 'M', 'V', 'X'}) classes[c] = classes[c + 32] |= kRoman;
-  classes['_'] = kWordStart | kWordChar;
-  classes['$'] = classes['%'] = kWordChar;
   return classes;
 }
 
@@ -28,11 +30,9 @@ bool Is(char c, CharClass charClass) { return kClasses[static_cast<unsigned char
 bool IsHexDigit(char c) { return Is(c, kHexDigit); }
 bool IsRomanLetter(char c) { return Is(c, kRoman); }
 bool IsWordChar(char c) { return Is(c, kWordChar); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using text::IsDigit;
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-std::uint32_t HexValue(char c) {
-  return IsDigit(c) ? static_cast<std::uint32_t>(c - '0') : static_cast<std::uint32_t>(UpperCase(c) - 'A' + 10);
-}
+std::uint32_t HexValue(char c) { return static_cast<std::uint32_t>(text::HexDigitValue(c)); }
 
 // The second character of a two-character operator that starts with `first`, or "" when there is none.
 std::string_view OperatorSeconds(char first) {
@@ -48,14 +48,6 @@ std::string_view OperatorSeconds(char first) {
     case '|': return "|";
     default: return "";
   }
-}
-
-// Length of the UTF-8 sequence that `lead` starts, as far as its continuation bytes reach.
-std::int32_t Utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
 }
 
 struct Reading {
@@ -307,11 +299,7 @@ void Lexer::ScanOperator() {
 }
 
 void Lexer::ScanNonAscii() {
-  const std::int32_t length = Utf8SequenceLength(static_cast<unsigned char>(Ch));
-  LPos += 1;
-  for (std::int32_t i = 1; i < length && LPos <= LEnd && (static_cast<unsigned char>(At(LPos)) & 0xC0) == 0x80; ++i) {
-    LPos += 1;
-  }
+  LPos += static_cast<std::int32_t>(text::Utf8CharLength(lTxt, static_cast<std::size_t>(LPos - 1)));
   Item = I_Char;
   ITxt = ItemSource();
 }

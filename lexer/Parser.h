@@ -2,7 +2,8 @@
 // for every item that begins with "#", "$", "%" or a digit.
 //
 // Text is UTF-8 and the lexer is byte-transparent: every syntax decision is on ASCII bytes, and a
-// non-ASCII character (a UTF-8 sequence, or a stray byte) is an I_Char item of its own.
+// non-ASCII character (a well-formed UTF-8 sequence, or a byte that starts none) is an I_Char item of
+// its own.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,14 @@
 #include <array>
 #include <limits>
 
+#include "text/Chars.h"
+
 namespace declank {
 
 namespace {
+
+using text::HexDigitValue;
+using text::IsBlank;
 
 std::string BaseOrDummy(std::string_view base) {
   return std::string(base.empty() ? DummySettingsBase : base);
@@ -21,15 +26,6 @@ void AppendSection(std::string& key, std::string_view section) {
   if (!section.empty()) {
     key.append("\\_users\\").append(section);
   }
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // The digits as an unsigned 64-bit pattern; leading zeros do not count towards the 16 digits.

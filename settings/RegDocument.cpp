@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "text/Chars.h"
+#include "text/Unicode.h"
+
 namespace declank {
 
 namespace {
+
+using text::HexDigitValue;
+using text::IsBlank;
 
 constexpr std::string_view HeaderLine = "Windows Registry Editor Version 5.00";
 constexpr std::string_view OldHeaderLine = "REGEDIT4";
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LeBom = "\xFF\xFE";
-constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -25,19 +30,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameRegName(text.substr(0, prefix.size()), prefix);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 bool IsHexDigits(std::string_view text, std::size_t minCount, std::size_t maxCount) {
@@ -48,92 +44,23 @@ bool IsHexDigits(std::string_view text, std::size_t minCount, std::size_t maxCou
   return true;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // UTF-16LE units to UTF-8, stopping at the first NUL unit when asked; unpaired surrogates and a trailing
 // odd byte become U+FFFD.
 std::string Utf16LeToUtf8(std::string_view bytes, bool stopAtNul) {
-  std::string out;
-  out.reserve(bytes.size() / 2);
-  const auto unitAt = [&](std::size_t i) {
-    return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
-  };
-  std::size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const char16_t unit = unitAt(i);
-    if (unit == 0 && stopAtNul) return out;
-    if (IsHighSurrogate(unit) && i + 3 < bytes.size() && IsLowSurrogate(unitAt(i + 2))) {
-      AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{unitAt(i + 2)} - 0xDC00));
-      i += 2;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      AppendUtf8(out, ReplacementCharacter);
-    } else {
-      AppendUtf8(out, unit);
+  if (stopAtNul) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      if (bytes[i] == '\0' && bytes[i + 1] == '\0') {
+        bytes = bytes.substr(0, i);
+        break;
+      }
     }
   }
-  if (i < bytes.size()) AppendUtf8(out, ReplacementCharacter);
-  return out;
+  return text::DecodeUtf16(bytes, text::Endian::kLittle, text::Utf16Faults::kReplace);
 }
 
-// One code point of UTF-8 at `i`, advancing it; a byte that starts no valid sequence is U+FFFD.
-char32_t NextUtf8CodePoint(std::string_view text, std::size_t& i) {
-  const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byteAt(i);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                            : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || i + length > text.size()) {
-    ++i;
-    return lead < 0x80 ? lead : ReplacementCharacter;
-  }
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byteAt(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return ReplacementCharacter;
-    }
-    code = (code << 6) | (byteAt(i + k) & 0x3F);
-  }
-  i += length;
-  return code;
-}
-
-void AppendUtf16LeUnit(std::string& out, char16_t unit) {
-  out += static_cast<char>(unit & 0xFF);
-  out += static_cast<char>(unit >> 8);
-}
-
-std::string Utf8ToUtf16Le(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t code = NextUtf8CodePoint(text, i);
-    if (code >= 0x10000 && code <= 0x10FFFF) {
-      AppendUtf16LeUnit(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-      AppendUtf16LeUnit(out, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-    } else {
-      AppendUtf16LeUnit(out, static_cast<char16_t>(code > 0x10FFFF ? ReplacementCharacter : code));
-    }
-  }
-  return out;
+// A byte that starts no well-formed sequence becomes U+FFFD.
+std::string Utf8ToUtf16Le(std::string_view utf8) {
+  return text::EncodeUtf16(utf8, text::Endian::kLittle, text::Utf8Rule::kWellFormed);
 }
 
 std::string FileTextAsUtf8(std::string_view bytes) {

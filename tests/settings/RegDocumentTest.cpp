@@ -133,6 +133,13 @@ TEST(RegDocumentTest, StringDataDecodesQuotedTextAndStringBytesOnly) {
   EXPECT_EQ(EncodeStringData("A\nB"), "hex(1):41,00,0a,00,42,00,00,00");
 }
 
+// An overlong form of NUL would end the string data early; like every byte that starts no well-formed
+// sequence, each of its bytes becomes U+FFFD.
+TEST(RegDocumentTest, StringDataKeepsWhatFollowsInvalidUtf8) {
+  EXPECT_EQ(DecodeStringData(EncodeStringData("a\xC0\x80\nb")), "a\xEF\xBF\xBD\xEF\xBF\xBD\nb");
+  EXPECT_EQ(DecodeStringData(EncodeStringData("\xED\xA0\x80\n")), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n");
+}
+
 // Whatever the bytes, the text written from their document reads back as the same document, whole.
 TEST(RegDocumentTest, AnyBytesGiveADocumentThatRewritesCleanly) {
   const std::vector<std::string> inputs = {
