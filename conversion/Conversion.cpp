@@ -158,7 +158,7 @@ void Converter::NextConvertItem() {
   if (lex.Item == I_Char && lex.ITxt == "." && options_.cbStripSpuriousDPs && !FollowsWordChar()) {
     lex.SaveLexPos(lookAhead_);
     lex.NextItem();
-    if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal))) lex.RestoreLexPos(lookAhead_, true);
+    if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal))) lex.RestoreLexPos(lookAhead_);
   }
   // Glued to the word or number before it, a new spelling would join it on the next run ("5TEXT" would
   // become the number "5db").

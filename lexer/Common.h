@@ -31,7 +31,6 @@ enum TItem : std::uint8_t {
 // the scan; an item text that the lexer had to build lives in TxtStore, so a snapshot carries its own copy.
 struct TLexPos {
   std::int32_t Line = 0;   // lines fetched so far: 1-based number of lTxt, 0-based index of the next line
-  std::int32_t ILine = 0;  // Line when the scan of the current item began
   std::string_view lTxt;   // the current line, without its line break
   std::int32_t LPos = 0;   // 1-based position of the next byte to scan; > LEnd when the line is used up
   std::int32_t LEnd = 0;   // length of lTxt
@@ -39,12 +38,7 @@ struct TLexPos {
   std::string_view ITxt;
   std::int32_t INumVal = 0;
   TToken ITokVal = tNil;
-  bool SValid = false;  // never set: every NextItem scans
-  std::int32_t pActiveMacro = 0;
   std::int32_t LastLPos = 0;  // LPos when the scan of the current item began
-  std::int32_t LastLine = 0;  // Line when the scan of the current item began
-  std::string_view LastLTxt;  // lTxt when the scan of the current item began
-  std::int32_t pParserParamStack = 0;
   // The digits of the current number item denote 2^32 or more; INumVal holds only their low 32 bits.
   bool INumWide = false;
   std::string TxtStore;

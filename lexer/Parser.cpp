@@ -83,7 +83,6 @@ void Lexer::ResetLexer() {
   Line = 0;
   LPos = 1;
   LEnd = 0;
-  SValid = false;
   NextItem();
 }
 
@@ -99,13 +98,12 @@ namespace {
 
 // Copies the lexer state from one record to another. A text that lives in the source's TxtStore is
 // copied into the destination's own, so neither record depends on the other afterwards.
-void CopyLexPos(const TLexPos& from, TLexPos& to, bool withParamStack) {
+void CopyLexPos(const TLexPos& from, TLexPos& to) {
   const std::string_view text = from.ITxt;
   const char* const store = from.TxtStore.data();
   const bool textIsBuilt = !text.empty() && std::greater_equal<const char*>()(text.data(), store) &&
                            std::less<const char*>()(text.data(), store + from.TxtStore.size());
   to.Line = from.Line;
-  to.ILine = from.ILine;
   to.LPos = from.LPos;
   to.LEnd = from.LEnd;
   to.lTxt = from.lTxt;
@@ -113,12 +111,7 @@ void CopyLexPos(const TLexPos& from, TLexPos& to, bool withParamStack) {
   to.INumVal = from.INumVal;
   to.INumWide = from.INumWide;
   to.ITokVal = from.ITokVal;
-  to.SValid = from.SValid;
-  to.pActiveMacro = from.pActiveMacro;
   to.LastLPos = from.LastLPos;
-  to.LastLine = from.LastLine;
-  to.LastLTxt = from.LastLTxt;
-  if (withParamStack) to.pParserParamStack = from.pParserParamStack;
   if (textIsBuilt) {
     to.TxtStore.assign(text);
     to.ITxt = to.TxtStore;
@@ -129,16 +122,12 @@ void CopyLexPos(const TLexPos& from, TLexPos& to, bool withParamStack) {
 
 }  // namespace
 
-void Lexer::SaveLexPos(TLexPos& pos) const { CopyLexPos(*this, pos, true); }
+void Lexer::SaveLexPos(TLexPos& pos) const { CopyLexPos(*this, pos); }
 
-void Lexer::RestoreLexPos(const TLexPos& pos, bool WithParamStack) { CopyLexPos(pos, *this, WithParamStack); }
+void Lexer::RestoreLexPos(const TLexPos& pos) { CopyLexPos(pos, *this); }
 
-void Lexer::GetItem() {
-  ILine = Line;
+void Lexer::NextItem() {
   LastLPos = LPos;
-  LastLine = Line;
-  LastLTxt = lTxt;
-  ItemDone = false;
   if (LPos > LEnd) {
     ScanLineEnd();
     return;
@@ -191,7 +180,6 @@ void Lexer::GetItem() {
       }
       break;
   }
-  ItemDone = true;
 }
 
 void Lexer::ScanLineEnd() {
@@ -201,7 +189,6 @@ void Lexer::ScanLineEnd() {
   } else {
     Item = source_.LineCount() > Line ? I_EOL : I_Null;
   }
-  ItemDone = true;
 }
 
 void Lexer::SetSingle(TItem kind) {
@@ -304,22 +291,22 @@ void Lexer::ScanNonAscii() {
   ITxt = ItemSource();
 }
 
+// A "$" without hex digits is the location counter, a character of its own.
 void Lexer::ScanDollar() {
   BeginBuiltText("$");
   LPos += 1;
   ScanHexDigits();
-  ItemDone = true;
 }
 
 void Lexer::ScanHash() {
   BeginBuiltText("#");
   LPos += 1;
-  ScanHexDigits();
-  if (!ItemDone) Item = I_Unknown;
-  ItemDone = true;
+  if (!ScanHexDigits()) Item = I_Unknown;
 }
 
-void Lexer::ScanHexDigits() {
+// Appends the hex digits at LPos to the built text and reads them; without any the item is the one
+// character before them and the result is false.
+bool Lexer::ScanHexDigits() {
   Item = I_Integer;
   INumVal = 0;
   INumWide = false;
@@ -331,15 +318,15 @@ void Lexer::ScanHexDigits() {
   }
   if (LPos == start) {
     Item = I_Char;
-    return;
+    return false;
   }
   AppendUpperCase(lTxt.substr(start - 1, LPos - start));
   INumVal = static_cast<std::int32_t>(value);
-  ItemDone = true;
+  return true;
 }
 
-// Binary digits with blanks allowed between them; the blanks after the last digit belong to the item's
-// extent but not to its text. A tab counts as a blank here, since the conversion writes it as one: "%1\t0"
+// Binary digits with any run of blanks between them ("%1  1" reads as "%11"); the blanks after the last
+// digit belong to the item's extent but not to its text. A tab counts as a blank here, since the conversion writes it as one: "%1\t0"
 // must read as its output "%1 0" does.
 void Lexer::ScanPercent() {
   Item = I_Integer;
@@ -350,7 +337,6 @@ void Lexer::ScanPercent() {
   const char first = At(LPos);
   if (first != '0' && first != '1') {
     Item = I_Char;
-    ItemDone = true;
     return;
   }
   std::uint32_t value = 0;
@@ -363,7 +349,6 @@ void Lexer::ScanPercent() {
     LPos += 1;
   }
   INumVal = static_cast<std::int32_t>(value);
-  ItemDone = true;
 }
 
 void Lexer::ScanDigit() {
@@ -374,37 +359,34 @@ void Lexer::ScanDigit() {
     const std::int32_t x = LPos + 1;
     LPos += 2;
     BeginBuiltText("0x");  // the x comes out in lower case, the digits in upper case
-    ScanHexDigits();
-    if (ItemDone) {
+    if (ScanHexDigits()) {
       Item = I_HorribleHex;
     } else {
-      Item = I_Integer;
-      INumVal = 0;
-      INumWide = false;
-      ITxt = "0";
-      LPos = x;
+      BackOffToZero(x);
     }
   } else if (Ch == '0' && (second == 'r' || second == 'R')) {
     const std::int32_t r = LPos + 1;
     LPos += 2;
-    ScanRomanDigits();
-    if (!ItemDone) {
-      Item = I_Integer;
-      INumVal = 0;
-      INumWide = false;
-      ITxt = "0";
-      LPos = r;
-    }
+    if (!ScanRomanDigits()) BackOffToZero(r);
   } else {
     ScanNumber();
   }
-  ItemDone = true;
 }
 
-void Lexer::ScanRomanDigits() {
+// A "0x" or "0r" without a digit of its kind is the number 0; the scan goes on at the letter.
+void Lexer::BackOffToZero(std::int32_t letterPos) {
+  Item = I_Integer;
+  INumVal = 0;
+  INumWide = false;
+  ITxt = "0";
+  LPos = letterPos;
+}
+
+// Reads the Roman letters at LPos; false when there are none.
+bool Lexer::ScanRomanDigits() {
   TxtStore.clear();
   ITxt = TxtStore;
-  if (!IsRomanLetter(At(LPos))) return;
+  if (!IsRomanLetter(At(LPos))) return false;
   while (IsRomanLetter(At(LPos))) {
     AppendBuilt(UpperCase(At(LPos)));
     LPos += 1;
@@ -412,7 +394,7 @@ void Lexer::ScanRomanDigits() {
   INumVal = RomanToInt(ITxt);
   INumWide = false;
   Item = I_Integer;
-  ItemDone = true;
+  return true;
 }
 
 void Lexer::ScanNumber() {
@@ -457,7 +439,6 @@ void Lexer::ScanNumber() {
   }
   INumVal = static_cast<std::int32_t>(reading.value);
   INumWide = reading.wide;
-  ItemDone = true;
 }
 
 }  // namespace declank

@@ -22,13 +22,10 @@ class Lexer : public TLexPos {
   Lexer(const LineSource& source, const TokenTable& tokens) : source_(source), tokens_(tokens) {}
 
   void ResetLexer();
-  void NextItem() {
-    if (!SValid) GetItem();
-    SValid = false;
-  }
+  void NextItem();
   bool ReadNextLine();
   void SaveLexPos(TLexPos& pos) const;
-  void RestoreLexPos(const TLexPos& pos, bool WithParamStack);
+  void RestoreLexPos(const TLexPos& pos);
 
   // The current item as the source line spells it (prefixes, suffixes, case and quotes as written).
   // Meaningful for items that lie on one line, that is every kind but the line ends.
@@ -45,7 +42,6 @@ class Lexer : public TLexPos {
   }
 
  private:
-  void GetItem();
   char At(std::int32_t pos) const { return pos <= LEnd ? lTxt[pos - 1] : '\0'; }
   void ScanLineEnd();
   void ScanString(char quote);
@@ -57,8 +53,9 @@ class Lexer : public TLexPos {
   void ScanHash();
   void ScanPercent();
   void ScanDigit();
-  void ScanHexDigits();
-  void ScanRomanDigits();
+  bool ScanHexDigits();
+  bool ScanRomanDigits();
+  void BackOffToZero(std::int32_t letterPos);
   void ScanNumber();
   void SetSingle(TItem kind);
   void BeginBuiltText(std::string_view start);
@@ -68,7 +65,6 @@ class Lexer : public TLexPos {
   const LineSource& source_;
   const TokenTable& tokens_;
   char Ch = '\0';
-  bool ItemDone = false;
 };
 
 }  // namespace declank

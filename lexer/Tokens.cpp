@@ -1,5 +1,7 @@
 #include "lexer/Tokens.h"
 
+#include <iterator>
+
 namespace declank {
 
 static_assert(tAFPRIME == 29 && tA == 30 && tLD == 80 && tIF == 137 && tokBITMAP == 200 && tTOLM_MEM == 238);
@@ -51,7 +53,7 @@ void TokenTable::InitTokens() {
   TokenLists_.fill(nullptr);
   storage_.clear();
   BuildCrcTable();
-  for (int ordinal = 0; ordinal < 243; ++ordinal) {
+  for (std::size_t ordinal = 0; ordinal < std::size(kTokenNames); ++ordinal) {
     const auto token = static_cast<TToken>(ordinal);
     if (HasOwnKeyword(token)) AddKeyword(Widen(kTokenNames[ordinal].substr(1)), token);
   }

@@ -118,7 +118,7 @@ TEST(RestoreLexPos, TakesBackALookAheadAcrossALineEnd) {
   ASSERT_EQ(lexer.Item, I_EOL);
   lexer.NextItem();
   ASSERT_EQ(lexer.ITokVal, tORG);
-  lexer.RestoreLexPos(saved, true);
+  lexer.RestoreLexPos(saved);
   EXPECT_EQ(lexer.ITxt, ".");
   lexer.NextItem();
   EXPECT_EQ(lexer.Item, I_EOL);
@@ -138,7 +138,7 @@ TEST(RestoreLexPos, KeepsABuiltTextOfItsOwn) {
   lexer.NextItem();
   lexer.NextItem();
   ASSERT_EQ(lexer.ITxt, "12");
-  lexer.RestoreLexPos(saved, false);
+  lexer.RestoreLexPos(saved);
   EXPECT_EQ(lexer.Item, I_HorribleHex);
   EXPECT_EQ(lexer.ITxt, "0FFH");
   EXPECT_EQ(lexer.INumVal, 255);
@@ -159,6 +159,7 @@ TEST(NumericScanner, GivesTheKindTextAndValueOfEachNotation) {
       {"#define", I_Integer, "#DEF", 3567, "ine"},
       {"%1010", I_Integer, "%1010", 10, "\r"},
       {"%1 0 1", I_Integer, "%101", 5, "\r"},
+      {"%1  \t 1", I_Integer, "%11", 3, "\r"},
       {"%01 , x", I_Integer, "%01", 1, ","},
       {"% 2", I_Char, "%", 0, " "},
       {"%2", I_Char, "%", 0, "2"},
@@ -209,7 +210,9 @@ TEST(NumericScanner, GivesTheKindTextAndValueOfEachNotation) {
     lexer.NextItem();
     EXPECT_EQ(lexer.Item, c.kind) << c.input;
     EXPECT_EQ(lexer.ITxt, c.text) << c.input;
-    if (c.kind != I_Unknown) EXPECT_EQ(lexer.INumVal, c.value) << c.input;
+    if (c.kind != I_Unknown) {
+      EXPECT_EQ(lexer.INumVal, c.value) << c.input;
+    }
     lexer.NextItem();
     EXPECT_EQ(lexer.ITxt, c.next) << c.input;
   }
