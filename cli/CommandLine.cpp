@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <charconv>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace declank::cli {
 namespace {
@@ -38,8 +41,39 @@ static_assert(EverySwitchIsAKey());
 
 std::string OnOff(bool value) { return value ? "on" : "off"; }
 
-// Help lines show each option's names plainly ("--hex, --no-hex") and its value's shape; the defaults
-// are in the descriptions, taken from the same values the options start with.
+constexpr std::size_t kHelpWidth = 80;
+constexpr std::size_t kDescriptionColumn = 32;
+
+// The words of `text` in lines that fit from the description column to the help width. A word that
+// begins with "-" stays with the word before it, so that no wrapped line starts like a flag, and so
+// does the value after "(default:".
+std::vector<std::string> WrapWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    if (!word.empty() && !words.empty() && (word.front() == '-' || words.back().ends_with("(default:"))) {
+      words.back() += " " + word;
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+    }
+    start = end + 1;
+  }
+  std::vector<std::string> lines(1);
+  for (const std::string& word : words) {
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > kHelpWidth - kDescriptionColumn) {
+      lines.emplace_back();
+    }
+    lines.back() += (lines.back().empty() ? "" : " ") + word;
+  }
+  return lines;
+}
+
+// Help lines show each option's names plainly ("--hex, --no-hex") and its value's shape, then its
+// description wrapped at words within 80 columns; names too long for their column get a line of their
+// own. The defaults are in the descriptions, taken from the same values the options start with.
 class HelpFormatter final : public CLI::Formatter {
  public:
   std::string make_option_name(const CLI::Option* option, bool positional) const override {
@@ -50,9 +84,60 @@ class HelpFormatter final : public CLI::Formatter {
     return names;
   }
   std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_type_size() == 0 ? std::string() : " " + option->get_type_name();
+    return option->get_type_size() == 0 || option->get_type_name().empty() ? std::string() : " " + option->get_type_name();
+  }
+  // The groups in the order of their first option, PATH in its group like any other.
+  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const override {
+    std::string out = make_description(app) + make_usage(app, std::move(name));
+    for (const std::string& group : app->get_groups()) {
+      const auto options = app->get_options([&group](const CLI::Option* option) { return option->get_group() == group; });
+      if (group.empty() || options.empty()) continue;
+      out += "\n" + group + ":\n";
+      for (const CLI::Option* option : options) out += make_option(option, !option->nonpositional());
+    }
+    return out;
+  }
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    std::string out = "  " + make_option_name(option, positional) + make_option_opts(option);
+    const std::vector<std::string> lines = WrapWords(option->get_description());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0 || out.size() + 2 > kDescriptionColumn) {
+        out += "\n";
+        out.append(kDescriptionColumn, ' ');
+      } else {
+        out.append(kDescriptionColumn - out.size(), ' ');
+      }
+      out += lines[i];
+    }
+    return out + "\n";
   }
 };
+
+// A value error names the flag as it was typed, the value and what it may be; it is a usage error.
+EarlyExit ValueError(std::string_view flag, const std::string& value, std::string_view allowed) {
+  std::string line("declank: ");
+  line.append(flag).append(": \"").append(value).append("\" is not ").append(allowed).append("\n");
+  return EarlyExit{kExitUsage, {}, line};
+}
+
+// Which of a flag's spellings the command line used last: `shortName` ("-j", "-j4") or the long one.
+std::string_view SpellingOf(int argc, const char* const* argv, std::string_view shortName, std::string_view longName) {
+  std::string_view used = longName;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    if (argument == "--") break;
+    if (argument.starts_with(longName)) used = longName;
+    if (!shortName.empty() && argument.starts_with(shortName) && !argument.starts_with("--")) used = shortName;
+  }
+  return used;
+}
+
+std::optional<unsigned> JobsOf(const std::string& text) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024) return std::nullopt;
+  return value;
+}
 
 // One line: CLI11's messages span a line already, but a validator's may carry a newline.
 std::string OneLine(std::string text) {
@@ -69,10 +154,10 @@ class CommandLineParser {
     options_.jobs = cores;
     caseName_ = config::CaseName(config::CaseOf(given_));
     app_.formatter(std::make_shared<HelpFormatter>());
-    app_.get_formatter()->column_width(34);
+    app_.get_formatter()->column_width(kDescriptionColumn);
     app_.get_formatter()->label("OPTIONS", "OPTION...");
-    AddConversionFlags();
     AddModeFlags();
+    AddConversionFlags();
     AddInputFlags();
     AddRunFlags();
   }
@@ -81,12 +166,13 @@ class CommandLineParser {
     try {
       app_.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-      return EarlyExit{kExitDone, app_.help() + ExitStatusHelp(), {}};
+      return EarlyExit{kExitDone, app_.help() + HelpFooter(), {}};
     } catch (const CLI::CallForVersion&) {
       return EarlyExit{kExitDone, "declank " DECLANK_VERSION "\n", {}};
     } catch (const CLI::ParseError& error) {
       return UsageError(error.what());
     }
+    if (auto error = TakeValues(argc, argv)) return std::move(*error);
     TakeGivenConversionFlags();
     TakeConfigChoice();
     options_.mode = ChosenMode();
@@ -100,17 +186,39 @@ class CommandLineParser {
   }
 
  private:
+  // The values CLI11 takes as text, checked here so that the message says what they may be.
+  std::optional<EarlyExit> TakeValues(int argc, const char* const* argv) {
+    if (jobs_->count() > 0) {
+      const std::optional<unsigned> jobs = JobsOf(jobsText_);
+      if (!jobs) return ValueError(SpellingOf(argc, argv, "-j", "--jobs"), jobsText_, "a number of jobs (1 to 1024)");
+      options_.jobs = *jobs;
+    }
+    if (case_->count() > 0 && caseName_ != "lower" && caseName_ != "upper" && caseName_ != "keep") {
+      return ValueError("--case", caseName_, "a keyword case (lower, upper or keep)");
+    }
+    if (color_->count() > 0) {
+      if (colorName_ != "auto" && colorName_ != "always" && colorName_ != "never") {
+        return ValueError("--color", colorName_, "a colour choice (auto, always or never)");
+      }
+      options_.color = colorName_ == "always" ? ColorChoice::Always
+                       : colorName_ == "never" ? ColorChoice::Never
+                                               : ColorChoice::Auto;
+    }
+    return std::nullopt;
+  }
+
   void AddConversionFlags() {
     const ConversionOptions defaults;
     case_ = app_.add_option("--case", caseName_,
                             "keyword case (default: " + std::string(config::CaseName(config::CaseOf(defaults))) + ")")
-                ->check(CLI::IsMember({"lower", "upper", "keep"}).description(""))
-                ->type_name("lower|upper|keep");
+                ->type_name("lower|upper|keep")
+                ->group("Conversion");
     for (std::size_t i = 0; i < kSwitches.size(); ++i) {
       const Switch& flag = kSwitches[i];
       const std::string name(flag.name);
       switches_[i] = app_.add_flag("--" + name + ",!--no-" + name, given_.*flag.Field(),
-                                   std::string(flag.effect) + " (default: " + OnOff(defaults.*flag.Field()) + ")");
+                                   std::string(flag.effect) + " (default: " + OnOff(defaults.*flag.Field()) + ")")
+                         ->group("Conversion");
     }
   }
 
@@ -133,77 +241,100 @@ class CommandLineParser {
   void AddModeFlags() {
     output_ = app_.add_option("-o,--output", options_.outputFile,
                               "write the result of the one input to FILE (default: standard output)")
-                  ->type_name("FILE");
+                  ->type_name("FILE")
+                  ->group("Modes");
     inPlace_ = app_.add_flag("-i,--in-place")->description("rewrite each file whose result differs (default: off)");
-    check_ = app_.add_flag("--check")->description("print the files whose result differs; write nothing (default: off)");
+    check_ = app_.add_flag("--check")->description("print the files whose result differs; write nothing; with --diff, "
+                                                   "the diff (default: off)");
     diff_ = app_.add_flag("--diff")->description("print a unified diff of each file whose result differs (default: off)");
     printConfig_ = app_.add_option("--print-config", options_.printConfigPath,
-                                   "print the settings in force for PATH (default: the working directory)\n"
-                                   "as a configuration file, and exit")
+                                   "print the settings in force for PATH as a configuration file, and exit "
+                                   "(default PATH: the working directory)")
                        ->type_name("[PATH]")
                        ->expected(0, 1);
     const std::array modes{output_, inPlace_, check_, diff_, printConfig_};
     for (CLI::Option* mode : modes) {
+      mode->group("Modes");
       for (CLI::Option* other : modes) {
-        if (other != mode) mode->excludes(other);
+        // --check and --diff together show the diff and report differences, as --diff alone does.
+        const bool checkAndDiff = (mode == check_ && other == diff_) || (mode == diff_ && other == check_);
+        if (other != mode && !checkAndDiff) mode->excludes(other);
       }
     }
   }
 
   void AddInputFlags() {
+    app_.add_option("PATH", options_.paths, "files and directories; none or \"-\": standard input")
+        ->type_name("")
+        ->group("Files");
     include_ = app_.add_option("--include", includes_,
-                    "in directories, take files named GLOB, repeatable\n"
-                    "(default: *.asm *.z80 *.a80 *.s *.inc *.mac *.src, any case)")
-        ->type_name("GLOB")
-        ->allow_extra_args(false);
+                               "in directories, take files named GLOB, repeatable "
+                               "(default: *.asm *.z80 *.a80 *.s *.inc *.mac *.src, any case)")
+                   ->type_name("GLOB")
+                   ->allow_extra_args(false)
+                   ->group("Files");
     app_.add_option("--exclude", options_.excludes,
-                    "in directories, skip paths (relative to the directory)\nthat match GLOB, repeatable (default: none)")
+                    "in directories, skip the paths that match GLOB, as relative to the directory "
+                    "(vendor/*) or as shown (src/vendor/*), repeatable (default: none)")
         ->type_name("GLOB")
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->group("Files");
     configFile_ = app_.add_option("--config", options_.configFile,
-                                  "use FILE for every input, no search (default: the nearest\n"
+                                  "use FILE for every input, no search (default: the nearest "
                                   "declank.toml or .declank.toml in the input's folder or above)")
-                      ->type_name("FILE");
-    noConfig_ = app_.add_flag("--no-config")->description("use no configuration file (default: off)");
+                      ->type_name("FILE")
+                      ->group("Files");
+    noConfig_ = app_.add_flag("--no-config")->description("use no configuration file (default: off)")->group("Files");
     configFile_->excludes(noConfig_);
     noConfig_->excludes(configFile_);
     app_.add_option("--stdin-filename", options_.stdinFilename,
-                    "take standard input to be PATH: for its configuration file,\n"
+                    "take standard input to be PATH: for its configuration file, "
                     "its exclude patterns and in messages (default: none)")
-        ->type_name("PATH");
-    app_.add_option("PATH", options_.paths, "files and directories; none or \"-\": standard input")->type_name("");
+        ->type_name("PATH")
+        ->group("Files");
+    jobs_ = app_.add_option("-j,--jobs", jobsText_,
+                            "convert N files at a time (default: the number of cores, " + std::to_string(options_.jobs) +
+                                ")")
+                ->type_name("N")
+                ->group("Files");
   }
 
   void AddRunFlags() {
-    app_.add_option("-j,--jobs", options_.jobs,
-                    "convert N files at a time (default: the number of cores, " + std::to_string(options_.jobs) + ")")
-        ->check(CLI::Range(1u, 1024u).description(""))
-        ->type_name("N");
-    progressOn_ = app_.add_flag("--progress")->description("show a progress line on standard error "
-                                                          "(default: on a terminal, for a long run)");
-    progressOff_ = app_.add_flag("--no-progress")->description("never show the progress line");
-    progressOn_->excludes(progressOff_);
-    progressOff_->excludes(progressOn_);
     app_.add_flag("-q,--quiet", options_.quiet,
-                  "print nothing but errors and, without a mode, the converted text (default: off)");
-    app_.set_help_flag("-h,--help", "print this help and exit");
+                  "print nothing but errors and, without a mode, the converted text (default: off)")
+        ->group("Output");
+    app_.add_flag("-v,--verbose", options_.verbose,
+                  "with -i, list each file rewritten and end with a count on standard error (default: off)")
+        ->group("Output");
+    color_ = app_.add_option("--color", colorName_,
+                             "colour the diff of --diff: auto on a terminal unless NO_COLOR is set (default: auto)")
+                 ->type_name("auto|always|never")
+                 ->group("Output");
+    progress_ = app_.add_flag("--progress,!--no-progress", progressShown_,
+                              "show a progress line on standard error (default: on a terminal, for a long run)")
+                    ->group("Output");
+    app_.set_help_flag("-h,--help", "print this help and exit")->group("Output");
     app_.set_version_flag("-V,--version", std::string("declank ") + DECLANK_VERSION, "print the version and exit");
-    app_.get_version_ptr()->description("print the version and exit");
+    app_.get_version_ptr()->description("print the version and exit")->group("Output");
   }
 
   OutputMode ChosenMode() {
-    if (progressOn_->count() > 0) options_.progress = ProgressChoice::On;
-    if (progressOff_->count() > 0) options_.progress = ProgressChoice::Off;
+    if (progress_->count() > 0) options_.progress = progressShown_ ? ProgressChoice::On : ProgressChoice::Off;
     if (output_->count() > 0) return OutputMode::OutputFile;
     if (inPlace_->count() > 0) return OutputMode::InPlace;
-    if (check_->count() > 0) return OutputMode::Check;
     if (diff_->count() > 0) return OutputMode::Diff;
+    if (check_->count() > 0) return OutputMode::Check;
     return OutputMode::Stdout;
   }
 
-  static std::string ExitStatusHelp() {
-    return "Exit status: 0 done and nothing differs, 1 differences found by --check or --diff,\n"
-           "2 usage error or bad configuration file, 3 a file could not be read or written (3 wins over 1).\n";
+  static std::string HelpFooter() {
+    return "\n"
+           "White space: without --tidy, each tab becomes one space and each blank stays\n"
+           "one, so a tab-aligned file comes out single-spaced; --tidy lays out columns.\n"
+           "\n"
+           "Exit status: 0 done, nothing differs; 1 --check or --diff found differences;\n"
+           "2 usage error or bad configuration file; 3 a file could not be read or written,\n"
+           "or is no text (3 wins over 1); 128 + N stopped by signal N (130 for Ctrl-C).\n";
   }
 
   CLI::App app_;
@@ -221,11 +352,20 @@ class CommandLineParser {
   CLI::Option* inPlace_ = nullptr;
   CLI::Option* check_ = nullptr;
   CLI::Option* diff_ = nullptr;
-  CLI::Option* progressOn_ = nullptr;
-  CLI::Option* progressOff_ = nullptr;
+  CLI::Option* progress_ = nullptr;
+  bool progressShown_ = false;
+  CLI::Option* jobs_ = nullptr;
+  std::string jobsText_;
+  CLI::Option* color_ = nullptr;
+  std::string colorName_;
 };
 
 }  // namespace
+
+bool UseColor(ColorChoice choice, bool standardOutputIsTerminal, const char* noColor) {
+  if (choice != ColorChoice::Auto) return choice == ColorChoice::Always;
+  return standardOutputIsTerminal && (noColor == nullptr || *noColor == '\0');
+}
 
 EarlyExit UsageError(const std::string& reason) {
   return EarlyExit{kExitUsage, {}, "declank: " + OneLine(reason) + " (see --help)\n"};

@@ -22,6 +22,7 @@ enum ExitStatus : int {
 
 enum class OutputMode { Stdout, OutputFile, InPlace, Check, Diff };
 enum class ProgressChoice { Auto, On, Off };
+enum class ColorChoice { Auto, Always, Never };
 // Where each input's configuration file comes from: the nearest one above it, the one named, or none.
 enum class ConfigChoice { Search, Named, None };
 
@@ -40,7 +41,13 @@ struct RunOptions {
   unsigned jobs = 1;
   ProgressChoice progress = ProgressChoice::Auto;
   bool quiet = false;
+  bool verbose = false;              // -i lists each file it rewrites and sums up the run
+  ColorChoice color = ColorChoice::Auto;
+  bool colorDiff = false;            // the choice, resolved for this run's standard output
 };
+
+// Auto colours only a terminal, and not when NO_COLOR is set to anything but the empty string.
+bool UseColor(ColorChoice choice, bool standardOutputIsTerminal, const char* noColor);
 
 struct EarlyExit {
   int status = kExitDone;

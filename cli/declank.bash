@@ -1,11 +1,11 @@
-# bash completion for declank: its flags, the values of --case, and file names.
+# bash completion for declank: its flags, the values of --case and --color, and file names.
 _declank() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local flags="--case --hex --no-hex --octal --no-octal --bin --no-bin --all-to-hex --no-all-to-hex
     --strip-dots --no-strip-dots --fix-colons --no-fix-colons --strip-comments --no-strip-comments
     --tidy --no-tidy --tab-operands --no-tab-operands -o --output -i --in-place --check --diff
     --print-config --include --exclude --config --no-config --stdin-filename -j --jobs --progress
-    --no-progress -q --quiet -h --help -V --version"
+    --no-progress -q --quiet -v --verbose --color -h --help -V --version"
   COMPREPLY=()
   # "=" splits "--case=up" into three words when it is one of bash's word breaks.
   if [[ $cur == = ]]; then
@@ -17,6 +17,9 @@ _declank() {
     --case)
       mapfile -t COMPREPLY < <(compgen -W "lower upper keep" -- "$cur")
       return ;;
+    --color)
+      mapfile -t COMPREPLY < <(compgen -W "auto always never" -- "$cur")
+      return ;;
     -o | --output | --config | --stdin-filename | --print-config)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
@@ -26,6 +29,8 @@ _declank() {
   case $cur in
     --case=*)
       mapfile -t COMPREPLY < <(compgen -P "--case=" -W "lower upper keep" -- "${cur#--case=}") ;;
+    --color=*)
+      mapfile -t COMPREPLY < <(compgen -P "--color=" -W "auto always never" -- "${cur#--color=}") ;;
     -*)
       mapfile -t COMPREPLY < <(compgen -W "$flags" -- "$cur") ;;
     *)

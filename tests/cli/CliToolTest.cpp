@@ -216,6 +216,22 @@ TEST(CliFlags, DefaultsAreTheInitialOptions) {
   EXPECT_EQ(RunTool({}, sample).standardOutput, run.standardOutput);
 }
 
+// The help's text of one option: its names' line and the description lines below, joined by spaces.
+std::string HelpEntry(const std::string& help, const std::string& names) {
+  std::size_t at = help.find("\n  " + names + " ");
+  if (at == std::string::npos) at = help.find("\n  " + names + "\n");
+  if (at == std::string::npos) return {};
+  std::string entry;
+  for (std::size_t line = at + 1; line < help.size();) {
+    const std::size_t end = help.find('\n', line);
+    const std::string text = help.substr(line, end - line);
+    if (line != at + 1 && !text.starts_with("      ")) break;
+    entry += (line == at + 1 ? text : text.substr(text.find_first_not_of(' '))) + " ";
+    line = end + 1;
+  }
+  return entry;
+}
+
 TEST(CliFlags, HelpListsEveryFlagWithItsDefault) {
   const ToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.status, 0);
@@ -228,17 +244,37 @@ TEST(CliFlags, HelpListsEveryFlagWithItsDefault) {
       {"-o, --output FILE", "(default: standard output)"}, {"-i, --in-place", "(default: off)"},
       {"--check", "(default: off)"},                   {"--diff", "(default: off)"},
       {"--include GLOB", "(default: *.asm *.z80 *.a80 *.s *.inc *.mac *.src"}, {"--exclude GLOB", "(default: none)"},
-      {"-j, --jobs N", "(default: the number of cores"}, {"--progress", "(default: on a terminal"},
-      {"-q, --quiet", "(default: off)"},
+      {"-j, --jobs N", "(default: the number of cores"}, {"--progress, --no-progress", "(default: on a terminal"},
+      {"-q, --quiet", "(default: off)"},               {"-v, --verbose", "(default: off)"},
+      {"--color auto|always|never", "(default: auto)"}, {"--config FILE", "(default: the nearest"},
+      {"--no-config", "(default: off)"},               {"--stdin-filename PATH", "(default: none)"},
   };
   for (const auto& [names, defaultText] : flags) {
-    const std::size_t at = run.standardOutput.find("  " + names + " ");
-    ASSERT_NE(at, std::string::npos) << names;
-    const std::size_t nextOption = run.standardOutput.find("\n  -", at + 1);
-    EXPECT_NE(run.standardOutput.substr(at, nextOption - at).find(defaultText), std::string::npos) << names;
+    EXPECT_NE(HelpEntry(run.standardOutput, names).find(defaultText), std::string::npos) << names;
   }
-  EXPECT_NE(run.standardOutput.find("--no-progress"), std::string::npos);
   EXPECT_NE(run.standardOutput.find("--version"), std::string::npos);
+}
+
+TEST(CliFlags, HelpHasItsGroupsAndFitsEightyColumnsWithoutBreakingAFlag) {
+  const std::string help = RunTool({"--help"}).standardOutput;
+  std::size_t lastGroup = 0;
+  for (const char* group : {"\nModes:\n", "\nConversion:\n", "\nFiles:\n", "\nOutput:\n"}) {
+    const std::size_t at = help.find(group);
+    ASSERT_NE(at, std::string::npos) << group;
+    EXPECT_GT(at, lastGroup) << group;
+    lastGroup = at;
+  }
+  for (std::size_t line = 0; line < help.size();) {
+    const std::size_t end = help.find('\n', line);
+    const std::string text = help.substr(line, end - line);
+    EXPECT_LE(text.size(), 80u) << text;
+    EXPECT_FALSE(text.ends_with(" ")) << text;
+    // Only a line of names starts with a dash; a description's continuation never does.
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos && text[first] == '-') EXPECT_EQ(first, 2u) << text;
+    line = end + 1;
+  }
+  EXPECT_NE(help.find("each tab becomes one space"), std::string::npos);
 }
 
 TEST(CliFlags, VersionNamesTheProgram) {
@@ -258,8 +294,8 @@ TEST(CliFlags, UsageErrorsNameTheFlagOnOneLineAndExitWithTwo) {
       {{"--case=title"}, "title"},
       {{"--case"}, "--case"},
       {{"--jobs", "0"}, "--jobs"},
-      {{"-j", "many"}, "--jobs"},
-      {{"--check", "--diff", a}, "--check"},
+      {{"-j", "many"}, "-j"},
+      {{"-i", "--check", a}, "--check"},
       {{"-i", "-o", b, a}, "--output"},
       {{"-o", b, a, a}, "--output"},
       {{"-o", b, dir.path().string()}, dir.path().string()},
@@ -268,7 +304,7 @@ TEST(CliFlags, UsageErrorsNameTheFlagOnOneLineAndExitWithTwo) {
       {{"-i", "-", a}, "--in-place"},
       {{"-", "-"}, "standard input"},
       {{"--include"}, "--include"},
-      {{"--progress", "--no-progress"}, "progress"},
+      {{"--color=sometimes"}, "--color"},
   };
   for (const auto& [arguments, named] : cases) {
     const ToolRun run = RunTool(arguments, std::string(kDirty));
