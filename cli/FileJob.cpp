@@ -13,12 +13,12 @@ std::string ErrorLine(std::string_view path, std::string_view reason) {
 }
 
 // UTF-16 is shown as UTF-8 text; every other form as its bytes, as diff would show them.
-std::string DiffOf(std::string_view original, const ConvertedFile& converted, std::string_view path) {
+std::string DiffOf(std::string_view original, const ConvertedFile& converted, std::string_view path, bool color) {
   if (IsUtf8Form(converted.encoding) || converted.encoding == TextEncoding::EightBit) {
-    return UnifiedDiff(original, converted.bytes, path);
+    return UnifiedDiff(original, converted.bytes, path, color);
   }
   return UnifiedDiff(DecodeToUtf8(original, converted.encoding), DecodeToUtf8(converted.bytes, converted.encoding),
-                     path);
+                     path, color);
 }
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
@@ -118,7 +118,7 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       break;
     case OutputMode::Diff:
       if (converted.differs && !options.quiet) {
-        result.standardOutput = DiffOf(original, converted, input.DisplayName());
+        result.standardOutput = DiffOf(original, converted, input.DisplayName(), options.colorDiff);
       }
       break;
   }

@@ -96,7 +96,8 @@ class DirectoryWalker {
     const std::string path = (fs::path(directory) / entry.name).string();
     const std::string relativePath = relative.empty() ? entry.name : relative + "/" + entry.name;
     const auto excluded = [&] {
-      return patterns_.Excludes(relativePath) || rules.file.Excludes(rules.absoluteDirectory / entry.name);
+      return patterns_.Excludes(relativePath) || patterns_.Excludes(path) ||
+             rules.file.Excludes(rules.absoluteDirectory / entry.name);
     };
     if (entry.isDirectory) {
       if (!entry.name.starts_with('.') && !excluded()) Walk(path, relativePath);
@@ -157,6 +158,22 @@ std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& op
   return std::nullopt;
 }
 
+// So that a wrong path or pattern in a script shows, though it is no error.
+std::string NoFilesMatch(const std::string& directory, InputConfiguration& configuration) {
+  std::string line = "declank: " + directory + ": no files match (patterns:";
+  auto found = configuration.ForFolder(directory);
+  if (const auto* file = std::get_if<config::ConfigFile>(&found)) {
+    for (const std::string& pattern : configuration.Includes(*file)) line += " " + pattern;
+  }
+  return line + ")";
+}
+
+bool TabOperandsWithoutTidy(const RunOptions& options, const std::vector<InputFile>& files) {
+  const std::optional<bool>& given = options.commandLine.switches[config::SwitchIndex("tab-operands")];
+  return given.value_or(false) &&
+         std::any_of(files.begin(), files.end(), [](const InputFile& file) { return !file.conversion.cbTidyText; });
+}
+
 }  // namespace
 
 SourcePatterns::SourcePatterns(std::vector<std::string> includes, std::vector<std::string> excludes)
@@ -166,7 +183,7 @@ const std::vector<std::string>& SourcePatterns::DefaultIncludes() { return confi
 
 bool SourcePatterns::Includes(std::string_view name) const { return MatchesAny(includes_, name); }
 
-bool SourcePatterns::Excludes(std::string_view relativePath) const { return MatchesAny(excludes_, relativePath); }
+bool SourcePatterns::Excludes(std::string_view path) const { return MatchesAny(excludes_, path); }
 
 std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
   if (const std::string problem = UsageProblem(options); !problem.empty()) return UsageError(problem);
@@ -177,11 +194,16 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
   const std::vector<std::string> standardInputOnly{"-"};
   for (const std::string& path : options.paths.empty() ? standardInputOnly : options.paths) {
     if (path != "-" && IsDirectory(path)) {
+      const std::size_t before = inputs.files.size();
       walker.Walk(path, {});
       if (const EarlyExit* exit = walker.Failure()) return *exit;
+      if (inputs.files.size() == before) inputs.notices.push_back(NoFilesMatch(path, configuration));
     } else if (auto exit = TakeNamed(path == "-" ? std::string() : path, options, configuration, inputs)) {
       return std::move(*exit);
     }
+  }
+  if (TabOperandsWithoutTidy(options, inputs.files)) {
+    inputs.notices.push_back("declank: --tab-operands has no effect without --tidy");
   }
   return inputs;
 }

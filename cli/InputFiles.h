@@ -35,8 +35,9 @@ class SourcePatterns {
   static const std::vector<std::string>& DefaultIncludes();
   // `name` is a file's name without its directory.
   bool Includes(std::string_view name) const;
-  // `relativePath` is a file's or directory's path relative to the directory named on the command line.
-  bool Excludes(std::string_view relativePath) const;
+  // `path` is a file's or directory's path relative to the directory named on the command line, or as
+  // shown (that directory joined with the relative path).
+  bool Excludes(std::string_view path) const;
 
  private:
   std::vector<std::string> includes_;
@@ -45,7 +46,9 @@ class SourcePatterns {
 
 struct InputList {
   std::vector<InputFile> files;
-  std::vector<std::string> errors;  // "declank: PATH: reason" lines for paths that could not be read
+  std::vector<std::string> errors;   // "declank: PATH: reason" lines for paths that could not be read
+  std::vector<std::string> notices;  // lines that change no status: a directory without sources, a flag
+                                     // without effect
 };
 
 // The inputs of `options`, each with its settings, or a usage error ("PATH: is a directory ...", a bad

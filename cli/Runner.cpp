@@ -53,6 +53,9 @@ class ParallelRun {
                   files_.size(),
                   options.progress == ProgressChoice::On ? ProgressLine::Clock::duration::zero() : kProgressDelay) {
     for (const std::string& error : inputs.errors) PrintError(error + "\n");
+    if (!options.quiet) {
+      for (const std::string& notice : inputs.notices) WriteToDescriptor(STDERR_FILENO, notice + "\n");
+    }
   }
 
   int Run() {
@@ -63,12 +66,11 @@ class ParallelRun {
     for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back([this] { Work(); });
     std::vector<JobResult> batch;
     for (std::size_t index = 0; index < files_.size();) {
+      const std::size_t first = index;
       index = CollectReady(index, batch);
-      for (const JobResult& result : batch) Print(result);
+      for (std::size_t i = 0; i < batch.size(); ++i) Print(batch[i], files_[first + i]);
     }
-    FlushOutput();
-    progress_.Erase();
-    return status_;
+    return Finish();
   }
 
  private:
@@ -77,12 +79,25 @@ class ParallelRun {
     for (std::size_t index = 0; index < files_.size() && !StopRequested(); ++index) {
       const JobResult result = GuardedJob(files_[index]);
       bytesDone_ += result.bytesRead;
-      Print(result);
+      Print(result, files_[index]);
       progress_.Update(index + 1, bytesDone_);
     }
+    return Finish();
+  }
+
+  int Finish() {
     FlushOutput();
     progress_.Erase();
+    if (options_.verbose && options_.mode == OutputMode::InPlace && !StopRequested()) PrintSummary();
     return status_;
+  }
+
+  // "3 files rewritten, 37 unchanged", and how many failed when any did.
+  void PrintSummary() const {
+    std::string line = std::to_string(rewritten_) + (rewritten_ == 1 ? " file" : " files") + " rewritten, " +
+                       std::to_string(unchanged_) + " unchanged";
+    if (failed_ > 0) line += ", " + std::to_string(failed_) + " failed";
+    WriteToDescriptor(STDERR_FILENO, line + "\n");
   }
 
   bool MayTake() const {
@@ -163,7 +178,8 @@ class ParallelRun {
     return index;
   }
 
-  void Print(const JobResult& result) {
+  void Print(const JobResult& result, const InputFile& input) {
+    Count(result, input);
     if (result.failed) status_ = std::max<int>(status_, kExitFileError);
     if (result.differs && ModeReportsDifferences(options_.mode)) status_ = std::max<int>(status_, kExitDiffers);
     if (!result.standardError.empty()) PrintError(result.standardError);
@@ -175,6 +191,21 @@ class ParallelRun {
     }
     pendingOutput_ += result.standardOutput;
     if (pendingOutput_.size() >= kOutputBuffer) FlushOutput();
+  }
+
+  // For -v: each file rewritten is listed as it is done; the summary counts them all.
+  void Count(const JobResult& result, const InputFile& input) {
+    if (!options_.verbose || options_.mode != OutputMode::InPlace) return;
+    if (result.failed) {
+      ++failed_;
+    } else if (!result.differs) {
+      ++unchanged_;
+    } else {
+      ++rewritten_;
+      FlushOutput();
+      progress_.Erase();
+      WriteToDescriptor(STDERR_FILENO, "rewritten " + std::string(input.DisplayName()) + "\n");
+    }
   }
 
   void FlushOutput() {
@@ -217,6 +248,9 @@ class ParallelRun {
   std::uintmax_t bytesDone_ = 0;
   int status_ = kExitDone;
   std::string pendingOutput_;  // small outputs, written together
+  std::size_t rewritten_ = 0;
+  std::size_t unchanged_ = 0;
+  std::size_t failed_ = 0;
   bool standardOutputFailed_ = false;
 };
 

@@ -98,17 +98,31 @@ void AppendRange(std::string& out, std::size_t firstIndex, std::size_t count) {
   out.append(std::to_string(count == 0 ? firstIndex : firstIndex + 1)).append(",").append(std::to_string(count));
 }
 
-std::string HunkHeader(const HunkRange& range) {
-  std::string header("@@ -");
+// The terminal's colour codes of each kind of line; all empty for a plain diff.
+struct Palette {
+  std::string_view file;
+  std::string_view hunk;
+  std::string_view removed;
+  std::string_view added;
+  std::string_view reset;
+};
+
+constexpr Palette kPlain{};
+constexpr Palette kColored{"\x1b[1m", "\x1b[36m", "\x1b[31m", "\x1b[32m", "\x1b[m"};
+
+std::string HunkHeader(const HunkRange& range, const Palette& palette) {
+  std::string header(palette.hunk);
+  header.append("@@ -");
   AppendRange(header, range.oldStart, range.oldCount);
   header.append(" +");
   AppendRange(header, range.newStart, range.newCount);
-  return header.append(" @@\n");
+  return header.append(" @@").append(palette.reset).append("\n");
 }
 
-std::string FileHeader(std::string_view path) {
-  std::string header("--- a/");
-  return header.append(path).append("\n+++ b/").append(path).append("\n");
+std::string FileHeader(std::string_view path, const Palette& palette) {
+  std::string header;
+  header.append(palette.file).append("--- a/").append(path).append(palette.reset).append("\n");
+  return header.append(palette.file).append("+++ b/").append(path).append(palette.reset).append("\n");
 }
 
 // The last few unchanged lines, the leading context of the next hunk.
@@ -138,8 +152,9 @@ class RecentLines {
 class DiffPass {
  public:
   // Measures into `plan` when `out` is null; writes the hunks measured there otherwise.
-  DiffPass(std::string_view before, std::string_view after, std::vector<HunkRange>& plan, std::string* out)
-      : before_(before), after_(after), plan_(plan), out_(out) {}
+  DiffPass(std::string_view before, std::string_view after, const Palette& palette, std::vector<HunkRange>& plan,
+           std::string* out)
+      : before_(before), after_(after), palette_(palette), plan_(plan), out_(out) {}
 
   // The bytes of the hunks.
   std::size_t Run() {
@@ -197,7 +212,7 @@ class DiffPass {
   void StartHunk() {
     inHunk_ = true;
     range_ = HunkRange{oldIndex_ - recent_.Count(), 0, newIndex_ - recent_.Count(), 0};
-    if (out_ != nullptr) out_->append(HunkHeader(plan_[hunks_++]));
+    if (out_ != nullptr) out_->append(HunkHeader(plan_[hunks_++], palette_));
     for (std::size_t i = 0; i < recent_.Count(); ++i) AppendLine(' ', recent_.At(i));
   }
 
@@ -216,7 +231,7 @@ class DiffPass {
     if (gap_ > 0) AppendLines(' ', Span(gapBegin_, gapEnd_), kContext);
     gap_ = 0;
     if (out_ != nullptr) return;
-    size_ += HunkHeader(range_).size();
+    size_ += HunkHeader(range_, palette_).size();
     plan_.push_back(range_);
   }
 
@@ -232,19 +247,22 @@ class DiffPass {
 
   void AppendLine(char mark, std::string_view line) {
     const bool ended = line.ends_with('\n');
+    const std::string_view body = ended ? line.substr(0, line.size() - 1) : line;
+    const std::string_view color = mark == '-' ? palette_.removed : mark == '+' ? palette_.added : std::string_view();
+    const std::string_view reset = color.empty() ? std::string_view() : palette_.reset;
     if (out_ == nullptr) {
       range_.oldCount += mark != '+';
       range_.newCount += mark != '-';
-      size_ += 1 + line.size() + (ended ? 0 : kNoNewline.size());
+      size_ += color.size() + 1 + body.size() + reset.size() + (ended ? 1 : kNoNewline.size());
       return;
     }
-    out_->push_back(mark);
-    out_->append(line);
-    if (!ended) out_->append(kNoNewline);
+    out_->append(color).append(1, mark).append(body).append(reset);
+    out_->append(ended ? std::string_view("\n") : kNoNewline);
   }
 
   std::string_view before_;
   std::string_view after_;
+  const Palette& palette_;
   std::vector<HunkRange>& plan_;
   std::string* out_;
   std::size_t size_ = 0;
@@ -264,13 +282,14 @@ class DiffPass {
 
 }  // namespace
 
-std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view path) {
+std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view path, bool color) {
   if (before == after) return {};
+  const Palette& palette = color ? kColored : kPlain;
   std::vector<HunkRange> plan;
-  const std::size_t size = DiffPass(before, after, plan, nullptr).Run();
-  std::string out = FileHeader(path);
+  const std::size_t size = DiffPass(before, after, palette, plan, nullptr).Run();
+  std::string out = FileHeader(path, palette);
   out.reserve(out.size() + size);
-  DiffPass(before, after, plan, &out).Run();
+  DiffPass(before, after, palette, plan, &out).Run();
   return out;
 }
 

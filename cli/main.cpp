@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -28,11 +29,16 @@ int Run(int argc, const char* const* argv) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const auto parsed = ParseCommandLine(argc, argv, cores);
   if (const auto* exit = std::get_if<EarlyExit>(&parsed)) return Finish(*exit);
-  const RunOptions& options = std::get<RunOptions>(parsed);
+  RunOptions options = std::get<RunOptions>(parsed);
   if (options.printConfig) return Finish(PrintConfiguration(options));
+  options.colorDiff = UseColor(options.color, ::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
   const auto inputs = CollectInputs(options);
   if (const auto* exit = std::get_if<EarlyExit>(&inputs)) return Finish(*exit);
   const InputList& list = std::get<InputList>(inputs);
+  // Run with no PATH from a terminal, the tool would seem to hang while it waits for the text.
+  if (options.paths.empty() && !options.quiet && ::isatty(STDIN_FILENO) == 1) {
+    WriteToDescriptor(STDERR_FILENO, "declank: reading standard input; end it with Ctrl-D (--help shows the options)\n");
+  }
   // A read of standard input would only start over after the signal; there the signal ends the process.
   std::optional<StopSignals> signals;
   if (std::none_of(list.files.begin(), list.files.end(), [](const InputFile& file) { return file.IsStandardInput(); })) {

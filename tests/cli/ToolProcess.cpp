@@ -29,7 +29,7 @@ ToolRun RunTool(std::vector<std::string> arguments, std::string standardInput) {
   return RunTool(ToolInvocation{std::move(arguments), std::move(standardInput), {}, 0});
 }
 
-BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments) {
+BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments, const std::string& standardInput) {
   std::vector<std::string> argv{DECLANK_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const std::string out = (streams_ / "out").string();
@@ -37,7 +37,8 @@ BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments) {
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("cannot start " + argv[0]);
   if (pid_ > 0) return;
-  const int inFd = ::open("/dev/null", O_RDONLY);
+  ::setsid();  // a terminal given as standard input may then become the controlling one
+  const int inFd = ::open(standardInput.c_str(), O_RDONLY);
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (inFd < 0 || outFd < 0 || errFd < 0) ::_exit(125);
@@ -60,6 +61,8 @@ BackgroundTool::~BackgroundTool() {
 }
 
 void BackgroundTool::Signal(int signal) const { ::kill(pid_, signal); }
+
+std::string BackgroundTool::StandardErrorSoFar() const { return ReadFileBytes(streams_ / "err"); }
 
 ToolRun BackgroundTool::Wait() {
   int status = 0;

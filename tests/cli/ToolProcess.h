@@ -32,11 +32,13 @@ struct ToolInvocation {
 ToolRun RunTool(const ToolInvocation& invocation);
 ToolRun RunTool(std::vector<std::string> arguments, std::string standardInput = {});
 
-// A run of the tool in the background, for the tests that send it signals. Standard input is
-// /dev/null; the output streams go to files.
+// A run of the tool in the background, for the tests that send it signals or talk to it through a
+// terminal. Standard input is `standardInput` (a terminal's device, say); the output streams go to files.
 class BackgroundTool {
  public:
-  explicit BackgroundTool(const std::vector<std::string>& arguments);
+  explicit BackgroundTool(const std::vector<std::string>& arguments, const std::string& standardInput = "/dev/null");
+  // What the tool has written to standard error so far.
+  std::string StandardErrorSoFar() const;
   BackgroundTool(const BackgroundTool&) = delete;
   BackgroundTool& operator=(const BackgroundTool&) = delete;
   ~BackgroundTool();  // kills a run that was not waited for
