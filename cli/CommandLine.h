@@ -56,7 +56,7 @@ struct EarlyExit {
 };
 
 // `argv[0]` is the program name; `cores` is the default of --jobs.
-std::variant<RunOptions, EarlyExit> ParseCommandLine(int argc, const char* const* argv, unsigned cores);
+[[nodiscard]] std::variant<RunOptions, EarlyExit> ParseCommandLine(int argc, const char* const* argv, unsigned cores);
 
 // The one-line usage error for `reason`, as every usage error is printed.
 EarlyExit UsageError(const std::string& reason);

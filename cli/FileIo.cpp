@@ -86,6 +86,8 @@ std::string ReadStandardInput(std::string& bytes) { return SystemReason(posix::R
 
 std::string WriteToDescriptor(int fd, std::string_view bytes) { return SystemReason(posix::WriteAll(fd, bytes)); }
 
+void WriteToStandardError(std::string_view bytes) { static_cast<void>(posix::WriteAll(STDERR_FILENO, bytes)); }
+
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;

@@ -8,11 +8,14 @@
 
 namespace declank::cli {
 
-std::string ReadWholeFile(const std::string& path, std::string& bytes);
-std::string ReadStandardInput(std::string& bytes);
+[[nodiscard]] std::string ReadWholeFile(const std::string& path, std::string& bytes);
+[[nodiscard]] std::string ReadStandardInput(std::string& bytes);
 
 // Writes all of `bytes` to an open descriptor (standard output, standard error).
-std::string WriteToDescriptor(int fd, std::string_view bytes);
+[[nodiscard]] std::string WriteToDescriptor(int fd, std::string_view bytes);
+
+// Writes all of `bytes` to standard error; a failure there has nowhere left to be reported.
+void WriteToStandardError(std::string_view bytes);
 
 // Replaces the file at `path` by `bytes`, or creates it.
 // - A symbolic link is followed: its final target is rewritten and the link stays.
@@ -21,6 +24,6 @@ std::string WriteToDescriptor(int fd, std::string_view bytes);
 //   reported: a rename would otherwise replace it regardless of its permissions.
 // - A target that is no regular file (a device such as /dev/null, a pipe) is written directly.
 // - On any failure the target is unchanged and no temporary file remains.
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+[[nodiscard]] std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace declank::cli

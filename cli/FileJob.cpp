@@ -6,12 +6,6 @@
 namespace declank::cli {
 namespace {
 
-std::string ErrorLine(std::string_view path, std::string_view reason) {
-  std::string line("declank: ");
-  line.append(path).append(": ").append(reason).append("\n");
-  return line;
-}
-
 // UTF-16 is shown as UTF-8 text; every other form as its bytes, as diff would show them.
 std::string DiffOf(std::string_view original, const ConvertedFile& converted, std::string_view path, bool color) {
   if (IsUtf8Form(converted.encoding) || converted.encoding == TextEncoding::EightBit) {
@@ -63,9 +57,8 @@ ConvertedFile Unconverted(std::string original) {
   return same;
 }
 
-void Fail(JobResult& result, std::string_view path, std::string_view reason) {
-  result.failed = true;
-  result.standardError += ErrorLine(path, reason);
+void Fail(JobResult& result, std::string_view path, std::string reason) {
+  result.failure = Failure{std::string(path), std::move(reason)};
 }
 
 }  // namespace

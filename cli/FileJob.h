@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/CommandLine.h"
 #include "cli/Encoding.h"
+#include "cli/Failure.h"
 #include "cli/InputFiles.h"
 #include "conversion/Conversion.h"
 
@@ -30,12 +32,11 @@ ConvertedFile ConvertFileBytesFreeing(std::string& original, const ConversionOpt
 // What one job leaves for the run to print, in input order.
 struct JobResult {
   std::string standardOutput;
-  std::string standardError;
+  std::optional<Failure> failure;
   std::uintmax_t bytesRead = 0;
   bool differs = false;
-  bool failed = false;
 };
 
-JobResult RunJob(const InputFile& input, const RunOptions& options);
+[[nodiscard]] JobResult RunJob(const InputFile& input, const RunOptions& options);
 
 }  // namespace declank::cli

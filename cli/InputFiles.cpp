@@ -22,10 +22,6 @@ bool MatchesAny(const std::vector<std::string>& patterns, std::string_view text)
   });
 }
 
-std::string FileError(const std::string& path, const std::string& reason) {
-  return "declank: " + path + ": " + reason;
-}
-
 struct DirectoryEntry {
   std::string name;
   bool isDirectory = false;  // a real directory, not a link to one
@@ -69,14 +65,14 @@ class DirectoryWalker {
     std::error_code error;
     fs::directory_iterator it(directory, error);
     if (error) {
-      inputs_.errors.push_back(FileError(directory, error.message()));
+      inputs_.failures.push_back(cli::Failure{directory, error.message()});
       return;
     }
     std::vector<DirectoryEntry> entries;
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
       entries.push_back(Describe(*it));
     }
-    if (error) inputs_.errors.push_back(FileError(directory, error.message()));
+    if (error) inputs_.failures.push_back(cli::Failure{directory, error.message()});
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     for (const DirectoryEntry& entry : entries) {

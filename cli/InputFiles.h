@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/Failure.h"
 
 namespace declank::cli {
 
@@ -46,7 +47,7 @@ class SourcePatterns {
 
 struct InputList {
   std::vector<InputFile> files;
-  std::vector<std::string> errors;   // "declank: PATH: reason" lines for paths that could not be read
+  std::vector<Failure> failures;     // the paths that could not be read
   std::vector<std::string> notices;  // lines that change no status: a directory without sources, a flag
                                      // without effect
 };
@@ -56,6 +57,6 @@ struct InputList {
 // input is touched. A walk takes the files its directory's configuration includes and excludes neither
 // it nor the command line; a file named, or standard input named by --stdin-filename, that its
 // configuration excludes is taken but left unchanged.
-std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options);
+[[nodiscard]] std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options);
 
 }  // namespace declank::cli

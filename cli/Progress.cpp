@@ -46,13 +46,13 @@ void ProgressLine::Update(std::size_t filesDone, std::uintmax_t bytesDone) {
   const double seconds = std::chrono::duration<double>(now - start_).count();
   std::string line("\r");
   line.append(Format(filesDone, totalFiles_, bytesDone, seconds)).append("\x1b[K");
-  WriteToDescriptor(STDERR_FILENO, line);
+  WriteToStandardError(line);
 }
 
 void ProgressLine::Erase() {
   if (!shown_) return;
   shown_ = false;
-  WriteToDescriptor(STDERR_FILENO, "\r\x1b[K");
+  WriteToStandardError("\r\x1b[K");
 }
 
 }  // namespace declank::cli

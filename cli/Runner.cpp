@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/Failure.h"
 #include "cli/FileIo.h"
 #include "cli/FileJob.h"
 #include "cli/Progress.h"
@@ -52,9 +53,9 @@ class ParallelRun {
                                      TotalBytes(files_)),
                   files_.size(),
                   options.progress == ProgressChoice::On ? ProgressLine::Clock::duration::zero() : kProgressDelay) {
-    for (const std::string& error : inputs.errors) PrintError(error + "\n");
+    for (const Failure& failure : inputs.failures) PrintFailure(failure);
     if (!options.quiet) {
-      for (const std::string& notice : inputs.notices) WriteToDescriptor(STDERR_FILENO, notice + "\n");
+      for (const std::string& notice : inputs.notices) WriteToStandardError(notice + "\n");
     }
   }
 
@@ -97,7 +98,7 @@ class ParallelRun {
     std::string line = std::to_string(rewritten_) + (rewritten_ == 1 ? " file" : " files") + " rewritten, " +
                        std::to_string(unchanged_) + " unchanged";
     if (failed_ > 0) line += ", " + std::to_string(failed_) + " failed";
-    WriteToDescriptor(STDERR_FILENO, line + "\n");
+    WriteToStandardError(line + "\n");
   }
 
   bool MayTake() const {
@@ -140,8 +141,7 @@ class ParallelRun {
       return RunJob(input, options_);
     } catch (const std::exception& error) {
       JobResult result;
-      result.failed = true;
-      result.standardError.append("declank: ").append(input.DisplayName()).append(": ").append(error.what()).append("\n");
+      result.failure = Failure{std::string(input.DisplayName()), error.what()};
       return result;
     }
   }
@@ -180,9 +180,8 @@ class ParallelRun {
 
   void Print(const JobResult& result, const InputFile& input) {
     Count(result, input);
-    if (result.failed) status_ = std::max<int>(status_, kExitFileError);
     if (result.differs && ModeReportsDifferences(options_.mode)) status_ = std::max<int>(status_, kExitDiffers);
-    if (!result.standardError.empty()) PrintError(result.standardError);
+    if (result.failure) PrintFailure(*result.failure);
     if (result.standardOutput.empty() || standardOutputFailed_) return;
     if (result.standardOutput.size() >= kOutputBuffer) {
       FlushOutput();
@@ -196,7 +195,7 @@ class ParallelRun {
   // For -v: each file rewritten is listed as it is done; the summary counts them all.
   void Count(const JobResult& result, const InputFile& input) {
     if (!options_.verbose || options_.mode != OutputMode::InPlace) return;
-    if (result.failed) {
+    if (result.failure) {
       ++failed_;
     } else if (!result.differs) {
       ++unchanged_;
@@ -204,7 +203,7 @@ class ParallelRun {
       ++rewritten_;
       FlushOutput();
       progress_.Erase();
-      WriteToDescriptor(STDERR_FILENO, "rewritten " + std::string(input.DisplayName()) + "\n");
+      WriteToStandardError("rewritten " + std::string(input.DisplayName()) + "\n");
     }
   }
 
@@ -218,16 +217,16 @@ class ParallelRun {
     progress_.Erase();
     if (const std::string error = WriteToDescriptor(STDOUT_FILENO, text); !error.empty()) {
       standardOutputFailed_ = true;
-      PrintError("declank: standard output: " + error + "\n");
+      PrintFailure({"standard output", error});
     }
   }
 
-  // Errors keep their place among the output: what came before them is written first.
-  void PrintError(const std::string& text) {
+  // Failures keep their place among the output: what came before them is written first.
+  void PrintFailure(const Failure& failure) {
     status_ = std::max<int>(status_, kExitFileError);
     FlushOutput();
     progress_.Erase();
-    WriteToDescriptor(STDERR_FILENO, text);
+    WriteToStandardError(FailureLine(failure));
   }
 
   const RunOptions& options_;

@@ -11,6 +11,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Configuration.h"
+#include "cli/Failure.h"
 #include "cli/FileIo.h"
 #include "cli/InputFiles.h"
 #include "cli/Runner.h"
@@ -19,8 +20,9 @@
 namespace {
 
 int Finish(const declank::cli::EarlyExit& exit) {
-  declank::cli::WriteToDescriptor(STDOUT_FILENO, exit.standardOutput);
-  declank::cli::WriteToDescriptor(STDERR_FILENO, exit.standardError);
+  // Nothing is left to report a failure of these writes to; the status still tells.
+  static_cast<void>(declank::cli::WriteToDescriptor(STDOUT_FILENO, exit.standardOutput));
+  declank::cli::WriteToStandardError(exit.standardError);
   return exit.status;
 }
 
@@ -37,7 +39,7 @@ int Run(int argc, const char* const* argv) {
   const InputList& list = std::get<InputList>(inputs);
   // Run with no PATH from a terminal, the tool would seem to hang while it waits for the text.
   if (options.paths.empty() && !options.quiet && ::isatty(STDIN_FILENO) == 1) {
-    WriteToDescriptor(STDERR_FILENO, "declank: reading standard input; end it with Ctrl-D (--help shows the options)\n");
+    WriteToStandardError("declank: reading standard input; end it with Ctrl-D (--help shows the options)\n");
   }
   // A read of standard input would only start over after the signal; there the signal ends the process.
   std::optional<StopSignals> signals;
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {
-    Finish({declank::cli::kExitFileError, {}, std::string("declank: ") + error.what() + "\n"});
+    Finish({declank::cli::kExitFileError, {}, declank::cli::FailureLine({{}, error.what()})});
     return declank::cli::kExitFileError;
   }
 }

@@ -1,4 +1,5 @@
-// The tool's smaller units: the unified diff against "diff -u", the source patterns and the progress line.
+// The tool's smaller units: the unified diff against "diff -u", the source patterns, the progress line
+// and the failure line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "DiffReference.h"
 #include "ToolProcess.h"
+#include "cli/Failure.h"
 #include "cli/InputFiles.h"
 #include "cli/Progress.h"
 #include "cli/UnifiedDiff.h"
@@ -125,6 +127,11 @@ TEST(CliProgress, ShownWhenForcedOrForALongRunOnATerminal) {
 TEST(CliProgress, LineShowsFilesAndSpeed) {
   EXPECT_EQ(ProgressLine::Format(50, 200, 12'500'000, 2.5), "[######..................] 50/200 files, 12.5 MB, 5.0 MB/s");
   EXPECT_EQ(ProgressLine::Format(0, 0, 0, 0), "[########################] 0/0 files, 0.0 MB, 0.0 MB/s");
+}
+
+TEST(FailureLine, NamesThePathWhenThereIsOne) {
+  EXPECT_EQ(FailureLine({"src/a.asm", "Permission denied"}), "declank: src/a.asm: Permission denied\n");
+  EXPECT_EQ(FailureLine({"", "std::bad_alloc"}), "declank: std::bad_alloc\n");
 }
 
 }  // namespace
