@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the engine in WebAssembly and the page into build-web/ (preset web, Debian's emscripten), a
+# folder that any static web server serves as the converter.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# emscripten's JavaScript tools load Debian's acorn from the Node.js module path.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+cmake --preset web >/dev/null
+cmake --build --preset web -j 4

@@ -1,0 +1,362 @@
+// The page: the window's panes and option boxes, with the conversion in a worker. Every change of the
+// input and every option click asks for one conversion; while one runs, only the newest request waits,
+// so a burst of keystrokes costs one conversion more, not one per key.
+'use strict';
+
+const DEFAULT_TEXT = [
+  '        db 0x1234',
+  '',
+  '; Double click this top pane to paste source from the clipboard into it and do the conversion.',
+  '; Double-click the bottom pane to copy the converted text back to the clipboard.',
+  ';',
+  '; The "Tidy Text Layout" option isn\'t particularly clever, and is very slow, but still better than',
+  '; nothing on low quality sources. If you don\'t like what this does to source-files - don\'t use it. Simples!',
+  ';',
+  ';',
+  '; Examples',
+  '',
+  'Start .org 01234h 011011001b 0102 42 ; .org 01234h 011011001b 0102 42',
+  '',
+  '',
+  'Fred        ; Dangling label       (Strip colons)',
+  'Bert equ 0  ; Non-dangling label   (Strip colons)',
+  '',
+  'Fred:       ; Dangling label       (Strip colons)',
+  'Bert:equ 0  ; Non-dangling label   (Strip colons)',
+  '',
+  '',
+].join('\n') + '\n';
+
+// The option boxes in the order the settings apply them; all but "Tab out operands" are remembered.
+const OPTION_IDS = [
+  'cbTokensToLowerCase', 'cbTokensToUpperCase', 'cbAlterHex', 'cbAlterOctal', 'cbAlterBin',
+  'cbStripSpuriousDPs', 'cbAllToHex', 'cbTidyText', 'cbStripLineComments', 'cbFixColons', 'cbTabOperands',
+];
+const REMEMBERED_IDS = OPTION_IDS.filter((id) => id !== 'cbTabOperands');
+const STORAGE_KEY = 'declank.options';
+
+// Past this a text area no longer answers in time, whatever the engine does; the command line has no limit.
+const MAX_TEXT_BYTES = 32 * 1024 * 1024;
+const LINE_HEIGHT = 16;  // the panes' CSS line height
+const PANE_INSET = 3;    // border and top padding of a pane
+
+const $ = (id) => document.getElementById(id);
+const mIn = $('mIn');
+const mOut = $('mOut');
+const marks = $('mOutMarks');
+const status = $('status');
+const errorLine = $('error');
+const boxes = Object.fromEntries(OPTION_IDS.map((id) => [id, $(id)]));
+
+// ---- Files: decoded as the window decodes, saved in the form they had ----------------------------
+
+// The 32 characters of Windows-1252 at 0x80..0x9F; the five bytes it leaves undefined are the C1 controls.
+const CP1252_HIGH = [
+  0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152,
+  0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+  0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+];
+const CP1252_BYTE = new Map(CP1252_HIGH.map((c, i) => [c, 0x80 + i]));
+
+// Text typed or pasted, not opened, is saved as UTF-8 with LF.
+const TYPED_FORM = { encoding: 'utf-8', lineBreak: '\n', oddByte: null, name: 'declank-output.asm' };
+let form = TYPED_FORM;
+
+function decodeUtf16(bytes, bigEndian) {
+  const units = new Uint16Array((bytes.length - 2) >> 1);
+  for (let i = 0, at = 2; i < units.length; ++i, at += 2) {
+    units[i] = bigEndian ? (bytes[at] << 8) | bytes[at + 1] : bytes[at] | (bytes[at + 1] << 8);
+  }
+  // Unpaired surrogates stay as they are, so that saving gives back the file's own units.
+  let text = '';
+  for (let i = 0; i < units.length; i += 8192) text += String.fromCharCode(...units.subarray(i, i + 8192));
+  return text;
+}
+
+// The text and form of a file's bytes: a byte-order mark, else valid UTF-8, else Windows-1252.
+function decodeFile(bytes) {
+  let encoding;
+  let text;
+  let oddByte = null;
+  if (bytes[0] === 0xEF && bytes[1] === 0xBB && bytes[2] === 0xBF) {
+    encoding = 'utf-8-mark';
+    text = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes.subarray(3));
+  } else if ((bytes[0] === 0xFF && bytes[1] === 0xFE) || (bytes[0] === 0xFE && bytes[1] === 0xFF)) {
+    encoding = bytes[0] === 0xFF ? 'utf-16le' : 'utf-16be';
+    text = decodeUtf16(bytes, encoding === 'utf-16be');
+    // An odd last byte is no character; it is kept aside and written back at the end.
+    if (bytes.length % 2 === 1) oddByte = bytes[bytes.length - 1];
+  } else {
+    try {
+      text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
+      encoding = 'utf-8';
+    } catch {
+      text = Array.from(bytes, (b) => String.fromCharCode(b >= 0x80 && b <= 0x9F ? CP1252_HIGH[b - 0x80] : b)).join('');
+      encoding = 'windows-1252';
+    }
+  }
+  const firstBreak = /\r\n|\r|\n/.exec(text);
+  return { text: text.replace(/\r\n?/g, '\n'), encoding, lineBreak: firstBreak ? firstBreak[0] : '\n', oddByte };
+}
+
+function encodeCp1252(text) {
+  const bytes = [];
+  for (const ch of text) {
+    const c = ch.codePointAt(0);
+    bytes.push(c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? c : CP1252_BYTE.get(c) ?? 0x3F);
+  }
+  return new Uint8Array(bytes);
+}
+
+function encodeUtf16(text, bigEndian, oddByte) {
+  const bytes = new Uint8Array(2 + text.length * 2 + (oddByte === null ? 0 : 1));
+  bytes[0] = bigEndian ? 0xFE : 0xFF;
+  bytes[1] = bigEndian ? 0xFF : 0xFE;
+  for (let i = 0, at = 2; i < text.length; ++i, at += 2) {
+    const unit = text.charCodeAt(i);
+    bytes[at + (bigEndian ? 0 : 1)] = unit >> 8;
+    bytes[at + (bigEndian ? 1 : 0)] = unit & 0xFF;
+  }
+  if (oddByte !== null) bytes[bytes.length - 1] = oddByte;
+  return bytes;
+}
+
+function encodeForSave(text) {
+  const body = form.lineBreak === '\n' ? text : text.replace(/\n/g, form.lineBreak);
+  switch (form.encoding) {
+    case 'utf-16le': return encodeUtf16(body, false, form.oddByte);
+    case 'utf-16be': return encodeUtf16(body, true, form.oddByte);
+    case 'windows-1252': return encodeCp1252(body);
+    case 'utf-8-mark': return new Uint8Array([0xEF, 0xBB, 0xBF, ...new TextEncoder().encode(body)]);
+    default: return new TextEncoder().encode(body);
+  }
+}
+
+function showError(message) {
+  errorLine.textContent = message;
+  errorLine.hidden = false;
+}
+
+async function openFile(file) {
+  if (file.size > MAX_TEXT_BYTES) {
+    showError(`${file.name} is too big for the page (${(file.size / 1048576).toFixed(1)} MB, the limit is ` +
+      `${MAX_TEXT_BYTES / 1048576} MB); the declank command converts it.`);
+    return;
+  }
+  let decoded;
+  try {
+    decoded = decodeFile(new Uint8Array(await file.arrayBuffer()));
+  } catch (error) {
+    showError(`${file.name} could not be read: ${error.message}`);
+    return;
+  }
+  if (decoded.text.includes('\0')) {
+    showError(`${file.name} is not a text file (it holds a NUL byte); nothing was opened.`);
+    return;
+  }
+  errorLine.hidden = true;
+  form = { encoding: decoded.encoding, lineBreak: decoded.lineBreak, oddByte: decoded.oddByte, name: file.name };
+  if (mIn.value !== decoded.text) {
+    mIn.value = decoded.text;
+    convert();
+  }
+}
+
+function saveOutput() {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([encodeForSave(mOut.value)], { type: 'application/octet-stream' }));
+  link.download = form.name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+// ---- Options ------------------------------------------------------------------------------------
+
+function currentOptions() {
+  return Object.fromEntries(OPTION_IDS.map((id) => [id, boxes[id].checked]));
+}
+
+function storeOptions() {
+  try {
+    localStorage.setItem(STORAGE_KEY, JSON.stringify(Object.fromEntries(REMEMBERED_IDS.map((id) => [id, boxes[id].checked]))));
+  } catch {
+    // Storage may be off or full; the options then last as long as the page.
+  }
+}
+
+// The case interlock: checking one case box unchecks the other; unchecking leaves the other alone.
+// "Fiddle with colons" shares the upper-case box's rule, which then changes nothing.
+function applyInterlock(clicked) {
+  if (clicked === 'cbTokensToLowerCase') {
+    boxes.cbTokensToUpperCase.checked &&= !boxes.cbTokensToLowerCase.checked;
+  } else if (clicked === 'cbTokensToUpperCase' || clicked === 'cbFixColons') {
+    boxes.cbTokensToLowerCase.checked &&= !boxes.cbTokensToUpperCase.checked;
+  }
+}
+
+// Stored states are applied in order as clicks, so both case boxes stored checked come out as upper case.
+function loadOptions() {
+  let stored;
+  try {
+    stored = JSON.parse(localStorage.getItem(STORAGE_KEY) ?? '{}');
+  } catch {
+    return;
+  }
+  if (typeof stored !== 'object' || stored === null) return;
+  for (const id of REMEMBERED_IDS) {
+    if (typeof stored[id] === 'boolean' && stored[id] !== boxes[id].checked) {
+      boxes[id].checked = stored[id];
+      applyInterlock(id);
+    }
+  }
+}
+
+// ---- Conversion -----------------------------------------------------------------------------------
+
+const worker = new Worker('declank-worker.js');
+let requested = 0;
+let inFlight = false;
+let waiting = false;
+let shownOutput = '';  // what mOut holds, while nobody has typed in it
+let changedLines = new Uint32Array(0);
+
+function setStatus(state, text) {
+  status.dataset.state = state;
+  status.textContent = text;
+}
+
+function convert() {
+  waiting = true;
+  if (!inFlight) sendRequest();
+}
+
+function sendRequest() {
+  waiting = false;
+  const text = mIn.value;
+  if (text.length > MAX_TEXT_BYTES) {
+    setStatus('error', 'The input is too big for the page; the declank command converts it.');
+    return;
+  }
+  inFlight = true;
+  requested += 1;
+  setStatus('busy', 'Converting…');
+  worker.postMessage({ id: requested, text, options: currentOptions() });
+}
+
+// Rewrites only the span that differs, so the pane keeps its place and a keystroke costs what it changed.
+function showOutput(text) {
+  const old = shownOutput ?? mOut.value;
+  if (old === text && shownOutput !== null) return;
+  const limit = Math.min(old.length, text.length);
+  let start = 0;
+  while (start < limit && old.charCodeAt(start) === text.charCodeAt(start)) ++start;
+  let tail = 0;
+  while (tail < limit - start && old.charCodeAt(old.length - 1 - tail) === text.charCodeAt(text.length - 1 - tail)) ++tail;
+  mOut.setRangeText(text.slice(start, text.length - tail), start, old.length - tail, 'preserve');
+  shownOutput = text;
+}
+
+// One band per changed line in view; the pane shows no line breaks of its own (no word wrap).
+function paintMarks() {
+  const first = Math.floor(mOut.scrollTop / LINE_HEIGHT);
+  const last = Math.ceil((mOut.scrollTop + mOut.clientHeight) / LINE_HEIGHT);
+  let lo = 0;
+  let hi = changedLines.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (changedLines[mid] < first) lo = mid + 1;
+    else hi = mid;
+  }
+  const bands = [];
+  for (let i = lo; i < changedLines.length && changedLines[i] <= last; ++i) {
+    const band = document.createElement('div');
+    band.style.top = `${PANE_INSET + changedLines[i] * LINE_HEIGHT - mOut.scrollTop}px`;
+    bands.push(band);
+  }
+  marks.replaceChildren(...bands);
+}
+
+worker.onmessage = ({ data }) => {
+  if (data.kind === 'ready') return;
+  if (data.kind === 'failed') {
+    showError(`The converter could not start: the WebAssembly module did not load (${data.error}).`);
+    setStatus('error', 'No converter');
+    return;
+  }
+  inFlight = false;
+  if (data.error) {
+    setStatus('error', `The conversion failed: ${data.error}`);
+  } else {
+    showOutput(data.output);
+    changedLines = data.changed;
+    paintMarks();
+    if (data.id === requested && !waiting) {
+      const lines = mIn.value.split('\n').length - (mIn.value.endsWith('\n') ? 1 : 0);
+      setStatus('done', `${lines.toLocaleString('en')} lines, ${changedLines.length.toLocaleString('en')} changed, ` +
+        `${data.ms.toFixed(1)} ms`);
+    }
+  }
+  if (waiting) sendRequest();
+};
+
+worker.onerror = (event) => {
+  event.preventDefault();
+  showError(`The converter could not start: ${event.message || 'its worker did not load'}.`);
+  setStatus('error', 'No converter');
+};
+
+// ---- Wiring -------------------------------------------------------------------------------------
+
+for (const id of OPTION_IDS) {
+  boxes[id].addEventListener('change', () => {
+    applyInterlock(id);
+    storeOptions();
+    convert();
+  });
+}
+mIn.addEventListener('input', convert);
+mOut.addEventListener('input', () => { shownOutput = null; });
+mOut.addEventListener('scroll', paintMarks);
+window.addEventListener('resize', paintMarks);
+$('btnParse').addEventListener('click', convert);
+$('btnOpen').addEventListener('click', () => $('OpenDialog1').click());
+$('OpenDialog1').addEventListener('change', (event) => {
+  const [file] = event.target.files;
+  event.target.value = '';
+  if (file) openFile(file);
+});
+$('btnSave').addEventListener('click', saveOutput);
+$('btnCopy').addEventListener('click', () => navigator.clipboard.writeText(mOut.value));
+
+mIn.addEventListener('dblclick', async () => {
+  let text = '';
+  try {
+    text = await navigator.clipboard.readText();
+  } catch {
+    // No clipboard access: the input stays.
+  }
+  mIn.select();
+  if (text) {
+    mIn.setRangeText(text, 0, mIn.value.length, 'end');
+    form = TYPED_FORM;
+  }
+  convert();
+});
+mOut.addEventListener('dblclick', () => {
+  mOut.select();
+  navigator.clipboard.writeText(mOut.value).catch(() => {});
+});
+
+// A file dropped anywhere on the page opens as "Open" opens it; dropped text goes where the browser puts it.
+document.addEventListener('dragover', (event) => {
+  if (event.dataTransfer.types.includes('Files')) event.preventDefault();
+});
+document.addEventListener('drop', (event) => {
+  if (event.dataTransfer.files.length === 0) return;
+  event.preventDefault();
+  openFile(event.dataTransfer.files[0]);
+});
+
+loadOptions();
+mIn.value = DEFAULT_TEXT;
+convert();
