@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
   pasmo
+  emscripten node-acorn nodejs chromium
 )
 
 missing=()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then the whole suite once more, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer (preset asan, into build-asan/).
+# Installs what is missing, builds, and runs every test (the page's in headless Chromium among them); then
+# the whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer (preset asan, into
+# build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
 export QT_QPA_PLATFORM=offscreen
 ctest --preset release
+bash scripts/test-web.sh
 bash scripts/build.sh asan
 ctest --preset asan

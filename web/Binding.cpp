@@ -27,7 +27,9 @@ class WebConversion {
     MarkChangedLines();
   }
 
-  val Output() const { return val(emscripten::typed_memory_view(output_.size(), output_.data())); }
+  val Output() const {
+    return val(emscripten::typed_memory_view(output_.size(), reinterpret_cast<const unsigned char*>(output_.data())));
+  }
   val ChangedLines() const { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
 
  private:

@@ -122,11 +122,14 @@ export async function optionsOf(page) {
     Object.keys(defaultOptions));
 }
 
-// Replaces the whole input as a paste does: one insertion of the text into the selected pane.
+// Replaces the whole input as a paste does: the new text, then one input event. (Typing a long text
+// through the browser's editing takes minutes; the typing test types short ones.)
 export async function paste(page, text) {
-  await page.focus('#mIn');
-  await page.evaluate(() => document.getElementById('mIn').select());
-  if (text === '') await page.keyboard.press('Delete');
-  else await page.keyboard.sendCharacter(text);
+  await page.evaluate((content) => {
+    const pane = document.getElementById('mIn');
+    pane.focus();
+    pane.value = content;
+    pane.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
+  }, text);
   await converted(page);
 }

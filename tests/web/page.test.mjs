@@ -1,0 +1,314 @@
+// The page in a real browser: every output is compared with what the built declank gives for the same
+// text and options.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  converted, declankFile, declankText, defaultOptions, launch, optionsOf, paste, repo, scratchDir, serve, site,
+  writeScratch,
+} from './support.mjs';
+
+const fixtures = join(repo, 'tests/oracle/fixtures');
+const generator = join(repo, 'build/bin/declank-gen-source');
+const scratch = scratchDir();
+
+let server;
+let chromium;
+let page;
+let pageContext;
+
+async function freshPage() {
+  const context = await chromium.browser.createBrowserContext();
+  const fresh = await context.newPage();
+  const errors = [];
+  fresh.on('pageerror', (error) => errors.push(error.message));
+  await fresh.goto(server.url);
+  await converted(fresh);
+  return { page: fresh, errors, context };
+}
+
+const pageText = (id) => page.evaluate((name) => document.getElementById(name).value, id);
+
+async function expectOutputAsDeclank(options) {
+  const input = await pageText('mIn');
+  assert.equal(await pageText('mOut'), declankText(input, options ?? (await optionsOf(page))));
+}
+
+async function setOptions(wanted) {
+  for (const [id, on] of Object.entries(wanted)) {
+    const checked = await page.$eval(`#${id}`, (box) => box.checked);
+    if (checked !== on) {
+      await page.click(`#${id}`);
+      await converted(page);
+    }
+  }
+  assert.deepEqual(await optionsOf(page), wanted);
+}
+
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+  ({ page, context: pageContext } = await freshPage());
+});
+
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+describe('start', () => {
+  test('the title, the captions and the initial states are the window\'s', async () => {
+    assert.equal(await page.title(), 'Declank rancid assembler sourcefiles... v1.01 (Tolm Z80 token set)');
+    assert.deepEqual(await optionsOf(page), defaultOptions);
+    const captions = await page.evaluate(() => Object.fromEntries(
+      [...document.querySelectorAll('#GroupBox1 label, #GroupBox1 button, #GroupBox1 legend, #Label1')]
+        .map((control) => [control.htmlFor || control.id || control.tagName, control.textContent])));
+    assert.deepEqual(captions, {
+      LEGEND: 'Options', btnParse: 'Parse', btnOpen: 'Open', btnSave: 'Save output', btnCopy: 'Copy output',
+      Label1: 'These are painfully slow...',
+      cbTokensToLowerCase: 'Tokens To Lower Case', cbTokensToUpperCase: 'Tokens To Upper Case',
+      cbAlterHex: 'Declank hex numbers', cbAlterOctal: 'Convert Octal To Hex', cbTidyText: 'Tidy Text Layout',
+      cbStripSpuriousDPs: 'Strip spurious \'.\' from crap like ".equ"', cbAlterBin: 'Declank bin numbers',
+      cbAllToHex: 'All numbers to Hex', cbTabOperands: 'Tab out operands', cbStripLineComments: 'Strip Line Comments',
+      cbFixColons: 'Fiddle with colons',
+    });
+    assert.deepEqual(await page.evaluate(() => [mIn.tagName, mOut.tagName]), ['TEXTAREA', 'TEXTAREA']);
+  });
+
+  test('the default text is converted', async () => {
+    const input = await pageText('mIn');
+    assert.equal(input.split('\n').length, 22);
+    assert.match(input, /^ {8}db 0x1234\n\n; Double click/);
+    await expectOutputAsDeclank(defaultOptions);
+    assert.match(await pageText('mOut'), /^ {8}db \$1234\n/);
+  });
+
+  test('the changed lines are marked', async () => {
+    const [input, output] = [await pageText('mIn'), await pageText('mOut')];
+    const inLines = input.split('\n');
+    const changed = output.split('\n').slice(0, -1).flatMap((line, i) => (line === inLines[i] ? [] : [i]));
+    assert.deepEqual(changed, [0, 11]);
+    const marked = await page.$$eval('#mOutMarks div', (bands) => bands.map((band) => (parseFloat(band.style.top) - 3) / 16));
+    assert.deepEqual(marked, changed);
+  });
+});
+
+describe('typing and pasting', () => {
+  test('each keystroke converts', async () => {
+    await paste(page, 'start: ld a,0x10\n');
+    await page.keyboard.type('  LD HL,1FH ; done');
+    await converted(page);
+    assert.equal(await pageText('mIn'), 'start: ld a,0x10\n  LD HL,1FH ; done');
+    await expectOutputAsDeclank();
+    assert.equal(await pageText('mOut'), 'start: ld a,$10\n  ld hl,$1F ; done');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Enter');
+    await converted(page);
+    await expectOutputAsDeclank();
+  });
+
+  const everything = {
+    ...defaultOptions, cbTokensToLowerCase: false, cbTokensToUpperCase: true, cbAllToHex: true, cbFixColons: true,
+    cbStripLineComments: true, cbTidyText: true, cbTabOperands: true,
+  };
+  for (const name of readdirSync(fixtures).filter((file) => file.endsWith('.asm')).sort()) {
+    test(`the fixture ${name}, pasted, converts as declank converts it`, async () => {
+      const text = readFileSync(join(fixtures, name), 'utf8');
+      await paste(page, text);
+      await setOptions(defaultOptions);
+      await expectOutputAsDeclank(defaultOptions);
+      await setOptions(everything);
+      await expectOutputAsDeclank(everything);
+      await setOptions({ ...defaultOptions, cbTidyText: true });
+      await expectOutputAsDeclank();
+      await setOptions(defaultOptions);
+    });
+  }
+
+  test('generated source (every notation, blocks, non-ASCII comments) converts as declank converts it', async () => {
+    const text = execFileSync(generator, ['--bytes', '300000', '--seed', '17']).toString('utf8');
+    await paste(page, text);
+    await expectOutputAsDeclank(defaultOptions);
+    await setOptions({ ...defaultOptions, cbTidyText: true, cbFixColons: true });
+    await expectOutputAsDeclank();
+    await setOptions(defaultOptions);
+  });
+
+  test('edge texts: empty, no final line break, CR in the middle, unpaired surrogate', async () => {
+    for (const text of ['', 'ld a,0x1', 'ld a,0x1\n\n\n', '\n', ' nop ; caf\u00e9 \u{1F600}\n', 'db "a\ud800b" ; x\n']) {
+      await paste(page, text);
+      assert.equal(await pageText('mIn'), text);
+      const output = await pageText('mOut');
+      if (text.isWellFormed()) assert.equal(output, declankText(text, defaultOptions));
+      else assert.equal(output, 'db "a\ud800b" ; x\n');
+    }
+  });
+});
+
+describe('options', () => {
+  const cases = Object.keys(defaultOptions).map((id) => [id, { ...defaultOptions, [id]: !defaultOptions[id] }]);
+  // The interlock: checking upper case unchecks lower case.
+  cases.find(([id]) => id === 'cbTokensToUpperCase')[1].cbTokensToLowerCase = false;
+
+  test('each box converts on its own click', async () => {
+    await paste(page, readFileSync(join(fixtures, 'structure.asm'), 'utf8'));
+    for (const [id, expected] of cases) {
+      await page.click(`#${id}`);
+      await converted(page);
+      assert.deepEqual(await optionsOf(page), expected, id);
+      await expectOutputAsDeclank(expected);
+      await setOptions(defaultOptions);
+    }
+  });
+
+  test('the case interlock', async () => {
+    const kase = async () => page.evaluate(() => [cbTokensToLowerCase.checked, cbTokensToUpperCase.checked]);
+    const steps = [
+      // box clicked, then [lower, upper]
+      ['cbTokensToUpperCase', [false, true]],
+      ['cbTokensToLowerCase', [true, false]],
+      ['cbTokensToLowerCase', [false, false]],
+      ['cbTokensToUpperCase', [false, true]],
+      ['cbTokensToUpperCase', [false, false]],
+      ['cbFixColons', [false, false]],
+      ['cbTokensToLowerCase', [true, false]],
+      ['cbFixColons', [true, false]],
+    ];
+    await setOptions(defaultOptions);
+    for (const [id, expected] of steps) {
+      await page.click(`#${id}`);
+      await converted(page);
+      assert.deepEqual(await kase(), expected, `after ${id}`);
+      await expectOutputAsDeclank();
+    }
+    await setOptions(defaultOptions);
+  });
+});
+
+describe('files', () => {
+  const source = 'Start .org 01234h ; d\u00e9but \u20ac\r\nloop: LD A,0x1F\r\n  DJNZ loop ; \u00ab fin \u00bb\r\n';
+  const utf16 = (text, bigEndian) => {
+    const le = Buffer.from(text, 'utf16le');
+    if (bigEndian) le.swap16();
+    return Buffer.concat([Buffer.from(bigEndian ? [0xFE, 0xFF] : [0xFF, 0xFE]), le]);
+  };
+  const cp1252 = (text) => Buffer.from([...text].map((ch) => ({ '\u20ac': 0x80, '\u00e9': 0xE9, '\u00ab': 0xAB, '\u00bb': 0xBB })[ch] ?? ch.charCodeAt(0)));
+  const files = [
+    ['utf16le.asm', utf16(source, false)],
+    ['utf16be.z80', utf16(source.replace(/\r\n/g, '\n'), true)],
+    ['cp1252.asm', cp1252(source)],
+    ['cp1252-undefined.asm', Buffer.concat([Buffer.from('db 0x81 ; '), Buffer.from([0x81, 0x8D, 0x9D, 0xFF]), Buffer.from('\rnop\r')])],
+    ['utf8-mark.asm', Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]), Buffer.from(source.replace(/\r\n/g, '\r'))])],
+    ['utf16-odd.asm', Buffer.concat([utf16('nop\n', false), Buffer.from([0x41])])],
+  ];
+
+  async function open(path) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#btnOpen')]);
+    await chooser.accept([path]);
+  }
+
+  // Each save goes to a folder of its own: a second download of the same name replaces the first.
+  async function save() {
+    const downloads = mkdtempSync(join(scratch, 'download-'));
+    const cdp = await chromium.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: pageContext.id });
+    await page.click('#btnSave');
+    for (let i = 0; i < 300; ++i) {
+      const done = readdirSync(downloads).filter((name) => !name.endsWith('.crdownload'));
+      if (done.length === 1) return { name: done[0], bytes: readFileSync(join(downloads, done[0])) };
+      await new Promise((wake) => setTimeout(wake, 50));
+    }
+    throw new Error('no download');
+  }
+
+  test('opened through the chooser, decoded as the window decodes, saved as declank -o writes it', async () => {
+    const upper = { ...defaultOptions, cbTokensToLowerCase: false, cbTokensToUpperCase: true, cbTidyText: true };
+    for (const [name, bytes] of files) {
+      const path = writeScratch(scratch, name, bytes);
+      await paste(page, '');
+      await open(path);
+      await converted(page);
+      if (!name.includes('undefined') && !name.includes('odd')) {
+        assert.equal(await pageText('mIn'), source.replace(/\r\n?/g, '\n'), name);
+      }
+      for (const options of [defaultOptions, upper]) {
+        await setOptions(options);
+        const saved = await save();
+        assert.equal(saved.name, name);
+        assert.deepEqual(saved.bytes, declankFile(path, options), `${name} ${JSON.stringify(options)}`);
+      }
+      await setOptions(defaultOptions);
+    }
+    assert.equal(await page.$eval('#error', (line) => line.hidden), true);
+  });
+
+  test('a dropped file opens as the chooser opens it', async () => {
+    await paste(page, '');
+    const bytes = [...files[2][1]];
+    await page.evaluate((content) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(content)], 'dropped.asm'));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => mIn.value !== '');
+    await converted(page);
+    assert.equal(await pageText('mIn'), source.replace(/\r\n/g, '\n'));
+  });
+
+  test('a binary file and a file too big are refused with a message; the input stays', async () => {
+    await paste(page, 'nop\n');
+    const binary = writeScratch(scratch, 'binary.bin', Buffer.from('ld a,1\n\0\x01\x02'));
+    await open(binary);
+    await page.waitForSelector('#error:not([hidden])');
+    assert.match(await page.$eval('#error', (line) => line.textContent), /binary\.bin is not a text file/);
+    const big = writeScratch(scratch, 'big.asm', Buffer.alloc(33 * 1024 * 1024, 'nop\n'));
+    await open(big);
+    await page.waitForFunction(() => /too big/.test(document.getElementById('error').textContent));
+    assert.equal(await pageText('mIn'), 'nop\n');
+  });
+});
+
+test('a reload restores the options; "Tab out operands" starts unchecked again', async () => {
+  const { page: fresh, context } = await freshPage();
+  const wanted = { ...defaultOptions, cbTokensToLowerCase: false, cbTokensToUpperCase: true, cbAlterHex: false, cbTidyText: true, cbTabOperands: true };
+  for (const [id, on] of Object.entries(wanted)) {
+    if ((await fresh.$eval(`#${id}`, (box) => box.checked)) !== on) await fresh.click(`#${id}`);
+  }
+  await converted(fresh);
+  await fresh.reload();
+  await converted(fresh);
+  assert.deepEqual(await optionsOf(fresh), { ...wanted, cbTabOperands: false });
+  // Both case boxes stored checked (an older or edited store) come back as upper case only.
+  await fresh.evaluate(() => localStorage.setItem('declank.options', JSON.stringify({ cbTokensToLowerCase: true, cbTokensToUpperCase: true })));
+  await fresh.reload();
+  await converted(fresh);
+  assert.deepEqual(await fresh.evaluate(() => [cbTokensToLowerCase.checked, cbTokensToUpperCase.checked]), [false, true]);
+  // A damaged store is ignored.
+  await fresh.evaluate(() => localStorage.setItem('declank.options', '{not json'));
+  await fresh.reload();
+  await converted(fresh);
+  assert.deepEqual(await optionsOf(fresh), defaultOptions);
+  await context.close();
+});
+
+test('without its WebAssembly module the page shows an error line', async () => {
+  const broken = await serve({ missing: ['declank-engine.wasm'] });
+  const context = await chromium.browser.createBrowserContext();
+  const lonely = await context.newPage();
+  await lonely.goto(broken.url);
+  await lonely.waitForSelector('#error:not([hidden])', { timeout: 30000 });
+  assert.match(await lonely.$eval('#error', (line) => line.textContent), /could not start/);
+  await context.close();
+  await broken.close();
+});
+
+test('a screenshot of the page is kept', async () => {
+  await paste(page, readFileSync(join(fixtures, 'structure.asm'), 'utf8'));
+  await setOptions({ ...defaultOptions, cbTidyText: true });
+  mkdirSync(join(site, 'artifacts'), { recursive: true });
+  await page.screenshot({ path: join(site, 'artifacts', 'declank-web.png') });
+  writeFileSync(join(site, 'artifacts', 'declank-web.txt'), await pageText('mOut'));
+  await setOptions(defaultOptions);
+});
