@@ -81,6 +81,29 @@ std::string TomlString(std::string_view text) {
   return out.str();
 }
 
+// A message stays one line whatever its path, key or toml++'s quote of the file holds: control
+// characters are written as escapes.
+std::string OneLine(std::string_view text) {
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      line.append("\\x").push_back(kHex[byte >> 4]);
+      line.push_back(kHex[byte & 0xF]);
+    } else {
+      line.push_back(c);
+    }
+  }
+  return line;
+}
+
 bool MatchesGlob(const std::string& pattern, const std::string& subject) {
   return ::fnmatch(pattern.c_str(), subject.c_str(), FNM_CASEFOLD) == 0;
 }
@@ -242,8 +265,8 @@ bool ConfigFile::Excludes(const fs::path& path) const {
 }
 
 std::string ConfigError::Message() const {
-  if (line <= 0) return path + ": " + reason;
-  return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
+  if (line <= 0) return OneLine(path + ": " + reason);
+  return OneLine(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason);
 }
 
 ConfigResult ParseConfig(std::string_view text, const std::string& path) {

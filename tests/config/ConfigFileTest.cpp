@@ -81,6 +81,9 @@ TEST(ConfigFile, BadFilesNameTheirPlaceAndReason) {
       {"exclude = [\"a\", 2]\n",
        "/p/declank.toml:1:17: exclude: expected an array of glob patterns (strings), got an integer"},
       {"exclude = [\"\"]\n", "/p/declank.toml:1:12: exclude: a pattern cannot be empty"},
+      // One line, whatever the file holds.
+      {"hux = fal\n", "/p/declank.toml:1:10: Error while parsing boolean: expected 'false', saw 'fal\\n'"},
+      {"\"a\\nb\\u0001\" = 1\n", "/p/declank.toml:1:1: unknown key \"a\\nb\\x01\"; did you mean \"case\"?"},
       // The first problem in the file's order, not the keys' order.
       {"zzz = 1\naaa = 2\n", "/p/declank.toml:1:1: unknown key \"zzz\"; did you mean \"hex\"?"},
   };
