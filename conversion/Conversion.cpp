@@ -265,6 +265,31 @@ bool Converter::RunsIntoWord() const {
   return IsWordStart(next) || (next >= '0' && next <= '9');
 }
 
+// Blanks and then a number written with a leading binary digit follow the item: a "%" number written
+// here would take that digit in on the next run ("0b 1" would read as "%000000001"). Rare, so the look-ahead
+// scans the next item and puts the lexer back.
+bool Converter::BinaryDigitFollows() {
+  Lexer& lex = lexer_;
+  std::int32_t pos = lex.LPos;
+  while (pos <= lex.LEnd && IsBlank(lex.lTxt[pos - 1])) ++pos;
+  if (pos == lex.LPos || pos > lex.LEnd || (lex.lTxt[pos - 1] != '0' && lex.lTxt[pos - 1] != '1')) return false;
+  TLexPos here;
+  lex.SaveLexPos(here);
+  lex.LPos = pos;
+  lex.NextItem();
+  const TNumberForm next = NumberForm(false);
+  const bool startsWithDigit = next == TNumberForm::Source || next == TNumberForm::ItemText ||
+                               (next == TNumberForm::ValueHex && lex.INumVal == VerbatimValue);
+  lex.RestoreLexPos(here, true);
+  return startsWithDigit;
+}
+
+// The blanks a "%" scan takes in after its last digit; no other number has any.
+std::size_t Converter::SwallowedBlanks() const {
+  const std::string_view source = lexer_.ItemSource();
+  return source.size() - (source.find_last_not_of(" \t") + 1);
+}
+
 // The pending line's last byte belongs to a word or a number, so the next item is glued to it.
 bool Converter::FollowsWordChar() const {
   if (out_.size() == lineStart_) return false;
@@ -272,33 +297,41 @@ bool Converter::FollowsWordChar() const {
   return IsWordChar(last) || last == '#';
 }
 
+// A number glued to a word on either side is no number to its author, and a rewritten one would join
+// its neighbour differently on the next run.
+Converter::TNumberForm Converter::NumberForm(bool gluedBefore) {
+  const Lexer& lex = lexer_;
+  if ((SwallowedBlanks() == 0 && RunsIntoWord()) || gluedBefore) return TNumberForm::Source;
+  if (lex.INumWide) return TNumberForm::ItemText;
+  if (options_.cbAllToHex && lex.Item == I_Integer) return TNumberForm::ValueHex;
+  if (options_.cbAlterHex && lex.Item == I_HorribleHex) return TNumberForm::LengthHex;
+  if (options_.cbAlterOctal && lex.Item == I_Octal) return TNumberForm::ValueHex;
+  if (options_.cbAlterBin && lex.Item == I_HorribleBin && !BinaryDigitFollows()) return TNumberForm::ValueBin;
+  return TNumberForm::ItemText;
+}
+
 void Converter::WriteNumber() {
   const Lexer& lex = lexer_;
-  const std::string_view source = lex.ItemSource();
-  const std::size_t digitsEnd = source.find_last_not_of(" \t") + 1;
-  const std::string_view swallowedSpaces = source.substr(digitsEnd);  // only a "%" scan swallows any
-  // A number glued to a word on either side is no number to its author, and a rewritten one would join
-  // its neighbour differently on the next run.
-  if ((swallowedSpaces.empty() && RunsIntoWord()) || FollowsWordChar()) {
-    EmitText(source);
-    return;
+  const std::size_t blanks = SwallowedBlanks();
+  switch (NumberForm(FollowsWordChar())) {
+    case TNumberForm::Source:
+      EmitText(lex.ItemSource());
+      return;
+    case TNumberForm::ItemText:
+      if (lex.Item == I_Integer && IsWordStart(lex.ITxt.front())) out_.append("0r");
+      out_.append(lex.ITxt);
+      break;
+    case TNumberForm::ValueHex:
+      WriteValueHex();
+      break;
+    case TNumberForm::LengthHex:
+      WriteLengthHex();
+      break;
+    case TNumberForm::ValueBin:
+      WriteValueBin();
+      break;
   }
-  const bool roman = lex.Item == I_Integer && IsWordStart(lex.ITxt.front());
-  if (lex.INumWide) {
-    out_.append(lex.ITxt);
-  } else if (options_.cbAllToHex && lex.Item == I_Integer) {
-    WriteValueHex();
-  } else if (options_.cbAlterHex && lex.Item == I_HorribleHex) {
-    WriteLengthHex();
-  } else if (options_.cbAlterOctal && lex.Item == I_Octal) {
-    WriteValueHex();
-  } else if (options_.cbAlterBin && lex.Item == I_HorribleBin) {
-    WriteValueBin();
-  } else {
-    if (roman) out_.append("0r");
-    out_.append(lex.ITxt);
-  }
-  out_.append(swallowedSpaces.size(), ' ');  // a blank each, tabs too, as in every other run of blanks
+  out_.append(blanks, ' ');  // a blank each, tabs too, as in every other run of blanks
 }
 
 void Converter::WriteHexDigits(char prefix, std::uint32_t value, int minDigits) {

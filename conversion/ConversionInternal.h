@@ -102,7 +102,12 @@ class Converter {
   void WriteLengthHex();
   void WriteValueBin();
   void WriteHexDigits(char prefix, std::uint32_t value, int minDigits);
+  // How a number item is written: as the source spells it, as its item text, or rewritten.
+  enum class TNumberForm : std::uint8_t { Source, ItemText, ValueHex, LengthHex, ValueBin };
+  TNumberForm NumberForm(bool gluedBefore);
   bool RunsIntoWord() const;
+  bool BinaryDigitFollows();
+  std::size_t SwallowedBlanks() const;
   bool FollowsWordChar() const;
   void FinishLine();
   void ReplacePendingLine(std::string_view line);

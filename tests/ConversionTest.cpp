@@ -226,6 +226,9 @@ TEST(ConvertSource, WritesBackTheSpacesAfterABinaryNumber) {
   ExpectLines({}, {{"ld a,%1010 or %0101", "ld a,%1010 or %0101"}, {"%1 0 1 ,x", "%101 ,x"}});
   // A tab is written as a blank, so it must read as one: "%1\t0" would be "%1 0" and then "%10".
   ExpectLines({}, {{"%1\t0 ,x", "%10 ,x"}, {"ld a,%1010\tor 1", "ld a,%1010 or 1"}});
+  // A "%" number written before blanks and a binary digit would take the digit in on the next run.
+  ExpectLines({}, {{"ld h,0b 1a", "ld h,0B 1A"}, {"db 11B 0", "db 11B 0"}, {"db 11B ,0", "db %00000011 ,0"},
+                   {"db 0b 0b 1", "db 0B 0B 1"}, {"db 1b 1b 7", "db %00000001 %00000001 7"}, {"db 1b 010", "db %00000001 $08"}});
   ExpectLines(AllToHex(), {{"ld a,%1010  or 1", "ld a,$0A  or $01"}});
 }
 
