@@ -280,7 +280,7 @@ bool Converter::BinaryDigitFollows() {
   const TNumberForm next = NumberForm(false);
   const bool startsWithDigit = next == TNumberForm::Source || next == TNumberForm::ItemText ||
                                (next == TNumberForm::ValueHex && lex.INumVal == VerbatimValue);
-  lex.RestoreLexPos(here, true);
+  lex.RestoreLexPos(here);
   return startsWithDigit;
 }
 
