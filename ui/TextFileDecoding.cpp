@@ -1,7 +1,9 @@
 #include "ui/TextFileDecoding.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 
 namespace declank::ui {
@@ -41,22 +43,84 @@ QString DecodeCp1252(QByteArrayView bytes) {
   return text;
 }
 
+// The first line break of a text, or LF when it has none.
+QString FirstLineBreak(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') break;
+    if (text[i] == u'\r') {
+      return i + 1 < text.size() && text[i + 1] == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+  }
+  return QStringLiteral("\n");
+}
+
+QByteArray EncodeWindows1252(const QString& text) {
+  QByteArray bytes(text.size(), Qt::Uninitialized);
+  char* out = bytes.data();
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+      *out++ = static_cast<char>(unit);
+      continue;
+    }
+    const auto high = std::find(Cp1252High.begin(), Cp1252High.end(), unit);
+    *out++ = high != Cp1252High.end() ? static_cast<char>(0x80 + (high - Cp1252High.begin())) : '?';
+  }
+  return bytes;
+}
+
+QByteArray Encode(QStringConverter::Encoding encoding, const QString& text) {
+  QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
+  return encoder.encode(text);
+}
+
 }  // namespace
 
 QString DecodeTextFile(QByteArrayView bytes) {
+  TextFileForm form;
+  return DecodeTextFile(bytes, form);
+}
+
+QString DecodeTextFile(QByteArrayView bytes, TextFileForm& form) {
+  using Encoding = TextFileForm::Encoding;
   QString text;
   if (bytes.startsWith(Utf8Bom)) {
+    form.encoding = Encoding::Utf8WithMark;
     text = Decode(QStringConverter::Utf8, bytes.sliced(Utf8Bom.size()));
   } else if (bytes.startsWith(Utf16LeBom)) {
+    form.encoding = Encoding::Utf16LE;
     text = Decode(QStringConverter::Utf16LE, bytes.sliced(Utf16LeBom.size()));
   } else if (bytes.startsWith(Utf16BeBom)) {
+    form.encoding = Encoding::Utf16BE;
     text = Decode(QStringConverter::Utf16BE, bytes.sliced(Utf16BeBom.size()));
   } else if (IsValidUtf8(bytes)) {
+    form.encoding = Encoding::Utf8;
     text = Decode(QStringConverter::Utf8, bytes);
   } else {
+    form.encoding = Encoding::Windows1252;
     text = DecodeCp1252(bytes);
   }
+  form.lineBreak = FirstLineBreak(text);
   return WithLfBreaks(std::move(text));
+}
+
+QByteArray EncodeTextFile(const QString& text, const TextFileForm& form) {
+  using Encoding = TextFileForm::Encoding;
+  QString broken = text;
+  if (form.lineBreak != u"\n") broken.replace(u'\n', form.lineBreak);
+  switch (form.encoding) {
+    case Encoding::Utf8WithMark:
+      return Utf8Bom.toByteArray() + broken.toUtf8();
+    case Encoding::Utf16LE:
+      return Utf16LeBom.toByteArray() + Encode(QStringConverter::Utf16LE, broken);
+    case Encoding::Utf16BE:
+      return Utf16BeBom.toByteArray() + Encode(QStringConverter::Utf16BE, broken);
+    case Encoding::Windows1252:
+      return EncodeWindows1252(broken);
+    case Encoding::Utf8:
+      break;
+  }
+  return broken.toUtf8();
 }
 
 QString WithLfBreaks(QString text) {

@@ -2,13 +2,23 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QStringList>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <exception>
 #include <initializer_list>
+
+#include "posix/Files.h"
 
 #include "settings/HalvekRegistry.h"
 #include "settings/RegFile.h"
@@ -22,6 +32,7 @@ constexpr QSize ClientSize(1068, 739);
 constexpr int OutputPaneHeight = 273;
 constexpr int GroupBoxHeight = 91;
 constexpr int CheckBoxHeight = 17;
+constexpr int GroupBoxRightMargin = 8;
 
 constexpr std::string_view SettingsVersion = "v1.00";
 constexpr std::string_view SettingsSection = "App";
@@ -80,8 +91,9 @@ Control* Named(Control* control, const char* name) {
   return control;
 }
 
-QPlainTextEdit* NewPane(QWidget* parent, const char* name) {
-  auto* pane = Named(new QPlainTextEdit(parent), name);
+template <typename Pane>
+Pane* NewPane(QWidget* parent, const char* name) {
+  auto* pane = Named(new Pane(parent), name);
   pane->setFont(PaneFont());
   pane->setLineWrapMode(QPlainTextEdit::NoWrap);
   pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -110,6 +122,16 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption
   return box;
 }
 
+// A command of the whole window, its shortcut shown in the context menus.
+QAction* NewAction(QWidget* window, const QString& text, const QKeySequence& shortcut) {
+  auto* action = new QAction(text, window);
+  action->setShortcut(shortcut);
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setShortcutVisibleInContextMenu(true);
+  window->addAction(action);
+  return action;
+}
+
 QLabel* NewLabel(QWidget* parent) {
   auto* label = Named(new QLabel(QStringLiteral("These are painfully slow..."), parent), "Label1");
   label->setGeometry(112, 70, 127, 13);
@@ -120,8 +142,8 @@ QLabel* NewLabel(QWidget* parent) {
 
 TForm1::TForm1(WindowDialogs dialogs, QWidget* parent)
     : QWidget(parent),
-      mIn(NewPane(this, "mIn")),
-      mOut(NewPane(this, "mOut")),
+      mIn(NewPane<QPlainTextEdit>(this, "mIn")),
+      mOut(NewPane<ChangeMarkedPane>(this, "mOut")),
       GroupBox1(NewGroupBox(this)),
       btnParse(NewButton(GroupBox1, "btnParse", QStringLiteral("Parse"), {16, 16})),
       btnOpen(NewButton(GroupBox1, "btnOpen", QStringLiteral("Open"), {16, 47})),
@@ -145,7 +167,13 @@ TForm1::TForm1(WindowDialogs dialogs, QWidget* parent)
                                       {263, 70}, 137, false)),
       cbFixColons(
           NewCheckBox(GroupBox1, "cbFixColons", QStringLiteral("Fiddle with colons"), {431, 70}, 107, false)),
-      OpenDialog1(new TOpenDialog(std::move(dialogs.ChooseFile), this)),
+      OpenDialog1(new TFileDialog(std::move(dialogs.ChooseFile), this, QStringLiteral("OpenDialog1"))),
+      SaveDialog1(new TFileDialog(std::move(dialogs.ChooseSaveFile), this, QStringLiteral("SaveDialog1"))),
+      actOpen(NewAction(this, QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O))),
+      actParse(NewAction(this, QStringLiteral("Parse"), QKeySequence(Qt::Key_F5))),
+      actSaveOutput(NewAction(this, QStringLiteral("Save output as\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S))),
+      actCopyOutput(
+          NewAction(this, QStringLiteral("Copy output"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       showError_(std::move(dialogs.ShowError)),
       inputLines_(*mIn),
       outputPane_(*mOut) {
@@ -170,6 +198,8 @@ void TForm1::ArrangeWindow() {
   layout->addWidget(mIn, 1);
   layout->addWidget(mOut);
   layout->addWidget(GroupBox1);
+  // The layout keeps the window at least as wide as the options need.
+  GroupBox1->setMinimumWidth(GroupBox1->childrenRect().right() + 1 + GroupBoxRightMargin);
   resize(ClientSize);
   move(0, 0);
 }
@@ -195,12 +225,52 @@ void TForm1::ConnectHandlers() {
     connect(box, &QCheckBox::toggled, this, &TForm1::cbAlterHexClick);
   }
   connect(mIn, &QPlainTextEdit::textChanged, this, &TForm1::mInChange);
-  // On the viewports, so that a double-click's word selection does not get in the way.
-  mIn->viewport()->installEventFilter(this);
-  mOut->viewport()->installEventFilter(this);
+  connect(actOpen, &QAction::triggered, btnOpen, &QPushButton::click);
+  connect(actParse, &QAction::triggered, btnParse, &QPushButton::click);
+  connect(actSaveOutput, &QAction::triggered, this, &TForm1::SaveOutputAs);
+  connect(actCopyOutput, &QAction::triggered, this, &TForm1::mOutDblClick);
+  for (QPlainTextEdit* pane : {mIn, static_cast<QPlainTextEdit*>(mOut)}) {
+    pane->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane, &QWidget::customContextMenuRequested, this,
+            [this, pane](QPoint position) { ShowContextMenu(*pane, position); });
+    // On the viewports, so that a double-click's word selection and a file drop's text insertion do not
+    // get in the way.
+    pane->viewport()->installEventFilter(this);
+  }
+}
+
+std::unique_ptr<QMenu> TForm1::CreateContextMenu(QPlainTextEdit& pane, QPoint position) {
+  std::unique_ptr<QMenu> menu(pane.createStandardContextMenu(position));
+  menu->addSeparator();
+  menu->addActions({actOpen, actParse, actSaveOutput, actCopyOutput});
+  return menu;
+}
+
+void TForm1::ShowContextMenu(QPlainTextEdit& pane, QPoint position) {
+  CreateContextMenu(pane, position)->exec(pane.viewport()->mapToGlobal(position));
+}
+
+// A drag that brings local files is taken by the window; any other (text) is left to the pane.
+bool TForm1::DropFile(QEvent* event) {
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QList<QUrl> urls = drop->mimeData()->hasUrls() ? drop->mimeData()->urls() : QList<QUrl>();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
+  drop->acceptProposedAction();
+  if (event->type() == QEvent::Drop) {
+    Guarded([this, &urls] {
+      OpenDialog1->SetFileName(urls.front().toLocalFile());
+      LoadInputFile(OpenDialog1->FileName());
+    });
+  }
+  return true;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool onPane = watched == mIn->viewport() || watched == mOut->viewport();
+  const QEvent::Type type = event->type();
+  if (onPane && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && DropFile(event)) {
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == mIn->viewport()) {
       mInDblClick();
@@ -266,8 +336,10 @@ void TForm1::LoadSettings() {
     box->setChecked(
         registry.ReadSettingBool(SettingsBase, SettingsVersion, ValueName(*box), box->isChecked(), SettingsSection));
   }
-  OpenDialog1->SetFileName(QString::fromStdString(registry.ReadSettingString(
-      SettingsBase, SettingsVersion, ValueName(*OpenDialog1), OpenDialog1->FileName().toStdString(), SettingsSection)));
+  for (TFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
+    dialog->SetFileName(QString::fromStdString(registry.ReadSettingString(
+        SettingsBase, SettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(), SettingsSection)));
+  }
 }
 
 void TForm1::SaveSettings() {
@@ -281,8 +353,10 @@ void TForm1::SaveSettings() {
   for (const QCheckBox* box : StoredCheckBoxes()) {
     registry.WriteSettingBool(SettingsBase, SettingsVersion, ValueName(*box), box->isChecked(), SettingsSection);
   }
-  registry.WriteSettingString(SettingsBase, SettingsVersion, ValueName(*OpenDialog1),
-                              OpenDialog1->FileName().toStdString(), SettingsSection);
+  for (const TFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
+    registry.WriteSettingString(SettingsBase, SettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(),
+                                SettingsSection);
+  }
 }
 
 ConversionOptions TForm1::CurrentOptions() const {
@@ -305,8 +379,10 @@ void TForm1::btnParseClick() {
   Guarded([this] {
     const ConversionOptions options = CurrentOptions();
     const std::optional<LineChange> edit = inputLines_.TakeEdit();
-    outputPane_.Show(conversion_, edit ? conversion_.Update(inputLines_, options, *edit)
-                                       : conversion_.Convert(inputLines_, options));
+    const LineChange change =
+        edit ? conversion_.Update(inputLines_, options, *edit) : conversion_.Convert(inputLines_, options);
+    outputPane_.Show(conversion_, change);
+    MarkChanges(edit, change);
   });
 }
 
@@ -314,6 +390,32 @@ void TForm1::btnOpenClick() {
   Guarded([this] {
     if (OpenDialog1->Execute()) LoadInputFile(OpenDialog1->FileName());
   });
+}
+
+// An output line is marked when it differs from the input line at its index. Past the lines that either
+// edit touched, each line pairs with the same input line as before, shifted alike, when both texts grew
+// or shrank by the same count; otherwise every mark from the first touched line on is made again.
+void TForm1::MarkChanges(const std::optional<LineChange>& edit, LineChange change) {
+  const auto size = static_cast<std::int32_t>(conversion_.size());
+  const auto oldSize = static_cast<std::int32_t>(mOut->MarkCount());
+  std::int32_t first = change.Empty() ? size : change.first;
+  std::int32_t end = change.first + change.newCount;
+  if (!edit || edit->newCount - edit->oldCount != change.newCount - change.oldCount) {
+    first = std::min(first, edit && !edit->Empty() ? edit->first : 0);
+    end = size;
+  } else if (!edit->Empty()) {
+    first = std::min(first, edit->first);
+    end = std::max(change.Empty() ? 0 : end, edit->first + edit->newCount);
+  }
+  first = std::min(first, size);
+  end = std::clamp(end, first, size);
+  const std::int32_t shift = size - oldSize;
+  const auto marked = [this](std::size_t line) {
+    const auto index = static_cast<std::int32_t>(line);
+    return index >= inputLines_.LineCount() || inputLines_.LineAt(index) != conversion_[line];
+  };
+  mOut->ReplaceMarks(static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(first, end - shift) - first),
+                     static_cast<std::size_t>(end - first), marked);
 }
 
 // A file that cannot be read leaves the input as it is; new text is a change of mIn, which converts.
@@ -328,8 +430,41 @@ void TForm1::LoadInputFile(const QString& fileName) {
     ShowError(QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     return;
   }
-  const QString text = DecodeTextFile(bytes);
+  TextFileForm form;
+  const QString text = DecodeTextFile(bytes, form);
+  inputForm_ = form;
+  SaveDialog1->SetFileName(fileName);
   if (text != PaneText(*mIn)) mIn->setPlainText(text);
+}
+
+// The dialog starts beside the opened file, named like it, until a save picks another name.
+void TForm1::SaveOutputAs() {
+  Guarded([this] {
+    if (SaveDialog1->FileName().isEmpty()) SaveDialog1->SetFileName(OpenDialog1->FileName());
+    if (SaveDialog1->Execute()) SaveOutputFile(SaveDialog1->FileName());
+  });
+}
+
+// Written beside the file and renamed over it, so a failed save leaves the old file whole. A symbolic
+// link keeps pointing at the file it names, and a replaced file keeps its permission bits.
+void TForm1::SaveOutputFile(const QString& fileName) {
+  const QFileInfo info(fileName);
+  const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+  const QString failure = QStringLiteral("Cannot save file \"%1\". %2").arg(QDir::toNativeSeparators(fileName));
+  posix::NewFileMode mode;
+  struct stat status {};
+  const QByteArray path = QFile::encodeName(target);
+  if (::stat(path.constData(), &status) == 0) {
+    if (!QFileInfo(target).isWritable()) {
+      ShowError(failure.arg(QString::fromLocal8Bit(std::strerror(EACCES))));
+      return;
+    }
+    mode.permissions = status.st_mode & 07777;
+  }
+  const QByteArray bytes = EncodeTextFile(PaneText(*mOut), inputForm_);
+  const posix::ReplaceResult result = posix::ReplaceFile(
+      path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), mode);
+  if (!result.replaced()) ShowError(failure.arg(QString::fromLocal8Bit(std::strerror(result.error))));
 }
 
 void TForm1::cbAlterHexClick() {
@@ -358,6 +493,7 @@ void TForm1::mInChange() {
 void TForm1::mInDblClick() {
   Guarded([this] {
     mIn->selectAll();
+    if (!QGuiApplication::clipboard()->text().isEmpty()) inputForm_ = {};
     mIn->paste();
     btnParse->click();
   });

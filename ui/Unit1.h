@@ -5,14 +5,21 @@
 // counts as a click on it, so the two case boxes, which keep each other from both being checked,
 // cascade. Any exception that escapes a handler is shown in the error box and the window goes on.
 //
-// The window's outer frame geometry, ten of the option states and the open dialog's file name are
+// The window's outer frame geometry, ten of the option states and the two file dialogs' names are
 // loaded from the per-user settings store when the window is created and saved when it is destroyed.
+//
+// Beyond its definition the window saves the output in the opened file's form, opens a file dropped
+// on either pane, has shortcuts (Ctrl+O, F5, Ctrl+S, Ctrl+Shift+C) that its panes' context menus show,
+// marks the output lines that differ from the input line at the same index, and keeps a minimum size
+// at which every option stays in view.
 #pragma once
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -22,11 +29,14 @@
 #include <QSize>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "conversion/Conversion.h"
 #include "conversion/IncrementalConversion.h"
+#include "ui/ChangeMarkedPane.h"
 #include "ui/PaneText.h"
+#include "ui/TextFileDecoding.h"
 #include "ui/WindowDialogs.h"
 
 namespace declank::ui {
@@ -50,10 +60,14 @@ class TForm1 : public QWidget {
   void mInChange();
   void mInDblClick();
   void mOutDblClick();
+  // Writes the output pane to the file chosen in SaveDialog1, in the form of the opened file.
+  void SaveOutputAs();
+  // A pane's standard context menu with the window's four commands below it.
+  std::unique_ptr<QMenu> CreateContextMenu(QPlainTextEdit& pane, QPoint position);
 
   // The controls, in creation order; each one's objectName is its name here.
   QPlainTextEdit* const mIn;
-  QPlainTextEdit* const mOut;
+  ChangeMarkedPane* const mOut;
   QGroupBox* const GroupBox1;
   QPushButton* const btnParse;
   QPushButton* const btnOpen;
@@ -69,7 +83,13 @@ class TForm1 : public QWidget {
   QLabel* const Label1;
   QCheckBox* const cbStripLineComments;
   QCheckBox* const cbFixColons;
-  TOpenDialog* const OpenDialog1;
+  TFileDialog* const OpenDialog1;
+  TFileDialog* const SaveDialog1;
+  // The commands with shortcuts: Open, Parse, Save output as, Copy output.
+  QAction* const actOpen;
+  QAction* const actParse;
+  QAction* const actSaveOutput;
+  QAction* const actCopyOutput;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +110,10 @@ class TForm1 : public QWidget {
   void ConnectHandlers();
   ConversionOptions CurrentOptions() const;
   void LoadInputFile(const QString& fileName);
+  void SaveOutputFile(const QString& fileName);
+  bool DropFile(QEvent* event);
+  void ShowContextMenu(QPlainTextEdit& pane, QPoint position);
+  void MarkChanges(const std::optional<LineChange>& edit, LineChange change);
   void ShowError(const QString& message);
   template <typename Body>
   void Guarded(Body&& body) noexcept;
@@ -97,6 +121,7 @@ class TForm1 : public QWidget {
   WindowDialogs::ErrorBox showError_;
   // A stored frame size applied before the platform knew the frame's extent; honoured once it does.
   std::optional<QSize> frameSizeToHonour_;
+  TextFileForm inputForm_;  // the opened file's, until a paste replaces the whole input
   PaneLineSource inputLines_;
   IncrementalConversion conversion_;
   OutputPane outputPane_;

@@ -13,20 +13,21 @@ namespace declank::ui {
 
 struct WindowDialogs {
   using ErrorBox = std::function<void(QWidget* parent, const QString& message)>;
-  // Asks for a file to open, starting at `fileName`; nothing when the user cancels.
+  // Asks for a file, starting at `fileName`; nothing when the user cancels.
   using FileChooser = std::function<std::optional<QString>(QWidget* parent, const QString& fileName)>;
 
   ErrorBox ShowError;
-  FileChooser ChooseFile;
+  FileChooser ChooseFile;      // one to open
+  FileChooser ChooseSaveFile;  // one to write
 
-  // QMessageBox::critical and QFileDialog::getOpenFileName.
+  // QMessageBox::critical, QFileDialog::getOpenFileName and QFileDialog::getSaveFileName.
   static WindowDialogs Standard();
 };
 
-// The file-open dialog: it starts at the file name it holds and keeps the one the user confirms.
-class TOpenDialog : public QObject {
+// A file dialog: it starts at the file name it holds and keeps the one the user confirms.
+class TFileDialog : public QObject {
  public:
-  TOpenDialog(WindowDialogs::FileChooser chooser, QWidget* owner);
+  TFileDialog(WindowDialogs::FileChooser chooser, QWidget* owner, const QString& name);
 
   // Shows the dialog; true when the user confirmed a file.
   bool Execute();

@@ -110,6 +110,7 @@ int main(int argc, char* argv[]) {
   declank::ui::WindowDialogs dialogs{
       [](QWidget*, const QString& message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); },
       [](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; },
+      [](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; },
   };
   declank::ui::TForm1 window(std::move(dialogs));
   window.show();

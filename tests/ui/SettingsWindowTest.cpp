@@ -17,6 +17,7 @@ const std::vector<std::string> StoredNames = {
     "FormLeft",   "FormTop",      "FormWidth",  "FormHeight",  "cbTokensToLowerCase",
     "cbTokensToUpperCase", "cbStripSpuriousDPs", "cbAlterHex", "cbAlterOctal", "cbAlterBin",
     "cbAllToHex", "cbTidyText",   "cbFixColons", "cbStripLineComments", "OpenDialog1",
+    "SaveDialog1",
 };
 
 class SettingsWindowTest : public WindowFixture {
@@ -56,7 +57,7 @@ class SettingsWindowTest : public WindowFixture {
   }
 };
 
-TEST_F(SettingsWindowTest, FirstSaveOnAFreshMachineCreatesTheFullKeyWithFifteenValues) {
+TEST_F(SettingsWindowTest, FirstSaveOnAFreshMachineCreatesTheFullKeyWithSixteenValues) {
   NewWindow().reset();
   const RegDocument document = StoredDocument();
   EXPECT_EQ(document.damagedLines, 0u);
@@ -70,6 +71,7 @@ TEST_F(SettingsWindowTest, FirstSaveOnAFreshMachineCreatesTheFullKeyWithFifteenV
   EXPECT_EQ(StoredData("cbTokensToLowerCase"), "\"$FFFFFFFFFFFFFFFF\"");
   EXPECT_EQ(StoredData("cbTokensToUpperCase"), "\"$0000000000000000\"");
   EXPECT_EQ(StoredData("OpenDialog1"), "\"\"");
+  EXPECT_EQ(StoredData("SaveDialog1"), "\"\"");
   EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -91,6 +93,7 @@ TEST_F(SettingsWindowTest, ClosingAndOpeningAgainRestoresGeometryStatesAndFileNa
     window->cbFixColons->click();
     window->cbTabOperands->click();
     window->OpenDialog1->SetFileName("/home/someone/sources/game.asm");
+    window->SaveDialog1->SetFileName("/home/someone/sources/game-declanked.asm");
   }
   EXPECT_EQ(frame.topLeft(), QPoint(100, 50));
   EXPECT_EQ(StoredData("FormLeft"), "\"$0000000000000064\"");
@@ -111,6 +114,8 @@ TEST_F(SettingsWindowTest, ClosingAndOpeningAgainRestoresGeometryStatesAndFileNa
   EXPECT_EQ(window->OpenDialog1->FileName(), "/home/someone/sources/game.asm");
   window->btnOpen->click();
   EXPECT_EQ(dialogStartNames.back(), "/home/someone/sources/game.asm");
+  window->actSaveOutput->trigger();
+  EXPECT_EQ(saveDialogStartNames.back(), "/home/someone/sources/game-declanked.asm");
   EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -37,6 +37,10 @@ class WindowFixture : public ::testing::Test {
           if (throwFromChooser) throw std::runtime_error("chooser broke");
           return chosenFile;
         },
+        [this](QWidget*, const QString& fileName) -> std::optional<QString> {
+          saveDialogStartNames.append(fileName);
+          return chosenSaveFile;
+        },
     };
     return std::make_unique<TForm1>(std::move(dialogs));
   }
@@ -71,6 +75,8 @@ class WindowFixture : public ::testing::Test {
   QStringList errors;
   QStringList dialogStartNames;
   std::optional<QString> chosenFile;
+  QStringList saveDialogStartNames;
+  std::optional<QString> chosenSaveFile;
   bool throwFromChooser = false;
 
  private:

@@ -107,7 +107,7 @@ TEST_F(WindowTest, LaysOutTheBlocksAndOnlyTheInputPaneGrowsInHeight) {
 
 TEST_F(WindowTest, PanesUseAFixedPitchFontWithoutWrapAndTheWindowASmallSansSerif) {
   const auto window = NewWindow();
-  for (const QPlainTextEdit* pane : {window->mIn, window->mOut}) {
+  for (const QPlainTextEdit* pane : std::initializer_list<const QPlainTextEdit*>{window->mIn, window->mOut}) {
     EXPECT_TRUE(QFontInfo(pane->font()).fixedPitch());
     EXPECT_EQ(pane->font().pointSize(), 10);
     EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
