@@ -3,7 +3,13 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <random>
 #include <string_view>
@@ -38,6 +44,27 @@ const std::string DefaultText =
     "\n";
 
 using WindowTest = WindowFixture;
+
+std::vector<int> MarkedLines(const TForm1& window) {
+  std::vector<int> lines;
+  for (int line = 0; line < window.mOut->document()->blockCount(); ++line) {
+    if (window.mOut->IsMarked(line)) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The output lines that differ from the input line at the same index (the input's final empty block is
+// no line).
+std::vector<int> ChangedLines(const TForm1& window) {
+  const QStringList in = PaneText(*window.mIn).split(u'\n');
+  const QStringList out = PaneText(*window.mOut).split(u'\n');
+  std::vector<int> lines;
+  for (int line = 0; line + 1 < out.size(); ++line) {
+    const bool inputLine = line + 1 < in.size() || (line < in.size() && !in[line].isEmpty());
+    if (!inputLine || in[line] != out[line]) lines.push_back(line);
+  }
+  return lines;
+}
 
 struct BoxExpectation {
   const char* name;
@@ -339,7 +366,8 @@ TEST_F(WindowTest, OutputPaneIsTheWholeConversionAfterRandomEditsOfALongInput) {
     }
     ConversionOptions options;
     options.cbTidyText = window->cbTidyText->isChecked();
-    ASSERT_EQ(Text(*window->mOut), ConvertText(Text(*window->mIn), options));
+    ASSERT_EQ(Text(*window->mOut), PaneConversion(Text(*window->mIn), options));
+    ASSERT_EQ(MarkedLines(*window), ChangedLines(*window));
   }
 }
 
@@ -374,6 +402,148 @@ TEST_F(WindowTest, ExceptionInAHandlerIsShownAndTheWindowGoesOn) {
   EXPECT_EQ(errors.front(), "chooser broke");
   EXPECT_EQ(Text(*window->mIn), DefaultText);
   EXPECT_EQ(RunsDuring(*window, [&] { window->btnParse->click(); }), 1);
+}
+
+TEST_F(WindowTest, MarksTheOutputLinesThatDifferFromTheirInputLine) {
+  const auto window = NewWindow();
+  window->mIn->setPlainText("        NOP\n; comment\n    ld a,b\nx\n");
+  EXPECT_EQ(MarkedLines(*window), (std::vector<int>{0}));
+  window->mIn->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(window->mIn, "ret");
+  QTest::keyClick(window->mIn, Qt::Key_Return);
+  EXPECT_EQ(MarkedLines(*window), (std::vector<int>{1}));
+  window->cbTidyText->click();
+  EXPECT_EQ(MarkedLines(*window), (std::vector<int>{1, 3}));
+  window->mIn->clear();
+  EXPECT_EQ(MarkedLines(*window), (std::vector<int>{0}));  // one empty output line for no input line
+}
+
+// A drop with a local file opens it as "Open" does; any other drop is the pane's own (text goes in).
+class DropTest : public WindowFixture {
+ protected:
+  static void Drop(QWidget& target, const QMimeData& data) {
+    const QPoint at(2, 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+  }
+  static void DropFile(QWidget& target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    Drop(target, data);
+  }
+  QTemporaryDir files_;
+};
+
+TEST_F(DropTest, AFileDroppedOnEitherPaneIsOpened) {
+  const auto window = NewWindow();
+  window->show();
+  const QString path = files_.filePath("dropped.asm");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\xEF\xBB\xBFLD A,0x1\r\nRET\r\n");
+  file.close();
+  for (QPlainTextEdit* pane : std::initializer_list<QPlainTextEdit*>{window->mIn, window->mOut}) {
+    SCOPED_TRACE(pane->objectName().toStdString());
+    window->mIn->setPlainText("something else");
+    EXPECT_EQ(RunsDuring(*window, [&] { DropFile(*pane->viewport(), path); }), 1);
+    EXPECT_EQ(Text(*window->mIn), "LD A,0x1\nRET\n");
+    EXPECT_EQ(Text(*window->mOut), "ld a,$01\nret\n");
+    EXPECT_EQ(window->OpenDialog1->FileName(), path);
+    EXPECT_EQ(window->SaveDialog1->FileName(), path);
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(DropTest, AFileThatCannotBeReadShowsTheErrorAndKeepsTheInput) {
+  const auto window = NewWindow();
+  window->show();
+  const QString missing = files_.filePath("missing.asm");
+  EXPECT_EQ(RunsDuring(*window, [&] { DropFile(*window->mIn->viewport(), missing); }), 0);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors.front().contains(missing)) << errors.front().toStdString();
+  EXPECT_EQ(Text(*window->mIn), DefaultText);
+  EXPECT_EQ(window->OpenDialog1->FileName(), missing);
+}
+
+TEST_F(DropTest, DroppedTextIsInsertedAsText) {
+  const auto window = NewWindow();
+  window->show();
+  QMimeData data;
+  data.setText("NOP\n");
+  Drop(*window->mIn->viewport(), data);
+  EXPECT_EQ(Text(*window->mIn), "NOP\n" + DefaultText);
+  EXPECT_EQ(Text(*window->mOut), PaneConversion("NOP\n" + DefaultText, ConversionOptions{}));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(WindowTest, ShortcutsRunTheirCommands) {
+  const auto window = NewWindow();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->mIn->setFocus();
+  EXPECT_EQ(RunsDuring(*window, [&] { QTest::keyClick(window->mIn, Qt::Key_F5); }), 1);
+  QTest::keyClick(window->mIn, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogStartNames.size(), 1);
+  QTest::keyClick(window->mOut, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saveDialogStartNames.size(), 1);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(window->mIn, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), PaneConversion(DefaultText, ConversionOptions{}));
+  EXPECT_EQ(Text(*window->mIn), DefaultText);
+}
+
+TEST_F(WindowTest, ContextMenusOfBothPanesShowTheCommandsWithTheirShortcuts) {
+  const auto window = NewWindow();
+  struct Command {
+    const QAction* action;
+    const char* text;
+    QKeySequence shortcut;
+  };
+  const Command commands[] = {
+      {window->actOpen, "Open\u2026", QKeySequence(QStringLiteral("Ctrl+O"))},
+      {window->actParse, "Parse", QKeySequence(QStringLiteral("F5"))},
+      {window->actSaveOutput, "Save output as\u2026", QKeySequence(QStringLiteral("Ctrl+S"))},
+      {window->actCopyOutput, "Copy output", QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
+  };
+  for (QPlainTextEdit* pane : std::initializer_list<QPlainTextEdit*>{window->mIn, window->mOut}) {
+    SCOPED_TRACE(pane->objectName().toStdString());
+    const std::unique_ptr<QMenu> menu = window->CreateContextMenu(*pane, {});
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 5);
+    EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+      const QAction* action = actions[actions.size() - 4 + static_cast<qsizetype>(i)];
+      EXPECT_EQ(action, commands[i].action);
+      EXPECT_EQ(action->text().toStdString(), commands[i].text);
+      EXPECT_EQ(action->shortcut(), commands[i].shortcut);
+      EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
+    }
+  }
+}
+
+// Shrunk as far as it goes, the window still shows every control of the option box whole.
+TEST_F(WindowTest, AtItsMinimumSizeEveryOptionIsInView) {
+  const auto window = NewWindow();
+  window->show();
+  window->resize(200, 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), window->minimumSize().expandedTo(window->minimumSizeHint()));
+  EXPECT_LT(window->width(), 1068);
+  const QRect box = window->GroupBox1->geometry();
+  EXPECT_TRUE(window->rect().contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+  for (const QWidget* control : window->GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    const QRect inside = window->GroupBox1->rect().adjusted(1, 1, -1, -1);
+    EXPECT_TRUE(inside.contains(control->geometry())) << control->geometry().right() << " in " << inside.right();
+    EXPECT_TRUE(control->isVisible());
+  }
+  EXPECT_GT(window->mIn->height(), 0);
 }
 
 TEST_F(WindowTest, SavesAScreenshotOfTheWindow) {
