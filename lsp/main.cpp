@@ -1,0 +1,17 @@
+// declank-lsp: the formatting language server, over standard input and output.
+#include <iostream>
+
+#include "lsp/Framing.h"
+#include "lsp/Server.h"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  declank::lsp::MessageReader reader(*std::cin.rdbuf());
+  declank::lsp::Server server(std::cout);
+  while (const auto body = reader.Next()) {
+    server.Handle(*body);
+    if (server.Exited()) return server.ExitStatus();
+  }
+  // The client went away without an exit notification.
+  return 1;
+}
