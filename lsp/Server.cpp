@@ -152,9 +152,9 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
 
 Json Server::Formatting(const Json& params, bool range) {
   const std::string& uri = UriOf(params);
+  const LineSpan span = range ? LinesOf(RangeOf(params.at("range"))) : LineSpan{};
   const auto document = documents_.find(uri);
   if (document == documents_.end()) throw RequestError(kRequestFailed, "no open document " + uri);
-  const LineSpan span = range ? LinesOf(RangeOf(params.at("range"))) : LineSpan{};
   const auto options = OptionsForDocument(uri);
   Json edits = Json::array();
   if (const auto* problem = std::get_if<std::string>(&options)) {

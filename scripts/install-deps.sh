@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   pasmo
   emscripten node-acorn nodejs chromium
+  nlohmann-json3-dev neovim pre-commit git
 )
 
 missing=()

@@ -1,0 +1,194 @@
+// The built server, driven by a small client: every message goes in on standard input at once, and the
+// replies are read back from standard output once the server has exited.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "conversion/Conversion.h"
+#include "lsp/Document.h"
+#include "lsp/Framing.h"
+
+namespace declank::lsp {
+namespace {
+
+using Json = nlohmann::json;
+using declank::test::TemporaryDirectory;
+
+std::string Message(const Json& message) { return FrameMessage(message.dump()); }
+
+std::string Request(int id, const std::string& method, const Json& params = Json::object()) {
+  return Message({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+}
+
+std::string Notification(const std::string& method, const Json& params = Json::object()) {
+  return Message({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+}
+
+const std::string kUri = "file:///nowhere/main.asm";
+
+std::string Start() { return Request(1, "initialize", {{"capabilities", Json::object()}}) + Notification("initialized"); }
+std::string Stop() { return Request(99, "shutdown") + Notification("exit"); }
+
+Json Document(const std::string& text) { return {{"textDocument", {{"uri", kUri}, {"languageId", "z80"}, {"version", 1}, {"text", text}}}}; }
+Json FormatParams() { return {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 8}, {"insertSpaces", true}}}}; }
+
+struct Session {
+  int exitStatus;
+  std::vector<Json> replies;
+};
+
+Session RunServer(const std::string& input) {
+  TemporaryDirectory dir;
+  declank::test::WriteFileBytes(dir / "in", input);
+  const auto result = declank::test::RunProgram({DECLANK_LSP_BINARY}, dir / "in", dir / "out");
+  Session session{result.exitStatus, {}};
+  std::stringbuf out(declank::test::ReadFileBytes(dir / "out"));
+  MessageReader reader(out);
+  while (const auto body = reader.Next()) session.replies.push_back(Json::parse(*body));
+  return session;
+}
+
+// The replies less the answers to initialize (id 1) and shutdown (id 99).
+std::vector<Json> Answers(const Session& session) {
+  std::vector<Json> answers;
+  for (const Json& reply : session.replies) {
+    if (reply.value("id", Json()) != 1 && reply.value("id", Json()) != 99) answers.push_back(reply);
+  }
+  return answers;
+}
+
+TEST(LspServer, AdvertisesFormattingAndIncrementalSync) {
+  const Session session = RunServer(Start() + Stop());
+  EXPECT_EQ(session.exitStatus, 0);
+  ASSERT_EQ(session.replies.size(), 2u);
+  const Json& capabilities = session.replies[0]["result"]["capabilities"];
+  EXPECT_EQ(capabilities["documentFormattingProvider"], true);
+  EXPECT_EQ(capabilities["documentRangeFormattingProvider"], true);
+  EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
+  EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
+  EXPECT_EQ(session.replies[1], Json({{"jsonrpc", "2.0"}, {"id", 99}, {"result", nullptr}}));
+}
+
+TEST(LspServer, ExitsWithOneUnlessShutdownCameFirst) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int status;
+  };
+  const Case cases[] = {
+      {"shutdown then exit", Start() + Stop(), 0},
+      {"exit alone", Start() + Notification("exit"), 1},
+      {"exit before initialize", Notification("exit"), 1},
+      {"the input ends", Start(), 1},
+      {"the input ends after shutdown", Start() + Request(99, "shutdown"), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunServer(c.input).exitStatus, c.status) << c.name;
+}
+
+TEST(LspServer, AnswersEveryBadMessageAndReadsOn) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Json id;   // of the error reply
+    int code;  // 0: no reply at all
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::vector<Case> cases = {
+      {"malformed JSON", FrameMessage("{\"id\":2,"), nullptr, -32700},
+      {"not UTF-8", FrameMessage("{\"id\":2,\"method\":\"\xFF\"}"), nullptr, -32700},
+      {"nested beyond reason", FrameMessage(deep), nullptr, -32700},
+      {"an array", FrameMessage("[1,2]"), nullptr, -32600},
+      {"no method", Message({{"jsonrpc", "2.0"}, {"id", 2}}), 2, -32600},
+      {"a method that is no string", Message({{"jsonrpc", "2.0"}, {"id", 2}, {"method", 7}}), 2, -32600},
+      {"an id that is an object", Message({{"id", {{"a", 1}}}, {"method", "shutdown"}}), nullptr, -32600},
+      {"an unknown request", Request(2, "textDocument/hover"), 2, -32601},
+      {"a string id", Message({{"jsonrpc", "2.0"}, {"id", "x"}, {"method", "nope"}}), "x", -32601},
+      {"formatting an unknown document", Request(2, "textDocument/formatting", FormatParams()), 2, -32803},
+      {"formatting without a document", Request(2, "textDocument/formatting", Json::object()), 2, -32602},
+      {"a range that is no range", Request(2, "textDocument/rangeFormatting", {{"textDocument", {{"uri", kUri}}}, {"range", 3}}), 2, -32602},
+      {"initialize again", Request(2, "initialize"), 2, -32600},
+      {"an unknown notification", Notification("workspace/didChangeConfiguration"), nullptr, 0},
+      {"a cancellation", Notification("$/cancelRequest", {{"id", 1}}), nullptr, 0},
+      {"a notification with bad parameters", Notification("textDocument/didOpen", {{"textDocument", 5}}), nullptr, 0},
+      {"a change to an unknown document", Notification("textDocument/didChange", {{"textDocument", {{"uri", kUri}}}, {"contentChanges", Json::array()}}), nullptr, 0},
+      {"a response", Message({{"jsonrpc", "2.0"}, {"id", 5}, {"result", nullptr}}), nullptr, 0},
+      {"a header without a length", "Content-Type: x\r\n\r\n", nullptr, 0},
+      {"an absurd length", "Content-Length: 99999999999999\r\n\r\n{}", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    const Session session = RunServer(Start() + c.bytes + Stop());
+    EXPECT_EQ(session.exitStatus, 0) << c.name;
+    const std::vector<Json> answers = Answers(session);
+    if (c.code == 0) {
+      EXPECT_TRUE(answers.empty()) << c.name << ": " << Json(answers).dump();
+      continue;
+    }
+    ASSERT_EQ(answers.size(), 1u) << c.name << ": " << Json(answers).dump();
+    EXPECT_EQ(answers[0]["id"], c.id) << c.name;
+    EXPECT_EQ(answers[0]["error"]["code"], c.code) << c.name;
+  }
+}
+
+TEST(LspServer, RefusesRequestsBeforeInitializeAndAfterShutdown) {
+  const Session early = RunServer(Request(2, "textDocument/formatting", FormatParams()) + Start() + Stop());
+  ASSERT_EQ(early.replies.size(), 3u);
+  EXPECT_EQ(early.replies[0]["error"]["code"], -32002);
+  const Session late = RunServer(Start() + Request(99, "shutdown") + Request(2, "shutdown") + Notification("exit"));
+  ASSERT_EQ(late.replies.size(), 3u);
+  EXPECT_EQ(late.replies[2]["error"]["code"], -32600);
+  EXPECT_EQ(late.exitStatus, 0);
+}
+
+// Applies the server's edits to the client's copy, as an editor does.
+std::string Applied(std::string text, const Json& edits) {
+  lsp::Document document(std::move(text));
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    const Json& range = (*edit)["range"];
+    document.Replace({{range["start"]["line"], range["start"]["character"]}, {range["end"]["line"], range["end"]["character"]}},
+                     (*edit)["newText"].get<std::string>());
+  }
+  return document.Text();
+}
+
+Json Change(int line, int from, int to, const std::string& text) {
+  return {{"range", {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}}}, {"text", text}};
+}
+
+TEST(LspServer, FormatsTheTextThatTheChangesLeave) {
+  const std::string opened = "; é 日本\r\nLD A,1\r\nnop\r\n";
+  // In UTF-16 units "; é 日本" is 6 long: an edit at 6 lands at its end, not inside "日".
+  const Json changes = Json::array({Change(0, 6, 6, " \xF0\x9D\x84\x9E"), Change(0, 9, 9, "!"), Change(2, 0, 3, "LD B,0x10")});
+  const std::string edited = "; é 日本 \xF0\x9D\x84\x9E!\r\nLD A,1\r\nLD B,0x10\r\n";
+  const Json versioned = {{"uri", kUri}, {"version", 2}};
+  const Session session = RunServer(Start() + Notification("textDocument/didOpen", Document(opened)) +
+                              Notification("textDocument/didChange", {{"textDocument", versioned}, {"contentChanges", changes}}) +
+                              Request(2, "textDocument/formatting", FormatParams()) +
+                              Notification("textDocument/didChange", {{"textDocument", versioned}, {"contentChanges", Json::array({{{"text", "OR A"}}})}}) +
+                              Request(3, "textDocument/formatting", FormatParams()) +
+                              Notification("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}}) +
+                              Request(4, "textDocument/formatting", FormatParams()) + Stop());
+  const std::vector<Json> answers = Answers(session);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(Applied(edited, answers[0]["result"]), ConvertText(edited, ConversionOptions{}));
+  ASSERT_EQ(answers[0]["result"].size(), 1u);
+  EXPECT_EQ(answers[0]["result"][0]["range"]["start"]["line"], 1) << "the unchanged first line is left alone";
+  EXPECT_EQ(Applied("OR A", answers[1]["result"]), "or a");
+  EXPECT_EQ(answers[2]["error"]["code"], -32803);
+}
+
+TEST(LspServer, RangeFormattingTouchesOnlyTheRangesLines) {
+  const std::string text = "LD A,1\nLD B,2\nLD C,3\nLD D,4\n";
+  const Json range = {{"start", {{"line", 1}, {"character", 2}}}, {"end", {{"line", 3}, {"character", 0}}}};
+  const Session session = RunServer(Start() + Notification("textDocument/didOpen", Document(text)) +
+                              Request(2, "textDocument/rangeFormatting", {{"textDocument", {{"uri", kUri}}}, {"range", range}}) + Stop());
+  const std::vector<Json> answers = Answers(session);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(Applied(text, answers[0]["result"]), "LD A,1\nld b,2\nld c,3\nLD D,4\n");
+}
+
+}  // namespace
+}  // namespace declank::lsp
