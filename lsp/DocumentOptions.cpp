@@ -1,5 +1,7 @@
 #include "lsp/DocumentOptions.h"
 
+#include "config/ConfigFinder.h"
+
 namespace declank::lsp {
 namespace {
 
@@ -37,9 +39,16 @@ std::optional<std::filesystem::path> PathOfUri(std::string_view uri) {
   return std::filesystem::path(path);
 }
 
-std::variant<ConversionOptions, std::string> OptionsForDocument(std::string_view uri) {
-  static_cast<void>(uri);
-  return ConversionOptions{};
+std::variant<DocumentSettings, std::string> SettingsForDocument(std::string_view uri) {
+  config::ConfigFinder finder;
+  const std::optional<std::filesystem::path> path = PathOfUri(uri);
+  config::ConfigResult found = path ? finder.ForPath(*path) : finder.ForFolder(".");
+  if (const auto* error = std::get_if<config::ConfigError>(&found)) return error->Message();
+  const config::ConfigFile& file = std::get<config::ConfigFile>(found);
+  DocumentSettings settings;
+  file.settings.ApplyTo(settings.options);
+  settings.excluded = path && file.Excludes(config::AbsoluteNormal(*path));
+  return settings;
 }
 
 }  // namespace declank::lsp

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lexer/Parser.h"
+#include "lexer/LineSource.h"
 
 namespace declank::lsp {
 namespace {

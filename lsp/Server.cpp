@@ -155,15 +155,17 @@ Json Server::Formatting(const Json& params, bool range) {
   const LineSpan span = range ? LinesOf(RangeOf(params.at("range"))) : LineSpan{};
   const auto document = documents_.find(uri);
   if (document == documents_.end()) throw RequestError(kRequestFailed, "no open document " + uri);
-  const auto options = OptionsForDocument(uri);
+  const auto found = SettingsForDocument(uri);
   Json edits = Json::array();
-  if (const auto* problem = std::get_if<std::string>(&options)) {
+  if (const auto* problem = std::get_if<std::string>(&found)) {
     Send({{"jsonrpc", "2.0"},
           {"method", "window/showMessage"},
           {"params", {{"type", kErrorMessage}, {"message", "declank: " + *problem}}}});
     return edits;
   }
-  for (const TextEdit& edit : FormattingEdits(document->second.Text(), std::get<ConversionOptions>(options), span)) {
+  const DocumentSettings& settings = std::get<DocumentSettings>(found);
+  if (settings.excluded) return edits;
+  for (const TextEdit& edit : FormattingEdits(document->second.Text(), settings.options, span)) {
     edits.push_back(ToJson(edit));
   }
   return edits;
