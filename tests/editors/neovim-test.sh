@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Headless Neovim formats each fixture through declank-lsp with its own LSP client: the whole document,
-# a range of lines, and the document after edits past non-ASCII characters. Each written file must be
-# exactly what declank makes of the same text, and a range formatting must change no line outside it.
+# a range of lines, the document after edits past non-ASCII characters, and the document under a
+# declank.toml. Each written file must be exactly what declank makes of the same text in the same
+# place, and a range formatting must change no line outside it.
 # Usage: neovim-test.sh BIN_DIR (the folder of the built declank and declank-lsp).
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
@@ -32,12 +33,18 @@ check() {
 
 for fixture in "$here"/fixtures/*.asm; do
   name="$(basename "$fixture")"
-  mkdir -p "$scratch/whole" "$scratch/range" "$scratch/edit"
+  mkdir -p "$scratch/whole" "$scratch/range" "$scratch/edit" "$scratch/configured"
+  printf 'case = "upper"\ntidy = true\ntab-operands = true\n' >"$scratch/configured/declank.toml"
 
   cp "$fixture" "$scratch/whole/$name"
   DECLANK_MODE=whole format_in_neovim "$scratch/whole/$name" || echo "nvim exited with $? on $name"
   "$bin/declank" "$fixture" >"$scratch/expected"
   check "$name: document formatting" "$scratch/expected" "$scratch/whole/$name"
+
+  cp "$fixture" "$scratch/configured/$name"
+  "$bin/declank" "$scratch/configured/$name" >"$scratch/expected-configured"
+  DECLANK_MODE=whole format_in_neovim "$scratch/configured/$name" || echo "nvim exited with $? on $name"
+  check "$name: document formatting under a declank.toml" "$scratch/expected-configured" "$scratch/configured/$name"
 
   # Lines 2 to 3 (or 2 alone) take declank's lines; every other line stays as it was.
   last=$(awk 'END { print (NR < 3 ? NR : 3) }' "$fixture")

@@ -2,6 +2,7 @@
 // replies are read back from standard output once the server has exited.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -188,6 +189,44 @@ TEST(LspServer, RangeFormattingTouchesOnlyTheRangesLines) {
   const std::vector<Json> answers = Answers(session);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(Applied(text, answers[0]["result"]), "LD A,1\nld b,2\nld c,3\nLD D,4\n");
+}
+
+TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
+  TemporaryDirectory dir;
+  std::filesystem::create_directories(dir / "tidy/sub");
+  std::filesystem::create_directories(dir / "bad");
+  declank::test::WriteFileBytes(dir / "tidy/declank.toml", "case = \"upper\"\nexclude = [\"vendor\"]\n");
+  declank::test::WriteFileBytes(dir / "bad/declank.toml", "tidy = 3\n");
+  const std::string text = "ld a,0x10\n";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string formatted;  // the text after the edits; empty: no edits
+    bool message;           // a window/showMessage comes before the reply
+  };
+  const Case cases[] = {
+      {"no file: the defaults", "plain.asm", "ld a,$10\n", false},
+      {"the nearest file above", "tidy/sub/x%20y.asm", "LD A,$10\n", false},
+      {"an excluded path", "tidy/vendor/lib.asm", "", false},
+      {"a bad file", "bad/main.asm", "", true},
+  };
+  for (const Case& c : cases) {
+    const std::string uri = "file://" + (dir.path() / c.path).string();
+    const std::string input = Start() +
+                              Notification("textDocument/didOpen", {{"textDocument", {{"uri", uri}, {"languageId", "z80"}, {"version", 1}, {"text", text}}}}) +
+                              Request(2, "textDocument/formatting", {{"textDocument", {{"uri", uri}}}, {"options", Json::object()}}) + Stop();
+    const std::vector<Json> answers = Answers(RunServer(input));
+    ASSERT_EQ(answers.size(), c.message ? 2u : 1u) << c.name << ": " << Json(answers).dump();
+    const Json& reply = answers.back();
+    EXPECT_EQ(reply["id"], 2) << c.name;
+    EXPECT_EQ(Applied(text, reply["result"]), c.formatted.empty() ? text : c.formatted) << c.name;
+    if (c.message) {
+      EXPECT_EQ(answers[0]["method"], "window/showMessage") << c.name;
+      EXPECT_EQ(answers[0]["params"]["type"], 1) << c.name;
+      const std::string message = answers[0]["params"]["message"];
+      EXPECT_NE(message.find((dir / "bad/declank.toml").string() + ":1:"), std::string::npos) << message;
+    }
+  }
 }
 
 }  // namespace
