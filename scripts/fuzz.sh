@@ -3,11 +3,12 @@
 # number of seconds (default 60), one process each, starting from the seed corpus in fuzz/corpus/.
 # Prints executions per second and findings per target. New inputs go to build-fuzz/corpus/<target>,
 # findings (crash-, timeout-, oom- files) to build-fuzz/findings/<target>; add each finding to
-# fuzz/corpus/<target>/ once it is fixed, so the corpus replay keeps it fixed. JOBS caps the build.
+# fuzz/corpus/<target>/ once it is fixed, so the corpus replay keeps it fixed. A fuzz/<target>.dict gives
+# that target the words of its input format. JOBS caps the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(convert encoding registry config)
+targets=(convert encoding registry config lsp)
 build=build-fuzz
 instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 
@@ -18,8 +19,10 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t" "$build/logs"
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="../../../fuzz/$t.dict")
   ( cd "$build/findings/$t" &&
-    exec "../../bin/fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    exec "../../bin/fuzz_$t" "${dict[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
       "../../corpus/$t" "../../../fuzz/corpus/$t" ) >"$build/logs/$t.log" 2>&1 &
 done
