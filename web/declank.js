@@ -35,8 +35,9 @@ const OPTION_IDS = [
 const REMEMBERED_IDS = OPTION_IDS.filter((id) => id !== 'cbTabOperands');
 const STORAGE_KEY = 'declank.options';
 
-// Past this a text area no longer answers in time, whatever the engine does; the command line has no limit.
-const MAX_TEXT_BYTES = 32 * 1024 * 1024;
+// A text area lays out all of its text on every change, so past this size the tab would stop answering
+// for many seconds at each keystroke; the command line has no limit.
+const MAX_TEXT_BYTES = 8 * 1024 * 1024;
 const LINE_HEIGHT = 16;  // the panes' CSS line height
 const PANE_INSET = 3;    // border and top padding of a pane
 

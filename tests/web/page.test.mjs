@@ -263,7 +263,7 @@ describe('files', () => {
     await open(binary);
     await page.waitForSelector('#error:not([hidden])');
     assert.match(await page.$eval('#error', (line) => line.textContent), /binary\.bin is not a text file/);
-    const big = writeScratch(scratch, 'big.asm', Buffer.alloc(33 * 1024 * 1024, 'nop\n'));
+    const big = writeScratch(scratch, 'big.asm', Buffer.alloc(9 * 1024 * 1024, 'nop\n'));
     await open(big);
     await page.waitForFunction(() => /too big/.test(document.getElementById('error').textContent));
     assert.equal(await pageText('mIn'), 'nop\n');
