@@ -133,9 +133,16 @@ function encodeForSave(text) {
   }
 }
 
+let converterFailed = false;
+
 function showError(message) {
   errorLine.textContent = message;
   errorLine.hidden = false;
+}
+
+// A refused file's message stays until the next file or edit; a converter that did not start stays said.
+function clearError() {
+  if (!converterFailed) errorLine.hidden = true;
 }
 
 async function openFile(file) {
@@ -155,7 +162,7 @@ async function openFile(file) {
     showError(`${file.name} is not a text file (it holds a NUL byte); nothing was opened.`);
     return;
   }
-  errorLine.hidden = true;
+  clearError();
   form = { encoding: decoded.encoding, lineBreak: decoded.lineBreak, oddByte: decoded.oddByte, name: file.name };
   if (mIn.value !== decoded.text) {
     mIn.value = decoded.text;
@@ -280,6 +287,7 @@ function paintMarks() {
 worker.onmessage = ({ data }) => {
   if (data.kind === 'ready') return;
   if (data.kind === 'failed') {
+    converterFailed = true;
     showError(`The converter could not start: the WebAssembly module did not load (${data.error}).`);
     setStatus('error', 'No converter');
     return;
@@ -302,6 +310,7 @@ worker.onmessage = ({ data }) => {
 
 worker.onerror = (event) => {
   event.preventDefault();
+  converterFailed = true;
   showError(`The converter could not start: ${event.message || 'its worker did not load'}.`);
   setStatus('error', 'No converter');
 };
@@ -315,7 +324,10 @@ for (const id of OPTION_IDS) {
     convert();
   });
 }
-mIn.addEventListener('input', convert);
+mIn.addEventListener('input', () => {
+  clearError();
+  convert();
+});
 mOut.addEventListener('input', () => { shownOutput = null; });
 mOut.addEventListener('scroll', paintMarks);
 window.addEventListener('resize', paintMarks);

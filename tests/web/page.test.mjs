@@ -267,6 +267,8 @@ describe('files', () => {
     await open(big);
     await page.waitForFunction(() => /too big/.test(document.getElementById('error').textContent));
     assert.equal(await pageText('mIn'), 'nop\n');
+    await page.type('#mIn', 'x');
+    assert.equal(await page.$eval('#error', (line) => line.hidden), true);
   });
 });
 
