@@ -6,7 +6,9 @@
 //   its own three-byte sequence (WTF-8); an odd trailing byte b becomes the code point U+110000 + b, which
 //   lies beyond Unicode and so never stands for a real character, and comes back as that byte.
 // - Anything else (8-bit text of some code page): each byte b becomes the character U+00b, so every byte
-//   counts as one character and comes back unchanged.
+//   counts as one character and comes back unchanged. The window's Open reads such a file as
+//   Windows-1252 instead, because it shows the text to a person; the command line writes files back, and
+//   no code page it could guess would give back every byte of every other one, so it assumes none.
 #pragma once
 
 #include <string>

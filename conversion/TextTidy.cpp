@@ -325,7 +325,7 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
       if (const std::size_t marker = CommentMarkerAt(pos)) return OpenComment(pos, marker);
       return EnterCode(pos);
     case CodeBlanks:
-      if (c == ' ' || c == '\t') return SpanOf(TidyIn, pos, kBlanksAndTabs);
+      if (IsBlank(c)) return SpanOf(TidyIn, pos, kBlanksAndTabs);
       TidyState = Code;
       [[fallthrough]];
     case Code:

@@ -340,7 +340,7 @@ void Lexer::ScanPercent() {
     return;
   }
   std::uint32_t value = 0;
-  for (char c = At(LPos); c == '0' || c == '1' || c == ' ' || c == '\t'; c = At(LPos)) {
+  for (char c = At(LPos); c == '0' || c == '1' || text::IsBlank(c); c = At(LPos)) {
     if (c == '0' || c == '1') {
       AppendBuilt(c);
       INumWide = INumWide || (value >> 31) != 0;

@@ -13,6 +13,7 @@
 #include "lexer/Common.h"
 #include "lexer/LineSource.h"
 #include "lexer/Tokens.h"
+#include "text/Chars.h"
 
 namespace declank {
 
@@ -37,7 +38,7 @@ class Lexer : public TLexPos {
   // item of its own, and returns how many there were: a fast way through indentation.
   std::int32_t SkipBlankRun() {
     const std::int32_t start = LPos;
-    while (LPos <= LEnd && (lTxt[LPos - 1] == ' ' || lTxt[LPos - 1] == '\t')) ++LPos;
+    while (LPos <= LEnd && text::IsBlank(lTxt[LPos - 1])) ++LPos;
     return LPos - start;
   }
 

@@ -8,7 +8,7 @@ packages=(
   libcli11-dev libtomlplusplus-dev diffutils patch time bc
   help2man dpkg-dev file
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   pasmo
   emscripten node-acorn nodejs chromium
   nlohmann-json3-dev neovim pre-commit git

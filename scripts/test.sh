@@ -8,6 +8,10 @@ bash scripts/install-deps.sh
 bash scripts/build.sh release
 export QT_QPA_PLATFORM=offscreen
 ctest --preset release
+# The window's picture, kept as a build artifact when the window is built.
+if [ -x build/bin/declank-window-screenshot ]; then
+  build/bin/declank-window-screenshot build/tests/ui/declank-window.png
+fi
 bash scripts/test-web.sh
 bash scripts/build.sh asan
 ctest --preset asan

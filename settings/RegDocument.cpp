@@ -13,10 +13,10 @@ namespace {
 using text::HexDigitValue;
 using text::IsBlank;
 
-constexpr std::string_view HeaderLine = "Windows Registry Editor Version 5.00";
-constexpr std::string_view OldHeaderLine = "REGEDIT4";
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view Utf16LeBom = "\xFF\xFE";
+constexpr std::string_view kHeaderLine = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kOldHeaderLine = "REGEDIT4";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -64,8 +64,8 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
 }
 
 std::string FileTextAsUtf8(std::string_view bytes) {
-  if (bytes.starts_with(Utf16LeBom)) return Utf16LeToUtf8(bytes.substr(Utf16LeBom.size()), false);
-  if (bytes.starts_with(Utf8Bom)) bytes.remove_prefix(Utf8Bom.size());
+  if (bytes.starts_with(kUtf16LeBom)) return Utf16LeToUtf8(bytes.substr(kUtf16LeBom.size()), false);
+  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
   return std::string(bytes);
 }
 
@@ -169,7 +169,7 @@ bool IsValidSectionPath(std::string_view path) {
   }
 }
 
-bool IsHeader(std::string_view line) { return line == HeaderLine || line == OldHeaderLine; }
+bool IsHeader(std::string_view line) { return line == kHeaderLine || line == kOldHeaderLine; }
 
 // A path that starts with `prefix` at a component boundary.
 bool IsBelowOrAt(std::string_view path, std::string_view prefix) {
@@ -226,7 +226,7 @@ private:
     const std::string_view path = line.ends_with(']') ? line.substr(1, line.size() - 2) : std::string_view{};
     if (!IsValidSectionPath(path)) {
       ++document_.damagedLines;
-      current_ = NoSection;
+      current_ = kNoSection;
       return;
     }
     const auto [entry, added] = sectionIndex_.try_emplace(LowerAscii(path), document_.sections.size());
@@ -249,7 +249,7 @@ private:
       return;
     }
     const std::string data = TakeData(TrimBlanks(rest.substr(1)));
-    if (current_ == NoSection || !IsValidData(data)) {
+    if (current_ == kNoSection || !IsValidData(data)) {
       ++document_.damagedLines;
       return;
     }
@@ -285,11 +285,11 @@ private:
     }
   }
 
-  static constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
 
   const std::vector<std::string_view>& lines_;
   std::size_t next_ = 0;
-  std::size_t current_ = NoSection;
+  std::size_t current_ = kNoSection;
   RegDocument document_;
   std::unordered_map<std::string, std::size_t> sectionIndex_;
   std::unordered_map<std::string, std::size_t> valueIndex_;
@@ -365,7 +365,7 @@ RegDocument ParseRegistryText(std::string_view fileBytes) {
 }
 
 std::string FormatRegistryText(const RegDocument& document) {
-  std::string text(HeaderLine);
+  std::string text(kHeaderLine);
   text += "\n\n";
   for (const RegSection& section : document.sections) {
     text.append("[").append(section.path).append("]\n");

@@ -20,10 +20,10 @@ namespace declank {
 
 namespace {
 
-constexpr std::string_view CurrentUserRoot = "HKEY_CURRENT_USER";
-constexpr mode_t PrivateFileMode = 0600;
-constexpr mode_t PrivateDirectoryMode = 0700;
-constexpr int MaxDamagedCopies = 1000;
+constexpr std::string_view kCurrentUserRoot = "HKEY_CURRENT_USER";
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr mode_t kPrivateDirectoryMode = 0700;
+constexpr int kMaxDamagedCopies = 1000;
 
 // Takes the errno value, read by the caller at the moment of the failure.
 [[noreturn]] void ThrowSystemError(int error, std::string_view what, const std::filesystem::path& path) {
@@ -50,7 +50,7 @@ void ProvidePrivateDirectory(const std::filesystem::path& directory) {
     prefix /= component;
     struct stat status {};
     if (::stat(prefix.c_str(), &status) == 0) continue;
-    if (::mkdir(prefix.c_str(), PrivateDirectoryMode) != 0) {
+    if (::mkdir(prefix.c_str(), kPrivateDirectoryMode) != 0) {
       const int error = errno;
       if (error != EEXIST) ThrowSystemError(error, "cannot create directory", prefix);
     }
@@ -71,7 +71,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 class StoreLock {
 public:
   explicit StoreLock(const std::filesystem::path& file)
-      : fd_(::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, PrivateFileMode)) {
+      : fd_(::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kPrivateFileMode)) {
     if (!fd_.valid()) ThrowSystemError(errno, "cannot open the lock file of", file);
     while (::flock(fd_.get(), LOCK_EX) != 0) {
       const int error = errno;
@@ -103,7 +103,7 @@ std::string_view ReplaceStepText(posix::ReplaceResult::Step step) {
 // is always wholly old or wholly new.
 void ReplaceFile(const std::filesystem::path& file, std::string_view text) {
   posix::NewFileMode mode;
-  mode.permissions = PrivateFileMode;
+  mode.permissions = kPrivateFileMode;
   const posix::ReplaceResult result = posix::ReplaceFile(file.string(), text, mode);
   if (result.step != posix::ReplaceResult::Step::Done) {
     ThrowSystemError(result.error, ReplaceStepText(result.step), file);
@@ -112,9 +112,9 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view text) {
 
 // Keeps the bytes of a damaged store under the first free name of registry.reg.bad, .bad2, .bad3...
 void KeepDamagedCopy(const std::filesystem::path& file, std::string_view bytes) {
-  for (int number = 1; number <= MaxDamagedCopies; ++number) {
+  for (int number = 1; number <= kMaxDamagedCopies; ++number) {
     const std::filesystem::path copy = WithSuffix(file, number == 1 ? ".bad" : ".bad" + std::to_string(number));
-    posix::Descriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PrivateFileMode));
+    posix::Descriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode));
     if (!fd.valid()) {
       const int error = errno;
       if (error == EEXIST) continue;
@@ -140,7 +140,7 @@ void ChangeStore(const std::filesystem::path& file, const std::function<bool(Reg
 }
 
 std::string SectionPathOf(std::string_view keyPath) {
-  std::string path(CurrentUserRoot);
+  std::string path(kCurrentUserRoot);
   if (!keyPath.empty()) path.append("\\").append(keyPath);
   return path;
 }

@@ -2,6 +2,9 @@
 // the byte-order mark (UTF-8, UTF-16 LE or BE); a file without one is UTF-8 when it is valid UTF-8, else
 // Windows-1252, the code page that old DOS and Windows sources were written in. Every line break (CR LF,
 // LF, lone CR) becomes "\n" in the pane, and the file's first one is the break it is written with.
+// The command line reads such bytes one character each instead: it rewrites files in place, many at a
+// time, and must give back every byte whatever the code page; the window shows the text to a person, for
+// whom Windows-1252 is the likely page.
 #pragma once
 
 #include <QByteArrayView>

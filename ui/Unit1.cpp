@@ -219,6 +219,9 @@ void TForm1::ConnectHandlers() {
   connect(btnOpen, &QPushButton::clicked, this, &TForm1::btnOpenClick);
   connect(cbTokensToLowerCase, &QCheckBox::toggled, this, &TForm1::cbTokensToLowerCaseClick);
   connect(cbTokensToUpperCase, &QCheckBox::toggled, this, &TForm1::cbTokensToUpperCaseClick);
+  // The colons box has always answered with the upper-case box's handler. Besides converting again, that
+  // handler reapplies the case interlock, which then changes nothing: the two case handlers never leave
+  // both case boxes checked, so the colons box stays out of the interlock in effect.
   connect(cbFixColons, &QCheckBox::toggled, this, &TForm1::cbTokensToUpperCaseClick);
   for (QCheckBox* box : {cbAlterHex, cbAlterOctal, cbTidyText, cbStripSpuriousDPs, cbAlterBin, cbAllToHex,
                          cbTabOperands, cbStripLineComments}) {

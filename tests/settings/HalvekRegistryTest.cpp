@@ -13,22 +13,22 @@
 namespace declank {
 namespace {
 
-constexpr std::string_view Version = "v1.00";
-constexpr std::string_view Section = "App";
-constexpr std::int64_t Sentinel = 4711;
+constexpr std::string_view kVersion = "v1.00";
+constexpr std::string_view kSection = "App";
+constexpr std::int64_t kSentinel = 4711;
 
 TEST(SettingsKeyTest, BuildsTheFourKeysOfTheProgram) {
-  EXPECT_EQ(FullSettingsKey(SettingsBase, Version, Section), "software\\Halvek\\Declank Z80\\_v1.00\\_users\\App");
-  EXPECT_EQ(SectionSettingsKey(SettingsBase, Section), "software\\Halvek\\Declank Z80\\_users\\App");
-  EXPECT_EQ(VersionSettingsKey(SettingsBase, Version), "software\\Halvek\\Declank Z80\\_v1.00");
+  EXPECT_EQ(FullSettingsKey(SettingsBase, kVersion, kSection), "software\\Halvek\\Declank Z80\\_v1.00\\_users\\App");
+  EXPECT_EQ(SectionSettingsKey(SettingsBase, kSection), "software\\Halvek\\Declank Z80\\_users\\App");
+  EXPECT_EQ(VersionSettingsKey(SettingsBase, kVersion), "software\\Halvek\\Declank Z80\\_v1.00");
 }
 
 TEST(SettingsKeyTest, EmptyPartsAreLeftOutAndAnEmptyBaseIsReplaced) {
-  EXPECT_EQ(FullSettingsKey("", Version, Section), "software\\dummy\\dummy\\_v1.00\\_users\\App");
-  EXPECT_EQ(SectionSettingsKey("", Section), "software\\dummy\\dummy\\_users\\App");
-  EXPECT_EQ(VersionSettingsKey("", Version), "software\\dummy\\dummy\\_v1.00");
-  EXPECT_EQ(FullSettingsKey(SettingsBase, "", Section), "software\\Halvek\\Declank Z80\\_users\\App");
-  EXPECT_EQ(FullSettingsKey(SettingsBase, Version, ""), "software\\Halvek\\Declank Z80\\_v1.00");
+  EXPECT_EQ(FullSettingsKey("", kVersion, kSection), "software\\dummy\\dummy\\_v1.00\\_users\\App");
+  EXPECT_EQ(SectionSettingsKey("", kSection), "software\\dummy\\dummy\\_users\\App");
+  EXPECT_EQ(VersionSettingsKey("", kVersion), "software\\dummy\\dummy\\_v1.00");
+  EXPECT_EQ(FullSettingsKey(SettingsBase, "", kSection), "software\\Halvek\\Declank Z80\\_users\\App");
+  EXPECT_EQ(FullSettingsKey(SettingsBase, kVersion, ""), "software\\Halvek\\Declank Z80\\_v1.00");
   EXPECT_EQ(FullSettingsKey("", "", ""), "software\\dummy\\dummy");
 }
 
@@ -50,17 +50,17 @@ protected:
 };
 
 TEST_F(HalvekRegistryTest, MissingValuesGiveTheDefault) {
-  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, "OpenDialog1", "none", Section), "none");
-  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, Version, "FormLeft", Sentinel, Section), Sentinel);
-  EXPECT_TRUE(registry_.ReadSettingBool(SettingsBase, Version, "cbAlterHex", true, Section));
-  EXPECT_FALSE(registry_.ReadSettingBool(SettingsBase, Version, "cbAlterHex", false, Section));
+  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, "OpenDialog1", "none", kSection), "none");
+  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, kVersion, "FormLeft", kSentinel, kSection), kSentinel);
+  EXPECT_TRUE(registry_.ReadSettingBool(SettingsBase, kVersion, "cbAlterHex", true, kSection));
+  EXPECT_FALSE(registry_.ReadSettingBool(SettingsBase, kVersion, "cbAlterHex", false, kSection));
   EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
 TEST_F(HalvekRegistryTest, WritesGoUnderTheFullKeyOnly) {
-  registry_.WriteSettingInt(SettingsBase, Version, "FormLeft", -8, Section);
-  registry_.WriteSettingBool(SettingsBase, Version, "cbAlterHex", true, Section);
-  registry_.WriteSettingString(SettingsBase, Version, "OpenDialog1", "/src/a.asm", Section);
+  registry_.WriteSettingInt(SettingsBase, kVersion, "FormLeft", -8, kSection);
+  registry_.WriteSettingBool(SettingsBase, kVersion, "cbAlterHex", true, kSection);
+  registry_.WriteSettingString(SettingsBase, kVersion, "OpenDialog1", "/src/a.asm", kSection);
   EXPECT_EQ(ReadBytes(File()),
             "Windows Registry Editor Version 5.00\n\n"
             "[HKEY_CURRENT_USER\\software\\Halvek\\Declank Z80\\_v1.00\\_users\\App]\n"
@@ -72,27 +72,27 @@ TEST_F(HalvekRegistryTest, WritesGoUnderTheFullKeyOnly) {
 TEST_F(HalvekRegistryTest, IntegersAndBooleansReadBackUnchanged) {
   for (const std::int64_t value : {std::int64_t{0}, std::int64_t{100}, std::int64_t{-8},
                                    std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
-    registry_.WriteSettingInt(SettingsBase, Version, "FormLeft", value, Section);
-    EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, Version, "FormLeft", Sentinel, Section), value);
+    registry_.WriteSettingInt(SettingsBase, kVersion, "FormLeft", value, kSection);
+    EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, kVersion, "FormLeft", kSentinel, kSection), value);
   }
   for (const bool value : {true, false}) {
-    registry_.WriteSettingBool(SettingsBase, Version, "cbTidyText", value, Section);
-    EXPECT_EQ(registry_.ReadSettingBool(SettingsBase, Version, "cbTidyText", !value, Section), value);
+    registry_.WriteSettingBool(SettingsBase, kVersion, "cbTidyText", value, kSection);
+    EXPECT_EQ(registry_.ReadSettingBool(SettingsBase, kVersion, "cbTidyText", !value, kSection), value);
   }
 }
 
 TEST_F(HalvekRegistryTest, FallsBackThroughSectionVersionAndBaseKeys) {
-  StoreUnder(SectionSettingsKey(SettingsBase, Section), "OnlyInSection", "section");
-  StoreUnder(VersionSettingsKey(SettingsBase, Version), "OnlyInVersion", "version");
+  StoreUnder(SectionSettingsKey(SettingsBase, kSection), "OnlyInSection", "section");
+  StoreUnder(VersionSettingsKey(SettingsBase, kVersion), "OnlyInVersion", "version");
   StoreUnder(SettingsBase, "OnlyInBase", "base");
-  for (const std::string& key : {SectionSettingsKey(SettingsBase, Section), VersionSettingsKey(SettingsBase, Version),
+  for (const std::string& key : {SectionSettingsKey(SettingsBase, kSection), VersionSettingsKey(SettingsBase, kVersion),
                                  std::string(SettingsBase)}) {
     StoreUnder(key, "Everywhere", "fallback " + key);
   }
-  StoreUnder(FullSettingsKey(SettingsBase, Version, Section), "Everywhere", "full");
+  StoreUnder(FullSettingsKey(SettingsBase, kVersion, kSection), "Everywhere", "full");
 
   const auto read = [&](std::string_view name) {
-    return registry_.ReadSettingString(SettingsBase, Version, name, "default", Section);
+    return registry_.ReadSettingString(SettingsBase, kVersion, name, "default", kSection);
   };
   EXPECT_EQ(read("OnlyInSection"), "section");
   EXPECT_EQ(read("OnlyInVersion"), "version");
@@ -103,31 +103,31 @@ TEST_F(HalvekRegistryTest, FallsBackThroughSectionVersionAndBaseKeys) {
 
 TEST_F(HalvekRegistryTest, SectionKeyWinsOverVersionAndVersionOverBase) {
   StoreUnder(SettingsBase, "Left", "base");
-  StoreUnder(VersionSettingsKey(SettingsBase, Version), "Left", "version");
-  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, "Left", "", Section), "version");
-  StoreUnder(SectionSettingsKey(SettingsBase, Section), "Left", "section");
-  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, "Left", "", Section), "section");
+  StoreUnder(VersionSettingsKey(SettingsBase, kVersion), "Left", "version");
+  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, "Left", "", kSection), "version");
+  StoreUnder(SectionSettingsKey(SettingsBase, kSection), "Left", "section");
+  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, "Left", "", kSection), "section");
 }
 
 TEST_F(HalvekRegistryTest, AnEmptyValueCountsAsFound) {
-  StoreUnder(FullSettingsKey(SettingsBase, Version, Section), "OpenDialog1", "");
+  StoreUnder(FullSettingsKey(SettingsBase, kVersion, kSection), "OpenDialog1", "");
   StoreUnder(SettingsBase, "OpenDialog1", "from the base key");
-  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, "OpenDialog1", "default", Section), "");
-  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, Version, "OpenDialog1", Sentinel, Section), Sentinel);
+  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, "OpenDialog1", "default", kSection), "");
+  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, kVersion, "OpenDialog1", kSentinel, kSection), kSentinel);
 }
 
 TEST_F(HalvekRegistryTest, AnEmptyBaseWritesUnderTheStandInAndFallsBackToTheRoot) {
-  registry_.WriteSettingString("", Version, "Name", "stand-in", Section);
-  EXPECT_EQ(registry_.ReadSettingString("software\\dummy\\dummy", Version, "Name", "", Section), "stand-in");
+  registry_.WriteSettingString("", kVersion, "Name", "stand-in", kSection);
+  EXPECT_EQ(registry_.ReadSettingString("software\\dummy\\dummy", kVersion, "Name", "", kSection), "stand-in");
   StoreUnder("", "RootValue", "root");
-  EXPECT_EQ(registry_.ReadSettingString("", Version, "RootValue", "default", Section), "root");
+  EXPECT_EQ(registry_.ReadSettingString("", kVersion, "RootValue", "default", kSection), "root");
 }
 
 TEST_F(HalvekRegistryTest, KeyPathsAndValueNamesIgnoreCase) {
-  registry_.WriteSettingInt(SettingsBase, Version, "FormLeft", 12, Section);
-  EXPECT_EQ(registry_.ReadSettingInt("SOFTWARE\\halvek\\DECLANK z80", "V1.00", "formleft", Sentinel, "app"), 12);
+  registry_.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 12, kSection);
+  EXPECT_EQ(registry_.ReadSettingInt("SOFTWARE\\halvek\\DECLANK z80", "V1.00", "formleft", kSentinel, "app"), 12);
   registry_.WriteSettingInt("SOFTWARE\\halvek\\DECLANK z80", "V1.00", "FORMLEFT", 13, "app");
-  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, Version, "FormLeft", Sentinel, Section), 13);
+  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, kVersion, "FormLeft", kSentinel, kSection), 13);
   EXPECT_EQ(ParseRegistryText(ReadBytes(File())).sections.size(), 1u);
 }
 
@@ -150,27 +150,27 @@ TEST_F(HalvekRegistryTest, IntegerReadsParseOrFallBack) {
       {"0X1f", 31},
       {"$ff", 255},
       {"-$8", -8},
-      {"abc", Sentinel},
-      {"", Sentinel},
-      {"$", Sentinel},
-      {"0x", Sentinel},
-      {"-", Sentinel},
-      {"12x", Sentinel},
-      {"42 ", Sentinel},
-      {"$1G", Sentinel},
-      {"$10000000000000000", Sentinel},
+      {"abc", kSentinel},
+      {"", kSentinel},
+      {"$", kSentinel},
+      {"0x", kSentinel},
+      {"-", kSentinel},
+      {"12x", kSentinel},
+      {"42 ", kSentinel},
+      {"$1G", kSentinel},
+      {"$10000000000000000", kSentinel},
       {"$0FFFFFFFFFFFFFFFF", -1},
       {"$00000000000000000001", 1},
       {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-      {"9223372036854775808", Sentinel},
+      {"9223372036854775808", kSentinel},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
-      {"-9223372036854775809", Sentinel},
-      {"99999999999999999999", Sentinel},
+      {"-9223372036854775809", kSentinel},
+      {"99999999999999999999", kSentinel},
   };
   for (const IntRead& read : reads) {
     SCOPED_TRACE(std::string("stored \"") + std::string(read.stored) + "\"");
-    registry_.WriteSettingString(SettingsBase, Version, "FormLeft", read.stored, Section);
-    EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, Version, "FormLeft", Sentinel, Section), read.expected);
+    registry_.WriteSettingString(SettingsBase, kVersion, "FormLeft", read.stored, kSection);
+    EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, kVersion, "FormLeft", kSentinel, kSection), read.expected);
   }
 }
 
@@ -188,8 +188,8 @@ TEST_F(HalvekRegistryTest, BooleanReadsAreTrueForEveryNonZeroNumber) {
   };
   for (const BoolRead& read : reads) {
     SCOPED_TRACE(std::string("stored \"") + std::string(read.stored) + "\"");
-    registry_.WriteSettingString(SettingsBase, Version, "cbAlterHex", read.stored, Section);
-    EXPECT_EQ(registry_.ReadSettingBool(SettingsBase, Version, "cbAlterHex", read.defaultValue, Section),
+    registry_.WriteSettingString(SettingsBase, kVersion, "cbAlterHex", read.stored, kSection);
+    EXPECT_EQ(registry_.ReadSettingBool(SettingsBase, kVersion, "cbAlterHex", read.defaultValue, kSection),
               read.expected);
   }
 }
@@ -200,21 +200,21 @@ TEST_F(HalvekRegistryTest, AValueOfAnotherTypeFailsAStringReadOnly) {
              "[HKEY_CURRENT_USER\\software\\Halvek\\Declank Z80\\_v1.00\\_users\\App]\n"
              "\"FormLeft\"=dword:00000001\n"
              "\"OpenDialog1\"=hex:41,00\n");
-  EXPECT_THROW(registry_.ReadSettingString(SettingsBase, Version, "FormLeft", "", Section), RegistryError);
-  EXPECT_THROW(registry_.ReadSettingString(SettingsBase, Version, "OpenDialog1", "", Section), RegistryError);
-  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, Version, "FormLeft", Sentinel, Section), Sentinel);
-  EXPECT_TRUE(registry_.ReadSettingBool(SettingsBase, Version, "FormLeft", true, Section));
+  EXPECT_THROW(registry_.ReadSettingString(SettingsBase, kVersion, "FormLeft", "", kSection), RegistryError);
+  EXPECT_THROW(registry_.ReadSettingString(SettingsBase, kVersion, "OpenDialog1", "", kSection), RegistryError);
+  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, kVersion, "FormLeft", kSentinel, kSection), kSentinel);
+  EXPECT_TRUE(registry_.ReadSettingBool(SettingsBase, kVersion, "FormLeft", true, kSection));
 }
 
 TEST_F(HalvekRegistryTest, AStoreThatCannotBeWrittenIsReportedAndReadsStillFallBack) {
   WriteBytes(Root() / "config", "a file where the directory should be");
-  EXPECT_THROW(registry_.WriteSettingInt(SettingsBase, Version, "FormLeft", 1, Section), RegistryError);
-  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, Version, "FormLeft", Sentinel, Section), Sentinel);
-  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, "OpenDialog1", "none", Section), "none");
+  EXPECT_THROW(registry_.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 1, kSection), RegistryError);
+  EXPECT_EQ(registry_.ReadSettingInt(SettingsBase, kVersion, "FormLeft", kSentinel, kSection), kSentinel);
+  EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, "OpenDialog1", "none", kSection), "none");
 }
 
 TEST_F(HalvekRegistryTest, AKeyPathThatNamesNoKeySkipsTheWrite) {
-  registry_.WriteSettingString("software\\\\broken", Version, "Name", "value", Section);
+  registry_.WriteSettingString("software\\\\broken", kVersion, "Name", "value", kSection);
   EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
@@ -225,10 +225,10 @@ TEST_F(HalvekRegistryTest, NamesAndStringsRoundTripWithTheirEscapes) {
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    registry_.WriteSettingString(SettingsBase, Version, "Value", text, Section);
-    EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, "Value", "default", Section), text);
-    registry_.WriteSettingString(SettingsBase, Version, text, "named", Section);
-    EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, text, "default", Section), "named");
+    registry_.WriteSettingString(SettingsBase, kVersion, "Value", text, kSection);
+    EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, "Value", "default", kSection), text);
+    registry_.WriteSettingString(SettingsBase, kVersion, text, "named", kSection);
+    EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, text, "default", kSection), "named");
   }
   const RegDocument document = ParseRegistryText(ReadBytes(File()));
   EXPECT_EQ(document.damagedLines, 0u);
@@ -237,18 +237,18 @@ TEST_F(HalvekRegistryTest, NamesAndStringsRoundTripWithTheirEscapes) {
 
 TEST_F(HalvekRegistryTest, StringsWithLineBreaksRoundTripAsStringBytes) {
   for (const std::string text : {"two\nlines\r\n", "\n", "Gr\xC3\xBC\xC3\x9F" "e\n\xF0\x9F\x98\x80"}) {
-    registry_.WriteSettingString(SettingsBase, Version, "OpenDialog1", text, Section);
-    EXPECT_EQ(registry_.ReadSettingString(SettingsBase, Version, "OpenDialog1", "default", Section), text);
+    registry_.WriteSettingString(SettingsBase, kVersion, "OpenDialog1", text, kSection);
+    EXPECT_EQ(registry_.ReadSettingString(SettingsBase, kVersion, "OpenDialog1", "default", kSection), text);
   }
   EXPECT_EQ(ParseRegistryText(ReadBytes(File())).damagedLines, 0u);
 }
 
 TEST_F(HalvekRegistryTest, AValueNameWithALineBreakIsRefused) {
-  EXPECT_THROW(registry_.WriteSettingString(SettingsBase, Version, "two\nlines", "x", Section), RegistryError);
+  EXPECT_THROW(registry_.WriteSettingString(SettingsBase, kVersion, "two\nlines", "x", kSection), RegistryError);
 }
 
 TEST_F(HalvekRegistryTest, BackslashesAndQuotesAreEscapedInTheFile) {
-  registry_.WriteSettingString(SettingsBase, Version, "a\"b\\c", "C:\\x\\\"y\".asm", Section);
+  registry_.WriteSettingString(SettingsBase, kVersion, "a\"b\\c", "C:\\x\\\"y\".asm", kSection);
   EXPECT_NE(ReadBytes(File()).find("\"a\\\"b\\\\c\"=\"C:\\\\x\\\\\\\"y\\\".asm\"\n"), std::string::npos);
 }
 

@@ -8,7 +8,7 @@
 namespace declank {
 namespace {
 
-constexpr std::string_view Header = "Windows Registry Editor Version 5.00\n\n";
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00\n\n";
 
 std::string DataOf(const RegDocument& document, std::string_view path, std::string_view name) {
   const RegSection* section = document.FindSection(path);
@@ -17,7 +17,7 @@ std::string DataOf(const RegDocument& document, std::string_view path, std::stri
 }
 
 TEST(RegDocumentTest, AnExportInTheEditorsFormatWritesBackAsItStands) {
-  const std::string text = std::string(Header) +
+  const std::string text = std::string(kHeader) +
                            "[HKEY_CURRENT_USER\\Software\\Halvek]\n"
                            "@=\"unnamed\"\n"
                            "\"Count\"=dword:0000002a\n"
@@ -37,7 +37,7 @@ TEST(RegDocumentTest, AnExportInTheEditorsFormatWritesBackAsItStands) {
 }
 
 TEST(RegDocumentTest, ReadsUtf16LittleEndianWithAByteOrderMarkAndUtf8WithOrWithoutOne) {
-  const std::string text = std::string(Header) + "[HKEY_CURRENT_USER\\k]\r\n\"Name\"=\"Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80\"\r\n";
+  const std::string text = std::string(kHeader) + "[HKEY_CURRENT_USER\\k]\r\n\"Name\"=\"Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80\"\r\n";
   std::string utf16 = "\xFF\xFE";
   const std::u16string units = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\k]\r\n"
                                u"\"Name\"=\"Gr\u00FC\u00DFe \U0001F600\"\r\n";
@@ -54,7 +54,7 @@ TEST(RegDocumentTest, ReadsUtf16LittleEndianWithAByteOrderMarkAndUtf8WithOrWitho
 }
 
 TEST(RegDocumentTest, DamagedLinesAreCountedAndLeftOut) {
-  const std::string text = std::string(Header) +
+  const std::string text = std::string(kHeader) +
                            "\"Orphan\"=\"before any section\"\n"
                            "[HKEY_CURRENT_USER\\k]\n"
                            "\"Good\"=\"kept\"\n"
@@ -91,7 +91,7 @@ TEST(RegDocumentTest, AMissingHeaderIsADamagedLineButTheRestIsRead) {
 }
 
 TEST(RegDocumentTest, RepeatedSectionsAndValuesMergeWithTheLaterValueWinning) {
-  const RegDocument document = ParseRegistryText(std::string(Header) +
+  const RegDocument document = ParseRegistryText(std::string(kHeader) +
                                                  "[HKEY_CURRENT_USER\\Key]\n\"A\"=\"1\"\n\"B\"=\"2\"\n"
                                                  "; a comment\n"
                                                  "[hkey_current_user\\KEY]\n\"a\"=\"3\"\n");
@@ -103,7 +103,7 @@ TEST(RegDocumentTest, RepeatedSectionsAndValuesMergeWithTheLaterValueWinning) {
 }
 
 TEST(RegDocumentTest, AKeyExistsThroughASectionBelowIt) {
-  const RegDocument document = ParseRegistryText(std::string(Header) + "[HKEY_CURRENT_USER\\a\\b\\c]\n");
+  const RegDocument document = ParseRegistryText(std::string(kHeader) + "[HKEY_CURRENT_USER\\a\\b\\c]\n");
   EXPECT_TRUE(document.HasKey("HKEY_CURRENT_USER\\a"));
   EXPECT_TRUE(document.HasKey("hkey_current_user\\A\\B"));
   EXPECT_TRUE(document.HasKey("HKEY_CURRENT_USER\\a\\b\\c"));
@@ -112,7 +112,7 @@ TEST(RegDocumentTest, AKeyExistsThroughASectionBelowIt) {
 }
 
 TEST(RegDocumentTest, ANewSectionIsSpelledLikeTheAncestorsThatExist) {
-  RegDocument document = ParseRegistryText(std::string(Header) + "[HKEY_CURRENT_USER\\Software\\HALVEK\\Old]\n");
+  RegDocument document = ParseRegistryText(std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\\HALVEK\\Old]\n");
   EXPECT_EQ(document.ProvideSection("hkey_current_user\\software\\halvek\\New\\Sub").path,
             "HKEY_CURRENT_USER\\Software\\HALVEK\\New\\Sub");
   EXPECT_EQ(document.ProvideSection("HKEY_CURRENT_USER\\SOFTWARE\\halvek\\new").path,

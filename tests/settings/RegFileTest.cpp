@@ -16,8 +16,8 @@
 namespace declank {
 namespace {
 
-constexpr std::string_view Version = "v1.00";
-constexpr std::string_view Section = "App";
+constexpr std::string_view kVersion = "v1.00";
+constexpr std::string_view kSection = "App";
 
 mode_t PermissionsOf(const std::filesystem::path& path) {
   struct stat status {};
@@ -86,7 +86,7 @@ TEST_F(RegFileTest, AKeyKeepsTheSpellingItWasCreatedWith) {
   RegFile hive(File());
   HalvekRegistry registry(hive);
   hive.CreateKey("SOFTWARE\\halvek\\DECLANK Z80")->WriteString("Base", "1");
-  registry.WriteSettingInt(SettingsBase, Version, "FormLeft", 1, Section);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 1, kSection);
   const RegDocument document = ParseRegistryText(ReadBytes(File()));
   ASSERT_EQ(document.sections.size(), 2u);
   EXPECT_EQ(document.sections[1].path, "HKEY_CURRENT_USER\\SOFTWARE\\halvek\\DECLANK Z80\\_v1.00\\_users\\App");
@@ -105,9 +105,9 @@ TEST_F(RegFileTest, ValuesOfOtherTypesAndOtherKeysAreKeptWhenTheFileIsRewritten)
   WriteBytes(File(), "Windows Registry Editor Version 5.00\n\n" + others);
   RegFile hive(File());
   HalvekRegistry registry(hive);
-  registry.WriteSettingInt(SettingsBase, Version, "Count", 7, "Other");
+  registry.WriteSettingInt(SettingsBase, kVersion, "Count", 7, "Other");
   EXPECT_NE(ReadBytes(File()).find(others), std::string::npos);
-  EXPECT_THROW(hive.OpenKey(FullSettingsKey(SettingsBase, Version, Section))->ReadString("Expand"), RegistryError);
+  EXPECT_THROW(hive.OpenKey(FullSettingsKey(SettingsBase, kVersion, kSection))->ReadString("Expand"), RegistryError);
 }
 
 TEST_F(RegFileTest, AKeySeesItsSnapshotAndItsOwnWrites) {
@@ -134,13 +134,13 @@ TEST_F(RegFileTest, AUtf16ExportIsReadAndRewrittenAsUtf8) {
   RegFile hive(File());
   HalvekRegistry registry(hive);
   const std::string fileName = "C:\\Quellen\\Gr\xC3\xBC\xC3\x9F" "e.asm";
-  EXPECT_EQ(registry.ReadSettingString(SettingsBase, Version, "OpenDialog1", "", Section), fileName);
-  registry.WriteSettingBool(SettingsBase, Version, "cbAlterHex", true, Section);
+  EXPECT_EQ(registry.ReadSettingString(SettingsBase, kVersion, "OpenDialog1", "", kSection), fileName);
+  registry.WriteSettingBool(SettingsBase, kVersion, "cbAlterHex", true, kSection);
   EXPECT_NE(ReadBytes(File()).find("\"OpenDialog1\"=\"C:\\\\Quellen\\\\Gr\xC3\xBC\xC3\x9F" "e.asm\"\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(File().string() + ".bad"));
 }
 
-constexpr std::string_view DamagedText = "Windows Registry Editor Version 5.00\n\n"
+constexpr std::string_view kDamagedText = "Windows Registry Editor Version 5.00\n\n"
                                          "[HKEY_CURRENT_USER\\software\\Halvek\\Declank Z80\\_v1.00\\_users\\App]\n"
                                          "\"FormLeft\"=\"$0000000000000010\"\n"
                                          "\"FormTop\"=\"$00000000\x01\xFF garbage\n"
@@ -150,29 +150,29 @@ constexpr std::string_view DamagedText = "Windows Registry Editor Version 5.00\n
                                          "\"FormWidth\"=\"$0000000000000100\"\n";
 
 TEST_F(RegFileTest, ADamagedFileKeepsItsGoodValuesAndIsKeptAsideOnItsFirstRewrite) {
-  WriteBytes(File(), DamagedText);
+  WriteBytes(File(), kDamagedText);
   RegFile hive(File());
   HalvekRegistry registry(hive);
-  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, Version, "FormLeft", 0, Section), 16);
-  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, Version, "FormTop", 77, Section), 77);
-  EXPECT_TRUE(registry.ReadSettingBool(SettingsBase, Version, "cbAlterHex", false, Section));
-  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, Version, "FormWidth", 99, Section), 99);
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormLeft", 0, kSection), 16);
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormTop", 77, kSection), 77);
+  EXPECT_TRUE(registry.ReadSettingBool(SettingsBase, kVersion, "cbAlterHex", false, kSection));
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormWidth", 99, kSection), 99);
   EXPECT_FALSE(std::filesystem::exists(File().string() + ".bad"));
 
-  registry.WriteSettingInt(SettingsBase, Version, "FormHeight", 300, Section);
-  EXPECT_EQ(ReadBytes(File().string() + ".bad"), DamagedText);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormHeight", 300, kSection);
+  EXPECT_EQ(ReadBytes(File().string() + ".bad"), kDamagedText);
   EXPECT_EQ(PermissionsOf(File().string() + ".bad"), 0600u);
   const RegDocument rewritten = ParseRegistryText(ReadBytes(File()));
   EXPECT_EQ(rewritten.damagedLines, 0u);
-  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, Version, "FormLeft", 0, Section), 16);
-  EXPECT_TRUE(registry.ReadSettingBool(SettingsBase, Version, "cbAlterHex", false, Section));
-  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, Version, "FormHeight", 0, Section), 300);
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormLeft", 0, kSection), 16);
+  EXPECT_TRUE(registry.ReadSettingBool(SettingsBase, kVersion, "cbAlterHex", false, kSection));
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormHeight", 0, kSection), 300);
 
-  registry.WriteSettingInt(SettingsBase, Version, "FormHeight", 301, Section);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormHeight", 301, kSection);
   EXPECT_FALSE(std::filesystem::exists(File().string() + ".bad2"));
   WriteBytes(File(), "damaged again\n");
-  registry.WriteSettingInt(SettingsBase, Version, "FormHeight", 302, Section);
-  EXPECT_EQ(ReadBytes(File().string() + ".bad"), DamagedText);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormHeight", 302, kSection);
+  EXPECT_EQ(ReadBytes(File().string() + ".bad"), kDamagedText);
   EXPECT_EQ(ReadBytes(File().string() + ".bad2"), "damaged again\n");
 }
 
@@ -182,10 +182,10 @@ TEST_F(RegFileTest, ArbitraryBytesInTheFileNeverBreakReadsOrWrites) {
   WriteBytes(File(), bytes);
   RegFile hive(File());
   HalvekRegistry registry(hive);
-  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, Version, "FormLeft", 5, Section), 5);
-  EXPECT_EQ(registry.ReadSettingString(SettingsBase, Version, "OpenDialog1", "none", Section), "none");
-  registry.WriteSettingInt(SettingsBase, Version, "FormLeft", 6, Section);
-  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, Version, "FormLeft", 5, Section), 6);
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormLeft", 5, kSection), 5);
+  EXPECT_EQ(registry.ReadSettingString(SettingsBase, kVersion, "OpenDialog1", "none", kSection), "none");
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 6, kSection);
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormLeft", 5, kSection), 6);
   EXPECT_EQ(ReadBytes(File().string() + ".bad"), bytes);
 }
 
@@ -209,7 +209,7 @@ TEST_F(RegFileTest, TwoProcessesWritingAtOnceLoseNothing) {
       HalvekRegistry registry(hive);
       try {
         for (int i = 0; i < writes; ++i) {
-          registry.WriteSettingInt(SettingsBase, Version, prefix + std::to_string(i), i, Section);
+          registry.WriteSettingInt(SettingsBase, kVersion, prefix + std::to_string(i), i, kSection);
         }
       } catch (const std::exception&) {
         ::_exit(1);
@@ -226,7 +226,7 @@ TEST_F(RegFileTest, TwoProcessesWritingAtOnceLoseNothing) {
     if (!std::filesystem::exists(File())) return;
     const RegDocument document = ParseRegistryText(ReadBytes(File()));
     ASSERT_EQ(document.damagedLines, 0u);
-    const RegSection* section = document.FindSection("HKEY_CURRENT_USER\\" + FullSettingsKey(SettingsBase, Version, Section));
+    const RegSection* section = document.FindSection("HKEY_CURRENT_USER\\" + FullSettingsKey(SettingsBase, kVersion, kSection));
     for (std::size_t w = 0; w < prefixes.size(); ++w) {
       int present = 0;
       while (section != nullptr && section->FindValue(prefixes[w] + std::to_string(present)) != nullptr) ++present;

@@ -546,12 +546,5 @@ TEST_F(WindowTest, AtItsMinimumSizeEveryOptionIsInView) {
   EXPECT_GT(window->mIn->height(), 0);
 }
 
-TEST_F(WindowTest, SavesAScreenshotOfTheWindow) {
-  const auto window = NewWindow();
-  window->show();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(window->grab().save(QStringLiteral(DECLANK_SCREENSHOT)));
-}
-
 }  // namespace
 }  // namespace declank::ui
