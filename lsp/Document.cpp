@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Unicode.h"
+
 namespace declank::lsp {
 namespace {
 
@@ -10,19 +12,10 @@ struct Utf8Character {
   std::size_t units;
 };
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The character at the start of `text` (not empty): its byte length and its UTF-16 code units.
+// The character at the start of `text` (not empty): its byte length and its UTF-16 code units. A byte
+// that starts no well-formed sequence counts as one unit, as in the tidy layout's columns.
 Utf8Character CharacterAt(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t bytes = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) bytes = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) bytes = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) bytes = 4;
-  if (bytes > text.size()) return {1, 1};
-  for (std::size_t i = 1; i < bytes; ++i) {
-    if (!IsContinuation(static_cast<unsigned char>(text[i]))) return {1, 1};
-  }
+  const std::size_t bytes = text::Utf8CharLength(text, 0);
   return {bytes, bytes == 4 ? 2u : 1u};
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "text/Chars.h"
+
 namespace declank::lsp {
 namespace {
 
@@ -21,8 +23,8 @@ LengthField ReadLengthField(std::string_view line, std::size_t& length) {
                                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   if (found == line.end()) return LengthField::Absent;
   std::string_view value = line.substr(static_cast<std::size_t>(found - line.begin()) + kLengthName.size());
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  while (!value.empty() && text::IsBlank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && text::IsBlank(value.back())) value.remove_suffix(1);
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
   const bool good = error == std::errc() && end == value.data() + value.size() && !value.empty() &&
                     length <= kMaxContentLength;
