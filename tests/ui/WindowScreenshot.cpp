@@ -1,5 +1,6 @@
-// Saves a picture of the window as it first opens, kept with the build's artifacts. It is no test: a
-// picture has nothing to assert. Run it with QT_QPA_PLATFORM=offscreen where there is no display.
+// Saves a picture of the window as it first opens, and one beside it (named with "-minimum") of the
+// window shrunk to its minimum size, kept with the build's artifacts. It is no test: a picture has
+// nothing to assert. Run it with QT_QPA_PLATFORM=offscreen where there is no display.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -21,8 +22,17 @@ int main(int argc, char* argv[]) {
   declank::ui::TForm1 window;
   window.show();
   QCoreApplication::processEvents();
-  if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
+  const QString picture = QString::fromLocal8Bit(argv[1]);
+  if (!window.grab().save(picture)) {
     std::fprintf(stderr, "declank-window-screenshot: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  window.resize(1, 1);
+  QCoreApplication::processEvents();
+  QString minimum = picture;
+  minimum.insert(picture.endsWith(QStringLiteral(".png")) ? picture.size() - 4 : picture.size(), QStringLiteral("-minimum"));
+  if (!window.grab().save(minimum, "PNG")) {
+    std::fprintf(stderr, "declank-window-screenshot: cannot write %s\n", qPrintable(minimum));
     return 1;
   }
   return 0;
