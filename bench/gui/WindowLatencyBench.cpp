@@ -1,6 +1,7 @@
 // Latency of the window: characters typed one at a time into the middle of a 100,000-line input (about
 // 3 MB), with "Tidy Text Layout" off and on, and clicks on a case box with a 20,000-line input; for each
-// the median and the worst time from the event to the repainted window. Runs offscreen unless
+// the median and the worst time from the event to the repainted window, and the processor time the
+// window's thread spent on it (which a busy machine does not inflate). Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise, with a settings directory of its own, so that it neither needs a
 // display nor touches the user's settings.
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +30,27 @@ constexpr std::string_view Typed = "ld a,(ix+0x12) ; typed at the keyboard, 50 c
 static_assert(Typed.size() == 50);
 
 using Clock = std::chrono::steady_clock;
+
+// Wall-clock time and this thread's processor time.
+struct Times {
+  Clock::duration wall;
+  Clock::duration cpu;
+};
+
+Clock::duration ThreadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(now.tv_sec) +
+                                                     std::chrono::nanoseconds(now.tv_nsec));
+}
+
+template <typename Action>
+Times Measure(Action&& action) {
+  const auto wall = Clock::now();
+  const auto cpu = ThreadCpuTime();
+  action();
+  return {Clock::now() - wall, ThreadCpuTime() - cpu};
+}
 
 std::string FirstLines(std::size_t count) {
   for (std::size_t bytes = count * 32;; bytes *= 2) {
@@ -48,22 +72,30 @@ double Milliseconds(Clock::duration duration) {
 
 // The key press and release of one character, then everything the window does before it is idle again:
 // the conversion runs inside the press, the repaint of both panes right after it.
-Clock::duration TypeOne(QWidget& target, char character) {
+Times TypeOne(QWidget& target, char character) {
   const QString text(QChar::fromLatin1(character));
   const int key = character == ' ' ? Qt::Key_Space : QKeySequence(text)[0].key();
-  const auto start = Clock::now();
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(&target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(&target, &release);
-  QCoreApplication::processEvents();
-  return Clock::now() - start;
+  return Measure([&] {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &release);
+    QCoreApplication::processEvents();
+  });
 }
 
-void Report(const char* what, std::vector<Clock::duration> times) {
-  std::sort(times.begin(), times.end());
-  std::printf("%-46s median %8.2f ms   worst %8.2f ms   (%zu runs)\n", what, Milliseconds(times[times.size() / 2]),
-              Milliseconds(times.back()), times.size());
+void Report(const char* what, const std::vector<Times>& times) {
+  std::vector<Clock::duration> wall;
+  std::vector<Clock::duration> cpu;
+  for (const Times& time : times) {
+    wall.push_back(time.wall);
+    cpu.push_back(time.cpu);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  std::printf("%-38s median %7.2f ms  worst %7.2f ms  (processor %7.2f / %7.2f ms)  %zu runs\n", what,
+              Milliseconds(wall[wall.size() / 2]), Milliseconds(wall.back()), Milliseconds(cpu[cpu.size() / 2]),
+              Milliseconds(cpu.back()), times.size());
   std::fflush(stdout);
 }
 
@@ -82,19 +114,19 @@ void TypeInTheMiddle(declank::ui::TForm1& window, std::size_t lines, const char*
   cursor.movePosition(QTextCursor::EndOfBlock);
   window.mIn->setTextCursor(cursor);
   QCoreApplication::processEvents();
-  std::vector<Clock::duration> keystrokes;
+  std::vector<Times> keystrokes;
   for (const char character : Typed) keystrokes.push_back(TypeOne(*window.mIn, character));
   Report(what, keystrokes);
 }
 
 // A case click changes nearly every line: the whole output pane is rewritten.
 void ClickTheCaseBox(declank::ui::TForm1& window) {
-  std::vector<Clock::duration> clicks;
+  std::vector<Times> clicks;
   for (int i = 0; i < 10; ++i) {
-    const auto start = Clock::now();
-    window.cbTokensToUpperCase->click();
-    QCoreApplication::processEvents();
-    clicks.push_back(Clock::now() - start);
+    clicks.push_back(Measure([&] {
+      window.cbTokensToUpperCase->click();
+      QCoreApplication::processEvents();
+    }));
   }
   Report("case box click, 20,000 lines", clicks);
 }
