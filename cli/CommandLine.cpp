@@ -292,9 +292,8 @@ class CommandLineParser {
                     "its exclude patterns and in messages (default: none)")
         ->type_name("PATH")
         ->group("Files");
-    jobs_ = app_.add_option("-j,--jobs", jobsText_,
-                            "convert N files at a time (default: the number of cores, " + std::to_string(options_.jobs) +
-                                ")")
+    // The count stays out of the text: the manual page is made from it on the build machine.
+    jobs_ = app_.add_option("-j,--jobs", jobsText_, "convert N files at a time (default: the number of cores)")
                 ->type_name("N")
                 ->group("Files");
   }
