@@ -1,5 +1,6 @@
-// declank-bench-engine: converts one large generated input (32 MB) with ConvertText under several option
-// sets and reports the throughput (counter "MB", 10^6 bytes a second). The PeakMemory cases report how much
+// declank-bench-engine: converts two large generated inputs (32 MB each) with ConvertText under several
+// option sets and reports the throughput (counter "MB", 10^6 bytes a second): Convert on the mixed input
+// (every construct alike, LF), ConvertReal on the shape of people's sources (comment-heavy, CR LF). The PeakMemory cases report how much
 // resident memory one conversion adds on top of its input, as a multiple of the input size.
 // The engine is single-threaded; pin the run to one core: taskset -c 2 build/bin/declank-bench-engine
 #include <benchmark/benchmark.h>
@@ -19,6 +20,12 @@ constexpr std::size_t kInputBytes = 32u << 20;
 
 const std::string& Input() {
   static const std::string text = declank::test::GenerateZ80Source(kInputBytes);
+  return text;
+}
+
+const std::string& RealInput() {
+  static const std::string text =
+      declank::test::GenerateZ80Source(kInputBytes, 1, declank::test::SourceShape::RealSource);
   return text;
 }
 
@@ -60,8 +67,7 @@ declank::ConversionOptions Verbatim() {
   return options;
 }
 
-void Convert(benchmark::State& state, const declank::ConversionOptions options) {
-  const std::string& input = Input();
+void ConvertInput(benchmark::State& state, const std::string& input, const declank::ConversionOptions& options) {
   std::size_t outputBytes = 0;
   for (auto _ : state) {
     std::string output = declank::ConvertText(input, options);
@@ -73,6 +79,14 @@ void Convert(benchmark::State& state, const declank::ConversionOptions options) 
   state.counters["MB"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
                                             benchmark::Counter::kIsRate);
   state.counters["out/in"] = static_cast<double>(outputBytes) / bytes;
+}
+
+void Convert(benchmark::State& state, const declank::ConversionOptions options) {
+  ConvertInput(state, Input(), options);
+}
+
+void ConvertReal(benchmark::State& state, const declank::ConversionOptions options) {
+  ConvertInput(state, RealInput(), options);
 }
 
 // Linux keeps the process's resident peak ("VmHWM"); writing "5" to clear_refs lowers it to the
@@ -124,6 +138,11 @@ BENCHMARK_CAPTURE(Convert, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(Convert, TidyOnly, TidyOnly())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, ColonsAndComments, ColonsAndComments())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, Verbatim, Verbatim())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertReal, Initial, Initial())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertReal, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertReal, TidyOnly, TidyOnly())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertReal, ColonsAndComments, ColonsAndComments())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertReal, Verbatim, Verbatim())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemory, Initial, Initial())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(PeakMemory, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -252,5 +252,28 @@ TEST(GeneratorTest, WholeLfLinesOfAboutTheAskedSize) {
   EXPECT_EQ(test::GenerateZ80Source(0), "");
 }
 
+// The real-source shape breaks every line with CR LF and is mostly comment.
+TEST(GeneratorTest, RealSourceShapeHasCrLfLinesAndMostlyComments) {
+  const std::string text = test::GenerateZ80Source(kInputBytes, 1, test::SourceShape::RealSource);
+  std::size_t lf = 0;
+  std::size_t crlf = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') continue;
+    ++lf;
+    if (i > 0 && text[i - 1] == '\r') ++crlf;
+  }
+  EXPECT_EQ(lf, crlf);
+  EXPECT_EQ(text.compare(text.size() - 2, 2, "\r\n"), 0);
+  std::size_t commentBytes = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\r', start);
+    const std::size_t semicolon = text.find(';', start);
+    if (semicolon < end) commentBytes += end - semicolon;
+    start = end + 2;
+  }
+  EXPECT_GT(commentBytes * 100, text.size() * 35);
+  EXPECT_NE(text, test::GenerateZ80Source(kInputBytes, 1));
+}
+
 }  // namespace
 }  // namespace declank

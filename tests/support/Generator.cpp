@@ -74,19 +74,65 @@ constexpr std::string_view kByteDirectives[] = {"db", "db", "defb", "defm", "byt
 constexpr std::string_view kWordDirectives[] = {"dw", "dw", "defw", "word"};
 constexpr std::string_view kIndents[] = {"\t", "\t", "\t", "\t\t", "        ", "    ", "  ", " "};
 constexpr std::string_view kCommentGaps[] = {"\t", "\t\t", " ", "   ", "\t\t\t"};
+// People's sources indent with tabs and line their comments up in a column.
+constexpr std::string_view kRealIndents[] = {"\t", "\t", "\t", "\t\t", "        "};
+constexpr std::string_view kRealCommentGaps[] = {"\t\t", "\t\t\t", "\t\t\t\t", "\t\t", "            "};
+constexpr std::string_view kBanners[] = {
+    ";------------------------------------------------------------------------------",
+    ";******************************************************************************",
+    ";==============================================================================",
+    ";",
+};
 
 // Writes one program, line by line, into one buffer.
 class SourceWriter {
  public:
-  explicit SourceWriter(std::uint32_t seed) : rng_(seed) {}
+  SourceWriter(std::uint32_t seed, SourceShape shape) : rng_(seed), real_(shape == SourceShape::RealSource) {}
 
   std::string Generate(std::size_t approxBytes) {
     out_.reserve(approxBytes + 512);
-    while (out_.size() < approxBytes) Statement();
+    while (out_.size() < approxBytes) {
+      if (real_) {
+        RealStatement();
+      } else {
+        Statement();
+      }
+    }
     return std::move(out_);
   }
 
  private:
+  // Comments outweigh code: whole-line comments and banners between routines, a comment behind most
+  // instructions, few data tables and little conditional assembly.
+  void RealStatement() {
+    ChooseCaseForLine();
+    const std::uint32_t roll = rng_.Below(1000);
+    if (roll < 70) {
+      EndLine();
+    } else if (roll < 140) {
+      WholeLineComment();
+    } else if (roll < 150) {
+      Text(rng_.Pick(Words(kBanners)));
+      EndLine();
+    } else if (roll < 245) {
+      LabelLine();
+    } else if (roll < 285) {
+      LabelledInstruction();
+    } else if (roll < 420) {
+      DataLine();
+    } else if (roll < 460) {
+      EquateLine();
+    } else if (roll < 464) {
+      OrgLine();
+    } else if (roll < 470) {
+      ConditionalBlock();
+    } else if (roll < 473) {
+      MacroBlock();
+    } else {
+      InstructionLine();
+    }
+  }
+
   void Statement() {
     ChooseCaseForLine();
     const std::uint32_t roll = rng_.Below(1000);
@@ -115,6 +161,10 @@ class SourceWriter {
 
   // Most stretches of a file keep one case; a few lines break the habit.
   void ChooseCaseForLine() {
+    if (real_) {
+      lineCase_ = rng_.Percent(1) ? KeywordCase::Upper : KeywordCase::Lower;
+      return;
+    }
     if (rng_.Percent(3)) sectionCase_ = static_cast<KeywordCase>(rng_.Below(3));
     lineCase_ = rng_.Percent(6) ? static_cast<KeywordCase>(rng_.Below(3)) : sectionCase_;
   }
@@ -130,8 +180,8 @@ class SourceWriter {
   void Text(std::string_view text) { out_.append(text); }
   void Char(char c) { out_.push_back(c); }
 
-  void EndLine() { out_.push_back('\n'); }
-  void Indent() { Text(rng_.Pick(Words(kIndents))); }
+  void EndLine() { Text(real_ ? "\r\n" : "\n"); }
+  void Indent() { Text(rng_.Pick(real_ ? Words(kRealIndents) : Words(kIndents))); }
   void OperandGap() { Char(rng_.Percent(80) ? ' ' : '\t'); }
 
   void CommentText() {
@@ -139,10 +189,14 @@ class SourceWriter {
   }
 
   void MaybeTrailingComment() {
-    if (!rng_.Percent(70)) return;
-    Text(rng_.Pick(Words(kCommentGaps)));
-    Text(rng_.Percent(85) ? "; " : "// ");
+    if (!rng_.Percent(real_ ? 75 : 70)) return;
+    Text(rng_.Pick(real_ ? Words(kRealCommentGaps) : Words(kCommentGaps)));
+    Text(real_ || rng_.Percent(85) ? "; " : "// ");
     CommentText();
+    if (real_ && rng_.Percent(10)) {
+      Text(", ");
+      CommentText();
+    }
   }
 
   void WholeLineComment() {
@@ -151,7 +205,7 @@ class SourceWriter {
       Text("; ");
     } else if (style < 8) {
       Text(";;; ");
-    } else if (style < 9) {
+    } else if (style < 9 && !real_) {
       Text("// ");
     } else {
       Indent();
@@ -485,7 +539,7 @@ class SourceWriter {
 
   void ByteList() {
     Directive(rng_.Pick(Words(kByteDirectives)));
-    const std::uint32_t count = rng_.Percent(10) ? 8 + rng_.Below(9) : 1 + rng_.Below(4);
+    const std::uint32_t count = rng_.Percent(real_ ? 40 : 10) ? 8 + rng_.Below(9) : 1 + rng_.Below(4);
     for (std::uint32_t i = 0; i < count; ++i) {
       if (i > 0) Char(',');
       Byte();
@@ -598,6 +652,7 @@ class SourceWriter {
   }
 
   Random rng_;
+  bool real_;
   std::string out_;
   KeywordCase sectionCase_ = KeywordCase::Lower;
   KeywordCase lineCase_ = KeywordCase::Lower;
@@ -605,8 +660,8 @@ class SourceWriter {
 
 }  // namespace
 
-std::string GenerateZ80Source(std::size_t approxBytes, std::uint32_t seed) {
-  return SourceWriter(seed).Generate(approxBytes);
+std::string GenerateZ80Source(std::size_t approxBytes, std::uint32_t seed, SourceShape shape) {
+  return SourceWriter(seed, shape).Generate(approxBytes);
 }
 
 }  // namespace declank::test

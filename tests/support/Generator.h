@@ -11,8 +11,13 @@
 
 namespace declank::test {
 
-// About `approxBytes` of source (whole lines, LF breaks, ending with one); the same seed gives the same
+// Mixed: every notation and construct in about equal measure, LF breaks. RealSource: the proportions of
+// sources written by people (about 45 % comment bytes, 17 % blanks, 21 % words, 8 % numbers), mostly one
+// keyword case, tab indentation, CR LF breaks.
+enum class SourceShape { Mixed, RealSource };
+
+// About `approxBytes` of source (whole lines, ending with a line break); the same seed gives the same
 // text. Every number ends at a word boundary and no tab lies inside a string or a comment.
-std::string GenerateZ80Source(std::size_t approxBytes, std::uint32_t seed = 1);
+std::string GenerateZ80Source(std::size_t approxBytes, std::uint32_t seed = 1, SourceShape shape = SourceShape::Mixed);
 
 }  // namespace declank::test
