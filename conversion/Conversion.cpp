@@ -131,10 +131,12 @@ std::vector<std::string> OutputLines::ToVector() const {
 
 Converter::Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
                      std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
-                     const TokenTable& tokens)
+                     LinePath path)
     : options_(options),
-      tokens_(tokens),
-      lexer_(source, tokens),
+      tokens_(TokenTable::Shared()),
+      lexer_(source, tokens_),
+      fastPath_(options, tokens_),
+      useFastPath_(path == LinePath::Fast),
       out_(out, expectedSize),
       lineBreak_(lineBreak),
       lineEnds_(lineEnds) {}
@@ -144,11 +146,23 @@ void Converter::ConvertSource() {
   lineStart_ = out_.size();
   tidy_.ResetTidy(options_.cbTabOperands);
   do {
+    // The lexer has just fetched a line and stands at its start.
+    if (useFastPath_ && lexer_.Item == I_EOL && lexer_.LPos == 1) ConvertLineFast();
     NextConvertItem();
     WriteItem();
   } while (lexer_.Item != I_Null);
   if (out_.size() > lineStart_) FinishLine();
   out_.Finish();
+}
+
+// The fast path writes the line's items at once; the lexer then stands at the line's end, and the next
+// item ends the line as if the items had been read one by one.
+void Converter::ConvertLineFast() {
+  const std::string_view line = lexer_.lTxt;
+  char* const end = fastPath_.ConvertLine(line, out_.Room(LineFastPath::Room(line.size())));
+  if (end == nullptr) return;
+  out_.CommitTo(end);
+  lexer_.LPos = lexer_.LEnd + 1;
 }
 
 void Converter::NextConvertItem() {
@@ -387,18 +401,26 @@ void Converter::WriteValueBin() {
 }
 
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options) {
+  return ConvertSource(source, options, LinePath::Fast);
+}
+
+OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path) {
   OutputLines lines;
-  Converter(source, options, lines.text_, 256, {}, &lines.ends_).ConvertSource();
+  Converter(source, options, lines.text_, 256, {}, &lines.ends_, path).ConvertSource();
   return lines;
 }
 
 std::string ConvertText(std::string_view text, const ConversionOptions& options) {
+  return ConvertText(text, options, LinePath::Fast);
+}
+
+std::string ConvertText(std::string_view text, const ConversionOptions& options, LinePath path) {
   const TextLineSource source(text);
   std::string out;
   // The tidy layout pads code to column 24 and comments to 56, which can triple a source of short lines.
   const std::size_t expectedSize = options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
   const std::string_view lineBreak = source.FirstBreak();
-  Converter(source, options, out, expectedSize, lineBreak, nullptr).ConvertSource();
+  Converter(source, options, out, expectedSize, lineBreak, nullptr, path).ConvertSource();
   // Every input line keeps its output line, so that a text ending in empty lines comes back as it was.
   if (source.EndsWithEmptyLine()) out.append(lineBreak);
   if (!source.EndsWithBreak()) out.erase(out.size() - lineBreak.size());

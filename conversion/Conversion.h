@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ struct ConversionOptions {
   bool operator==(const ConversionOptions&) const = default;
 };
 
+enum class LinePath : std::uint8_t;
+
 // Output lines held in one buffer.
 class OutputLines {
  public:
@@ -40,7 +43,7 @@ class OutputLines {
   std::vector<std::string> ToVector() const;
 
  private:
-  friend OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
+  friend OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);
   std::string text_;
   std::vector<std::size_t> ends_;
 };

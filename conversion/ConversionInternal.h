@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion/Conversion.h"
+#include "conversion/LineFastPath.h"
 #include "conversion/TextTidy.h"
 #include "lexer/Parser.h"
 #include "lexer/Tokens.h"
@@ -66,6 +67,12 @@ class TextBuffer {
     std::memset(text_.data() + size_, c, count);
     size_ += count;
   }
+  // Room for `more` bytes at the end, for a writer that then says where it stopped with CommitTo.
+  char* Room(std::size_t more) {
+    Reserve(more);
+    return text_.data() + size_;
+  }
+  void CommitTo(const char* end) { size_ = static_cast<std::size_t>(end - text_.data()); }
   char& operator[](std::size_t index) { return text_[index]; }
   std::size_t size() const { return size_; }
   void Truncate(std::size_t size) { size_ = size; }
@@ -83,13 +90,17 @@ class TextBuffer {
   std::size_t size_ = 0;
 };
 
+// Which way the converter reads a line: the line fast path where it takes the line, or the item path
+// alone, the reference that the fast path is tested against.
+enum class LinePath : std::uint8_t { Fast, ItemsOnly };
+
 // One conversion run's state: the lexer, the output with the pending line at its end, and the tidy
 // layout. Each finished line is followed by `lineBreak`, and its end is recorded in `lineEnds` if given.
 class Converter {
  public:
   Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
             std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
-            const TokenTable& tokens = TokenTable::Shared());
+            LinePath path = LinePath::Fast);
   void ConvertSource();
 
  private:
@@ -109,12 +120,15 @@ class Converter {
   bool BinaryDigitFollows();
   std::size_t SwallowedBlanks() const;
   bool FollowsWordChar() const;
+  void ConvertLineFast();
   void FinishLine();
   void ReplacePendingLine(std::string_view line);
 
   const ConversionOptions& options_;
   const TokenTable& tokens_;
   Lexer lexer_;
+  LineFastPath fastPath_;
+  bool useFastPath_;
   TLexPos lookAhead_;
   TextBuffer out_;
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
@@ -123,5 +137,9 @@ class Converter {
   std::string passLine_;  // the line the colon and comment passes rewrite
   Tidy tidy_;
 };
+
+// ConvertSource and ConvertText by the chosen path.
+OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);
+std::string ConvertText(std::string_view text, const ConversionOptions& options, LinePath path);
 
 }  // namespace declank

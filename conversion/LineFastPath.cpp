@@ -1,0 +1,603 @@
+#include "conversion/LineFastPath.h"
+
+#include <array>
+#include <cstring>
+
+#include "conversion/ConversionInternal.h"
+
+namespace declank {
+
+namespace {
+
+// What a byte starts, for the dispatch of the line loop. Plain bytes are copied as they are: operators,
+// punctuation and every non-ASCII byte, none of which a rule rewrites or joins to a neighbour that is.
+enum ByteKind : std::uint8_t {
+  kPlain,
+  kBlank,
+  kWordStart,
+  kDigit,
+  kDollar,
+  kHash,
+  kPercent,
+  kQuote,
+  kSemicolon,
+  kSlash,
+  kDot,
+  kStar,
+  kCarriageReturn,
+};
+
+constexpr std::array<ByteKind, 256> MakeByteKinds() {
+  std::array<ByteKind, 256> kinds{};
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[c] = kinds[c + 32] = kWordStart;
+  kinds['_'] = kWordStart;
+  for (int c = '0'; c <= '9'; ++c) kinds[c] = kDigit;
+  kinds[' '] = kinds['\t'] = kBlank;
+  kinds['$'] = kDollar;
+  kinds['#'] = kHash;
+  kinds['%'] = kPercent;
+  kinds['"'] = kinds['\''] = kQuote;
+  kinds[';'] = kSemicolon;
+  kinds['/'] = kSlash;
+  kinds['.'] = kDot;
+  kinds['*'] = kStar;
+  kinds['\r'] = kCarriageReturn;
+  return kinds;
+}
+
+constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
+
+enum CharClass : std::uint8_t { kWordChar = 1, kHexDigit = 2 };
+
+constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = classes[c + 32] = kWordChar;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kWordChar | kHexDigit;
+  for (int c = 'A'; c <= 'F'; ++c) classes[c] = classes[c + 32] = kWordChar | kHexDigit;
+  classes['_'] = classes['$'] = classes['%'] = kWordChar;
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kCharClasses = MakeCharClasses();
+
+// Digit values of the hex digits; 16 for every other byte.
+constexpr std::array<std::uint8_t, 256> MakeDigitValues() {
+  std::array<std::uint8_t, 256> values{};
+  for (auto& value : values) value = 16;
+  for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c + 32] = static_cast<std::uint8_t>(c - 'A' + 10);
+  return values;
+}
+
+constexpr std::array<std::uint8_t, 256> kDigitValues = MakeDigitValues();
+
+// Each byte's two hex digits, and each byte's eight binary digits, ready to store.
+constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 15]};
+  return pairs;
+}
+
+constexpr std::array<std::array<char, 8>, 256> MakeBinaryOctets() {
+  std::array<std::array<char, 8>, 256> octets{};
+  for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < 8; ++i) octets[b][i] = ((b >> (7 - i)) & 1) ? '1' : '0';
+  }
+  return octets;
+}
+
+constexpr auto kHexPairs = MakeHexPairs();
+constexpr auto kBinaryOctets = MakeBinaryOctets();
+
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+bool IsWordByte(char c) { return kCharClasses[Byte(c)] & kWordChar; }
+bool IsHexByte(char c) { return kCharClasses[Byte(c)] & kHexDigit; }
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+bool IsWordStartByte(char c) { return kByteKinds[Byte(c)] == kWordStart; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Keywords of up to eight bytes by the word itself, loaded as one number: the slot comes from the word
+// with its letters folded to lower case, and a slot holds both spellings, so that a mixed-case word finds
+// the keyword's slot but neither of its forms. Open addressing; an empty slot ends the search.
+class KeywordKeys {
+ public:
+  explicit KeywordKeys(const TokenTable& tokens) {
+    for (pTTokenEntry entry = tokens.AllTokens(); entry != nullptr; entry = entry->AllTokensNext) {
+      if (entry->Name.size() > 8) continue;
+      std::array<char, 8> word{};
+      for (std::size_t i = 0; i < entry->Name.size(); ++i) word[i] = static_cast<char>(entry->Name[i]);
+      Insert(Load(word.data(), entry->Name.size()), entry->Name.size(), static_cast<TToken>(entry->Value & 0xFF));
+    }
+  }
+
+  static const KeywordKeys& Shared() {
+    static const KeywordKeys keys(TokenTable::Shared());
+    return keys;
+  }
+
+  // The word's bytes as a number, zero beyond its length; `size` is 1 to 8.
+  static std::uint64_t Load(const char* word, std::size_t size) {
+    std::uint64_t key = 0;
+    std::memcpy(&key, word, size);
+    return key;
+  }
+
+  // The token of the word `key` of `size` bytes, and in `spelling` its lower- and upper-case forms.
+  TToken Find(std::uint64_t key, std::size_t size, const std::uint64_t** spellings) const {
+    for (std::size_t slot = SlotOf(key, size);; slot = (slot + 1) & kMask) {
+      const Slot& s = slots_[slot];
+      if (s.lower == 0) return tNil;
+      if (key == s.lower || key == s.upper) {
+        *spellings = &s.lower;
+        return tokens_[slot];
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t lower = 0;
+    std::uint64_t upper = 0;
+  };
+  static constexpr std::size_t kBits = 10;
+  static constexpr std::size_t kMask = (std::size_t{1} << kBits) - 1;
+
+  static std::uint64_t Folded(std::uint64_t key, std::size_t size) {
+    const std::uint64_t inWord = size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+    return key | (0x2020202020202020ull & inWord);
+  }
+
+  static std::size_t SlotOf(std::uint64_t key, std::size_t size) {
+    return static_cast<std::size_t>((Folded(key, size) * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+  }
+
+  void Insert(std::uint64_t key, std::size_t size, TToken token) {
+    std::array<char, 8> lower{};
+    std::array<char, 8> upper{};
+    std::memcpy(lower.data(), &key, size);
+    for (std::size_t i = 0; i < size; ++i) {
+      upper[i] = Upper(lower[i]);
+      lower[i] = Lower(lower[i]);
+    }
+    const std::uint64_t lowerKey = Load(lower.data(), size);
+    const std::uint64_t upperKey = Load(upper.data(), size);
+    std::size_t slot = SlotOf(key, size);
+    while (slots_[slot].lower != 0 && slots_[slot].lower != lowerKey) slot = (slot + 1) & kMask;
+    slots_[slot] = {lowerKey, upperKey};
+    tokens_[slot] = token;
+  }
+
+  std::array<Slot, kMask + 1> slots_{};
+  std::array<TToken, kMask + 1> tokens_{};
+};
+
+// A number as the numeric scanner reads it: its kind, its text (the scanner's upper-cased spelling), its
+// value and where it ends.
+struct ScannedNumber {
+  TItem kind = I_Integer;
+  std::uint32_t value = 0;
+  bool wide = false;  // the digits denote 2^32 or more
+  const char* end = nullptr;
+  std::array<char, 48> text{};
+  std::size_t textSize = 0;
+
+  void Append(char c) { text[textSize++] = c; }
+  std::string_view Text() const { return {text.data(), textSize}; }
+};
+
+// Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
+constexpr std::size_t kLongestRun = 40;
+
+struct Reading {
+  std::uint32_t value = 0;
+  bool wide = false;
+  bool valid = true;
+};
+
+// An invalid character adds nothing but still multiplies, as the numeric scanner reads.
+Reading ReadInBase(std::string_view digits, std::uint32_t base) {
+  Reading reading;
+  for (const char c : digits) {
+    const std::uint32_t digit = kDigitValues[Byte(c)];
+    const bool isDigit = digit < base;
+    reading.valid = reading.valid && isDigit;
+    const std::uint64_t next = std::uint64_t{reading.value} * base + (isDigit ? digit : 0);
+    reading.wide = reading.wide || (next >> 32) != 0;
+    reading.value = static_cast<std::uint32_t>(next);
+  }
+  return reading;
+}
+
+}  // namespace
+
+// Where the line loop stands: the next byte to read and the next byte to write.
+struct LineFastPath::Cursor {
+  const char* p;
+  const char* end;
+  char* out;
+  char* lineOut;  // the start of the line's output
+
+  // The output's last byte belongs to a word or a number, so the next item is glued to it.
+  bool Glued() const { return out != lineOut && (IsWordByte(out[-1]) || out[-1] == '#'); }
+  void Copy(const char* from, const char* to) {
+    std::memcpy(out, from, static_cast<std::size_t>(to - from));
+    out += to - from;
+  }
+  void Put(char c) { *out++ = c; }
+  void Put(std::string_view text) { Copy(text.data(), text.data() + text.size()); }
+};
+
+LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& tokens)
+    : tokens_(tokens),
+      case_(options.cbTokensToLowerCase   ? Case::Lower
+            : options.cbTokensToUpperCase ? Case::Upper
+                                          : Case::Keep),
+      allToHex_(options.cbAllToHex),
+      alterHex_(options.cbAlterHex),
+      alterOctal_(options.cbAlterOctal),
+      alterBin_(options.cbAlterBin),
+      stripDots_(options.cbStripSpuriousDPs) {}
+
+char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
+  Cursor cursor{line.data(), line.data() + line.size(), out, out};
+  while (cursor.p < cursor.end) {
+    const char c = *cursor.p;
+    switch (kByteKinds[Byte(c)]) {
+      case kPlain:
+        cursor.Put(c);
+        ++cursor.p;
+        break;
+      case kBlank:
+        cursor.Put(' ');
+        ++cursor.p;
+        break;
+      case kWordStart:
+        if (!Word(cursor)) return nullptr;
+        break;
+      case kDigit:
+      case kDollar:
+      case kHash:
+      case kPercent:
+        if (!Number(cursor)) return nullptr;
+        break;
+      case kQuote: {
+        // A doubled quote stays inside; in a double-quoted string a backslash keeps the next byte inside.
+        const char* q = cursor.p + 1;
+        while (q < cursor.end) {
+          if (*q == '\\' && c == '"' && q + 1 < cursor.end) {
+            q += 2;
+          } else if (*q != c) {
+            ++q;
+          } else if (q + 1 < cursor.end && q[1] == c) {
+            q += 2;
+          } else {
+            ++q;
+            break;
+          }
+        }
+        cursor.Copy(cursor.p, q);
+        cursor.p = q;
+        break;
+      }
+      case kSemicolon:
+        cursor.Copy(cursor.p, cursor.end);
+        cursor.p = cursor.end;
+        break;
+      case kSlash:
+        if (cursor.p + 1 < cursor.end && cursor.p[1] == '/') {
+          cursor.Copy(cursor.p, cursor.end);
+          cursor.p = cursor.end;
+        } else {
+          const std::size_t length = cursor.p + 1 < cursor.end && cursor.p[1] == '*' ? 2 : 1;
+          cursor.Copy(cursor.p, cursor.p + length);
+          cursor.p += length;
+        }
+        break;
+      case kStar: {
+        // "*/" is one item, so the "/" after it starts no comment.
+        const std::size_t length = cursor.p + 1 < cursor.end && cursor.p[1] == '/' ? 2 : 1;
+        cursor.Copy(cursor.p, cursor.p + length);
+        cursor.p += length;
+        break;
+      }
+      case kDot:
+        if (!Dot(cursor)) return nullptr;
+        break;
+      case kCarriageReturn:
+        return nullptr;
+    }
+  }
+  return cursor.out;
+}
+
+TToken LineFastPath::TokenOf(std::string_view word) const { return tokens_.TokenOf(word); }
+
+// A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
+// register "af" takes the apostrophe after it.
+bool LineFastPath::Word(Cursor& cursor) const {
+  const char* const start = cursor.p;
+  const char* q = start + 1;
+  while (q < cursor.end && IsWordByte(*q)) ++q;
+  const auto size = static_cast<std::size_t>(q - start);
+  TToken token = tNil;
+  const std::uint64_t* spellings = nullptr;
+  if (size <= 8) {
+    token = KeywordKeys::Shared().Find(KeywordKeys::Load(start, size), size, &spellings);
+  } else {
+    token = TokenOf(std::string_view(start, size));
+  }
+  cursor.p = q;
+  if (token == tNil) {
+    cursor.Copy(start, q);
+    return true;
+  }
+  if ((token == tTEXT || token == tBYTE || token == tWORD) && !cursor.Glued()) {
+    cursor.Put(case_ == Case::Upper ? (token == tWORD ? "DW" : "DB") : (token == tWORD ? "dw" : "db"));
+  } else if (case_ == Case::Keep) {
+    cursor.Copy(start, q);
+  } else if (spellings != nullptr) {
+    std::memcpy(cursor.out, &spellings[case_ == Case::Upper ? 1 : 0], 8);
+    cursor.out += size;
+  } else {
+    for (const char* r = start; r < q; ++r) cursor.Put(case_ == Case::Upper ? Upper(*r) : Lower(*r));
+  }
+  if (token == tAF && cursor.p < cursor.end && *cursor.p == '\'') cursor.Put(*cursor.p++);
+  return true;
+}
+
+// A lone "." before a keyword of the dot set is dropped, unless it is glued to the word before it.
+bool LineFastPath::Dot(Cursor& cursor) const {
+  const char* const next = cursor.p + 1;
+  if (next < cursor.end && *next == '.') {
+    cursor.Copy(cursor.p, next + 1);
+    cursor.p = next + 1;
+    return true;
+  }
+  if (!stripDots_ || cursor.Glued()) {
+    cursor.Put('.');
+    cursor.p = next;
+    return true;
+  }
+  if (next == cursor.end) return false;
+  cursor.p = next;
+  if (IsWordStartByte(*next)) {
+    const char* q = next + 1;
+    while (q < cursor.end && IsWordByte(*q)) ++q;
+    const auto size = static_cast<std::size_t>(q - next);
+    const std::uint64_t* spellings = nullptr;
+    const TToken token = size <= 8 ? KeywordKeys::Shared().Find(KeywordKeys::Load(next, size), size, &spellings)
+                                   : TokenOf(std::string_view(next, size));
+    // "af'" is the keyword AFPRIME, which is no member.
+    const bool afPrime = token == tAF && q < cursor.end && *q == '\'';
+    if (token != tNil && !afPrime && IsSpuriousDotToken(token)) return true;
+  }
+  cursor.Put('.');
+  return true;
+}
+
+namespace {
+
+// The hex digits of `value`, at least `minDigits` of them.
+char* PutHex(char* out, char prefix, std::uint32_t value, int minDigits) {
+  int digits = 1;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  if (digits < minDigits) digits = minDigits;
+  *out++ = prefix;
+  if (digits & 1) *out++ = kHexPairs[(value >> (4 * (digits - 1))) & 0xF][1];
+  for (int i = (digits & ~1) - 2; i >= 0; i -= 2) {
+    std::memcpy(out, kHexPairs[(value >> (4 * i)) & 0xFF].data(), 2);
+    out += 2;
+  }
+  return out;
+}
+
+char* PutValueHex(char* out, std::uint32_t value, std::string_view text) {
+  if (value < 0x100) return PutHex(out, '$', value, 2);
+  if (value < 0x10000) return PutHex(out, '$', value, 4);
+  if (value == static_cast<std::uint32_t>(VerbatimValue)) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  return PutHex(out, '$', value, 8);
+}
+
+char* PutLengthHex(char* out, std::uint32_t value, std::string_view text) {
+  if (text.size() <= 4) return PutHex(out, '$', value, 2);
+  if (text.size() <= 6) return PutHex(out, '$', value, 4);
+  if (text.size() <= 10) return PutHex(out, '$', value, 8);
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* PutValueBin(char* out, std::uint32_t value, std::string_view text) {
+  int bytes = 4;
+  if (value < 0x100) {
+    bytes = 1;
+  } else if (value < 0x10000) {
+    bytes = 2;
+  } else if (value < 0x1000000) {
+    bytes = 3;
+  } else if (value == static_cast<std::uint32_t>(VerbatimValue)) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  *out++ = '%';
+  for (int i = bytes - 1; i >= 0; --i) {
+    std::memcpy(out, kBinaryOctets[(value >> (8 * i)) & 0xFF].data(), 8);
+    out += 8;
+  }
+  return out;
+}
+
+// Hex digits from `q` on, appended upper-cased; false when the run is too long to be left here.
+bool ScanHexDigits(const char*& q, const char* end, ScannedNumber& number) {
+  std::uint32_t value = 0;
+  bool wide = false;
+  for (; q < end && IsHexByte(*q); ++q) {
+    if (number.textSize == kLongestRun) return false;
+    wide = wide || (value >> 28) != 0;
+    value = value * 16 + kDigitValues[Byte(*q)];
+    number.Append(Upper(*q));
+  }
+  number.value = value;
+  number.wide = wide;
+  return true;
+}
+
+// "$" or "#" and hex digits. Without a digit the item is the prefix alone.
+bool ScanHexNumber(const char* p, const char* end, ScannedNumber& number) {
+  number.Append(*p);
+  const char* q = p + 1;
+  if (!ScanHexDigits(q, end, number)) return false;
+  number.end = q;
+  if (q == p + 1) number.kind = *p == '$' ? I_Char : I_Unknown;
+  return true;
+}
+
+// "%" and binary digits; the blanks after the last digit belong to the item but not to its text, and a
+// blank between digits is left to the item path.
+bool ScanBinaryNumber(const char* p, const char* end, ScannedNumber& number) {
+  number.Append('%');
+  const char* q = p + 1;
+  if (q == end || (*q != '0' && *q != '1')) {
+    number.kind = I_Char;
+    number.end = q;
+    return true;
+  }
+  std::uint32_t value = 0;
+  bool wide = false;
+  for (; q < end && (*q == '0' || *q == '1'); ++q) {
+    if (number.textSize == kLongestRun) return false;
+    wide = wide || (value >> 31) != 0;
+    value = value * 2 + static_cast<std::uint32_t>(*q - '0');
+    number.Append(*q);
+  }
+  const char* r = q;
+  while (r < end && *r == ' ') ++r;
+  if (r < end && (*r == '0' || *r == '1')) return false;
+  number.end = r;
+  number.value = value;
+  number.wide = wide;
+  return true;
+}
+
+// A number that begins with a decimal digit: "0x" hex, or a run of hex digits read by its suffix.
+bool ScanDigitNumber(const char* p, const char* end, ScannedNumber& number) {
+  const char second = p + 1 < end ? p[1] : '\0';
+  if (*p == '0' && (second == 'r' || second == 'R')) return false;
+  if (*p == '0' && (second == 'x' || second == 'X')) {
+    if (p + 2 < end && IsHexByte(p[2])) {
+      // The x comes out in lower case, the digits in upper case.
+      number.Append('0');
+      number.Append('x');
+      const char* q = p + 2;
+      if (!ScanHexDigits(q, end, number)) return false;
+      number.kind = I_HorribleHex;
+      number.end = q;
+      return true;
+    }
+    number.Append('0');
+    number.end = p + 1;
+    return true;
+  }
+  const char* q = p;
+  for (; q < end && IsHexByte(*q); ++q) {
+    if (number.textSize == kLongestRun) return false;
+    number.Append(Upper(*q));
+  }
+  const std::string_view run = number.Text();
+  const char suffix = q < end ? Upper(*q) : '\0';
+  Reading reading;
+  if (suffix == 'H') {
+    reading = ReadInBase(run, 16);
+    number.kind = I_HorribleHex;
+    number.Append('H');
+    ++q;
+  } else if (suffix == 'Q' || suffix == 'O') {
+    reading = ReadInBase(run, 8);
+    number.kind = reading.valid ? I_Octal : I_Unknown;
+    number.Append(suffix);
+    ++q;
+  } else if (run.back() == 'B') {
+    reading = ReadInBase(run.substr(0, run.size() - 1), 2);
+    number.kind = reading.valid ? I_HorribleBin : I_Unknown;
+  } else if (run.size() >= 2 && run.front() == '0') {
+    reading = ReadInBase(run, 8);
+    number.kind = reading.valid ? I_Octal : I_Unknown;
+  } else {
+    reading = ReadInBase(run, 10);
+    bool letter = false;
+    for (const char c : run) letter = letter || !IsDigitByte(c);
+    if (letter) {
+      number.kind = I_Unknown;
+    } else if (q < end && *q == '.' && !(q + 1 < end && q[1] == '.')) {
+      number.kind = I_Float;
+      for (++q; q < end && IsDigitByte(*q); ++q) {}
+    }
+  }
+  number.end = q;
+  number.value = reading.value;
+  number.wide = reading.wide;
+  return true;
+}
+
+}  // namespace
+
+// A number is rewritten by its kind and the options; one glued to a word on either side keeps its
+// spelling, and the kinds that are no number (a lone prefix, a malformed literal) are written as the
+// scanner spells them.
+bool LineFastPath::Number(Cursor& cursor) const {
+  ScannedNumber number;
+  const char* const start = cursor.p;
+  bool scanned = false;
+  switch (*start) {
+    case '$':
+    case '#':
+      scanned = ScanHexNumber(start, cursor.end, number);
+      break;
+    case '%':
+      scanned = ScanBinaryNumber(start, cursor.end, number);
+      break;
+    default:
+      scanned = ScanDigitNumber(start, cursor.end, number);
+      break;
+  }
+  if (!scanned) return false;
+  cursor.p = number.end;
+  if (number.kind == I_Float) {
+    cursor.Copy(start, number.end);
+    return true;
+  }
+  if (number.kind == I_Char || number.kind == I_Unknown) {
+    cursor.Put(number.Text());
+    return true;
+  }
+  const char* digitsEnd = number.end;
+  while (digitsEnd[-1] == ' ') --digitsEnd;
+  const bool runsIntoWord = digitsEnd == number.end && number.end < cursor.end &&
+                            (IsWordStartByte(*number.end) || IsDigitByte(*number.end));
+  if (runsIntoWord || cursor.Glued()) {
+    cursor.Copy(start, number.end);
+    return true;
+  }
+  const std::string_view text = number.Text();
+  if (number.wide) {
+    cursor.Put(text);
+  } else if (allToHex_ && number.kind == I_Integer) {
+    cursor.out = PutValueHex(cursor.out, number.value, text);
+  } else if (alterHex_ && number.kind == I_HorribleHex) {
+    cursor.out = PutLengthHex(cursor.out, number.value, text);
+  } else if (alterOctal_ && number.kind == I_Octal) {
+    cursor.out = PutValueHex(cursor.out, number.value, text);
+  } else if (alterBin_ && number.kind == I_HorribleBin) {
+    cursor.out = PutValueBin(cursor.out, number.value, text);
+  } else {
+    cursor.Put(text);
+  }
+  cursor.Copy(digitsEnd, number.end);
+  return true;
+}
+
+}  // namespace declank

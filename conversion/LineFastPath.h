@@ -1,0 +1,51 @@
+// The line fast path: converts one whole input line in a single pass over its bytes, with the keyword
+// case, number notations, stray dots and renamings of the item path, and without the lexer's per-item
+// state. It takes only the lines it is sure of and declines the rest, which the item path converts as
+// before; for every line it takes, its output is byte for byte what the item path writes for that line.
+//
+// It declines a line that holds a carriage return (the item path ends an output line there), a Roman
+// numeral ("0r"), a binary number with blanks between its digits, an overlong digit run, and a "." at
+// the end of the line while dots are stripped (its look-ahead would read the next line). The line passes
+// (colons, comments, tidy layout) are not its business: they run on its output as on the item path's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "conversion/Conversion.h"
+#include "lexer/Tokens.h"
+
+namespace declank {
+
+class LineFastPath {
+ public:
+  LineFastPath(const ConversionOptions& options, const TokenTable& tokens);
+
+  // Room the output of a line of `size` bytes may need: "1b" becomes "%00000001", and the copies store
+  // eight bytes at a time.
+  static constexpr std::size_t Room(std::size_t size) { return 5 * size + 32; }
+
+  // Writes the converted line to `out`, which has Room(line.size()) bytes, and returns the end of what
+  // it wrote; nullptr when the line is left to the item path.
+  char* ConvertLine(std::string_view line, char* out) const;
+
+ private:
+  struct Cursor;
+  enum class Case : std::uint8_t { Keep, Lower, Upper };
+
+  bool Word(Cursor& cursor) const;
+  bool Dot(Cursor& cursor) const;
+  bool Number(Cursor& cursor) const;
+  TToken TokenOf(std::string_view word) const;
+
+  const TokenTable& tokens_;
+  Case case_;
+  bool allToHex_;
+  bool alterHex_;
+  bool alterOctal_;
+  bool alterBin_;
+  bool stripDots_;
+};
+
+}  // namespace declank

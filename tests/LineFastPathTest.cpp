@@ -1,0 +1,221 @@
+// The line fast path against the item path: every line it takes must come out byte for byte as the item
+// path writes it, on generated sources, on the assembler fixtures and on lines chosen for their edges,
+// under every option set that changes how items are written.
+#include "conversion/LineFastPath.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Generator.h"
+#include "conversion/ConversionInternal.h"
+
+namespace declank {
+namespace {
+
+// The eleven flags from the bits of `bits`, in their declaration order.
+ConversionOptions OptionsFrom(unsigned bits) {
+  const auto bit = [bits](int i) { return ((bits >> i) & 1u) != 0; };
+  ConversionOptions options;
+  options.cbTokensToLowerCase = bit(0);
+  options.cbTokensToUpperCase = bit(1);
+  options.cbAllToHex = bit(2);
+  options.cbAlterHex = bit(3);
+  options.cbAlterOctal = bit(4);
+  options.cbAlterBin = bit(5);
+  options.cbStripSpuriousDPs = bit(6);
+  options.cbFixColons = bit(7);
+  options.cbStripLineComments = bit(8);
+  options.cbTidyText = bit(9);
+  options.cbTabOperands = bit(10);
+  return options;
+}
+
+// Every combination of the seven flags that decide how an item is written; the line passes run on the
+// fast path's output as on the item path's, so they are left off.
+std::vector<ConversionOptions> ItemOptionSets() {
+  std::vector<ConversionOptions> sets;
+  for (unsigned bits = 0; bits < 128; ++bits) sets.push_back(OptionsFrom(bits));
+  return sets;
+}
+
+std::string ItemPathLine(std::string_view line, const ConversionOptions& options) {
+  const std::vector<std::string_view> lines{line};
+  const ViewLineSource source(lines);
+  const OutputLines out = ConvertSource(source, options, LinePath::ItemsOnly);
+  return std::string(out[0]);
+}
+
+// The fast path's output, or nullopt when it declines the line.
+std::optional<std::string> FastLine(std::string_view line, const ConversionOptions& options) {
+  const LineFastPath fast(options, TokenTable::Shared());
+  std::string out(LineFastPath::Room(line.size()), '\0');
+  const char* const end = fast.ConvertLine(line, out.data());
+  if (end == nullptr) return std::nullopt;
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+struct Tally {
+  std::size_t lines = 0;
+  std::size_t declined = 0;
+  std::size_t mismatches = 0;
+};
+
+// Compares every line under `options`, reporting the first few differences.
+void CompareLines(const std::vector<std::string_view>& lines, const ConversionOptions& options, Tally& tally) {
+  const LineFastPath fast(options, TokenTable::Shared());
+  std::string out;
+  for (const std::string_view line : lines) {
+    tally.lines += 1;
+    out.resize(LineFastPath::Room(line.size()));
+    const char* const end = fast.ConvertLine(line, out.data());
+    if (end == nullptr) {
+      tally.declined += 1;
+      continue;
+    }
+    const std::string_view got(out.data(), static_cast<std::size_t>(end - out.data()));
+    const std::string expected = ItemPathLine(line, options);
+    if (got == expected) continue;
+    if (++tally.mismatches <= 5) {
+      ADD_FAILURE() << "line: " << line << "\n  fast path: " << got << "\n  item path: " << expected;
+    }
+  }
+}
+
+TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnGeneratedSources) {
+  for (const auto shape : {test::SourceShape::Mixed, test::SourceShape::RealSource}) {
+    const std::string text = test::GenerateZ80Source(60u << 10, 5, shape);
+    const std::vector<std::string_view> lines = LinesOf(text);
+    for (const ConversionOptions& options : ItemOptionSets()) {
+      Tally tally;
+      CompareLines(lines, options, tally);
+      ASSERT_EQ(tally.mismatches, 0u);
+      // Generated sources hold nothing rare enough to be left to the item path often.
+      EXPECT_LT(tally.declined * 100, tally.lines * 2);
+    }
+  }
+}
+
+std::filesystem::path FixtureDirectory() { return DECLANK_FIXTURES; }
+
+TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnTheAssemblerFixtures) {
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FixtureDirectory())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const std::vector<std::string_view> lines = LinesOf(text);
+    for (const ConversionOptions& options : ItemOptionSets()) {
+      Tally tally;
+      CompareLines(lines, options, tally);
+      ASSERT_EQ(tally.mismatches, 0u) << entry.path();
+    }
+    files += 1;
+  }
+  EXPECT_GE(files, 5u);
+}
+
+// Lines at the edges of the rules: glued words and numbers, every number notation and its fallbacks,
+// operators whose second character would otherwise start something, strings and comments.
+TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
+  const std::vector<std::string_view> lines = {
+      "", " ", "\t", "nop", "NOP", "Nop", "ld a,b", "LD\tA,B", "ex af,af'", "EX AF,AF'", "Af'x", "af''",
+      "db 'It''s'", "db \"a\"\"b\"", "db \"a\\\"b\", 1", "db 'a\\'", "'open", "\"open\\", "; only", ";",
+      "// c", "ld a,1 // c", "/* x", "*/ ld a,b", "*//ld", "/*//ld", "/*/ ld", "a/b", "x*/y",
+      "$ff", "$FF", "$", "$+2", "$$12", "#1f", "#", "#define", "%1010", "%2", "% 1", "%01 , x", "%1 ",
+      "%1010b", "0x1f", "0X1F", "0xg", "0x", "0ffh", "12h", "2hello", "17q", "17o", "19q", "101b", "0b",
+      "12b", "1bh", "017", "00", "09", "0", "0b101", "123", "12ab", "1e5", "1.5", "0.5", "1.", "1..5",
+      "01.5", "4294967296", "$FFFFFFFF", "2147483647", "$7FFFFFFF", "17777777777Q", "0x7FFFFFFF",
+      "0x123456789", "123h", "100000000b", "11111111111111111111111111111111b", "255", "256", "65536",
+      "4294967295", "x1 equ 5", "5TEXT", "x.equ", "10.equ", ".equ 5", ". equ 5", ".foo", ".ld", "..equ",
+      "...equ", "TEXT", "BYTE", "WORD", "text 'a'", "label: .db 1", ".af'", "ENDMACRO", "endmacro",
+      "OUTPUT_MOTOROLA", "output_motorola", "Output_motorola", "DEFINED", "TOLMMEM", "TOLM_MEM",
+      "BITMAP", "bitmap", "a$b%c", "_x1", "<<=", ":::", "/=", "x = y <> z", "caf\xc3\xa9 ld a,b",
+      "ld a,\xe2\x94\x80", "\xff\xfe nop", "ld a,(ix+0x12)", "jr nz,$-2", "ld\ta,\t%0101\t; x",
+      std::string_view("ld a,\0b", 7), "x\nld", "#12ab", "$12g", "%12", "0x12g", "12hx", "1q2",
+      "ORG 8000h", "org $8000 ; x", "  if DEBUG = 1", "FRED: jp fred", "db 1,2,3,0ffh,1010b,17q",
+  };
+  for (const ConversionOptions& options : ItemOptionSets()) {
+    Tally tally;
+    CompareLines(lines, options, tally);
+    ASSERT_EQ(tally.mismatches, 0u);
+  }
+}
+
+// The lines the fast path leaves to the item path, each with its reason; the item path still
+// converts them, and the whole conversion gives the same text either way.
+TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
+  struct Case {
+    std::string_view line;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {"ld a,b\r", "a carriage return ends the output line on the item path"},
+      {"db 1\r2", "a carriage return inside a line"},
+      {"ld a,0rxiv", "Roman numerals"},
+      {"ld a,0R", "a Roman prefix, even without its letters"},
+      {"db %1 0 1", "a binary number with blanks between its digits"},
+      {"db 12345678901234567890123456789012345678901234", "a digit run too long for the number buffer"},
+      {"db $12345678901234567890123456789012345678901234", "a hex run too long for the number buffer"},
+      {"  org 100 .", "a stripped dot's look-ahead reads the next line"},
+  };
+  const ConversionOptions initial;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(FastLine(c.line, initial).has_value()) << c.line << ": " << c.reason;
+    const std::string text = std::string(c.line) + "\nld a,1\n";
+    EXPECT_EQ(ConvertText(text, initial, LinePath::Fast), ConvertText(text, initial, LinePath::ItemsOnly))
+        << c.line;
+  }
+  // With dots kept, a dot at the end of a line has nothing to look at.
+  ConversionOptions keepDots;
+  keepDots.cbStripSpuriousDPs = false;
+  EXPECT_EQ(FastLine("  org 100 .", keepDots), std::optional<std::string>("  org 100 ."));
+}
+
+// The whole conversion, fast path and item path side by side, with the line passes too: lines the fast
+// path takes and lines it declines meet in one text, and a dot at a line's end looks at the next line.
+TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPath) {
+  std::vector<std::string> texts = {
+      test::GenerateZ80Source(100u << 10, 11),
+      test::GenerateZ80Source(100u << 10, 12, test::SourceShape::RealSource),
+      "ld a,0rxiv\n.\nequ 5\n  org 1 .\n.org 2\n",
+      "\n\n\r\n\rx\r\n",
+      "nop",
+      "",
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(FixtureDirectory())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    texts.push_back(buffer.str());
+  }
+  for (unsigned bits = 0; bits < 2048; bits += 7) {
+    const ConversionOptions options = OptionsFrom(bits);
+    for (const std::string& text : texts) {
+      ASSERT_EQ(ConvertText(text, options, LinePath::Fast), ConvertText(text, options, LinePath::ItemsOnly))
+          << "options " << bits;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace declank
