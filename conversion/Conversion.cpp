@@ -35,15 +35,29 @@ constexpr std::array<bool, 256> kSpuriousDotSet = MakeSpuriousDotSet();
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Position of the first CR or LF at or after `pos`, or the text's length. Most texts hold no CR at all,
-// and then one memchr for LF finds the break.
+// Position of the first CR or LF at or after `pos`, or the text's length: memchr finds the next LF, and
+// in a text that holds a CR at all a second memchr looks for one before it (the CR of a CR LF, or a lone
+// CR that breaks the line earlier).
 std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldCR) {
-  if (!mayHoldCR) {
-    const void* lf = std::memchr(text.data() + pos, '\n', text.size() - pos);
-    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+  const char* const from = text.data() + pos;
+  const void* lf = std::memchr(from, '\n', text.size() - pos);
+  const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+  if (!mayHoldCR) return end;
+  const void* cr = std::memchr(from, '\r', end - pos);
+  return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : end;
+}
+
+// The number of line breaks: every LF, and every CR that no LF follows. One branch-free pass, which the
+// compiler turns into vector code.
+std::size_t CountLineBreaks(std::string_view text) {
+  if (text.empty()) return 0;
+  const char* const data = text.data();
+  const std::size_t last = text.size() - 1;
+  std::size_t breaks = 0;
+  for (std::size_t i = 0; i < last; ++i) {
+    breaks += static_cast<std::size_t>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
   }
-  while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r') ++pos;
-  return pos;
+  return breaks + (data[last] == '\n' || data[last] == '\r');
 }
 
 // Lines of a whole text, found one after the other as the lexer asks for them. The lexer counts lines and
@@ -55,14 +69,7 @@ class TextLineSource final : public LineSource {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       throw std::length_error("text of 2 GiB or more");
     }
-    if (mayHoldCR_) {
-      for (std::size_t pos = 0; pos < text.size(); pos = BreakEnd(FindBreak(pos))) count_ += 1;
-    } else {
-      std::size_t breaks = 0;
-      for (const char c : text) breaks += c == '\n';
-      count_ = static_cast<std::int32_t>(breaks);
-      if (!text.empty() && text.back() != '\n') count_ += 1;
-    }
+    count_ = static_cast<std::int32_t>(CountLineBreaks(text) + (!text.empty() && !EndsWithBreak()));
     cursorEnd_ = FindBreak(0);
   }
 

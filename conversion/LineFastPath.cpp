@@ -24,7 +24,6 @@ enum ByteKind : std::uint8_t {
   kSlash,
   kDot,
   kStar,
-  kCarriageReturn,
 };
 
 constexpr std::array<ByteKind, 256> MakeByteKinds() {
@@ -41,7 +40,6 @@ constexpr std::array<ByteKind, 256> MakeByteKinds() {
   kinds['/'] = kSlash;
   kinds['.'] = kDot;
   kinds['*'] = kStar;
-  kinds['\r'] = kCarriageReturn;
   return kinds;
 }
 
@@ -241,6 +239,8 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       stripDots_(options.cbStripSpuriousDPs) {}
 
 char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
+  // The item path ends an output line at a carriage return, even inside a string or a comment.
+  if (std::memchr(line.data(), '\r', line.size()) != nullptr) return nullptr;
   Cursor cursor{line.data(), line.data() + line.size(), out, out};
   while (cursor.p < cursor.end) {
     const char c = *cursor.p;
@@ -305,8 +305,6 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
       case kDot:
         if (!Dot(cursor)) return nullptr;
         break;
-      case kCarriageReturn:
-        return nullptr;
     }
   }
   return cursor.out;

@@ -171,6 +171,8 @@ TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
   const Case cases[] = {
       {"ld a,b\r", "a carriage return ends the output line on the item path"},
       {"db 1\r2", "a carriage return inside a line"},
+      {"ld a,1 ; x\ry", "a carriage return inside a comment"},
+      {"db 'a\rb'", "a carriage return inside a string"},
       {"ld a,0rxiv", "Roman numerals"},
       {"ld a,0R", "a Roman prefix, even without its letters"},
       {"db %1 0 1", "a binary number with blanks between its digits"},

@@ -1,0 +1,82 @@
+// Fuzz target: the line fast path against the item path, on any bytes and any option set. The first two
+// bytes choose the eleven options, the rest is the text. Every line the fast path takes must come out as
+// the item path writes it, and the whole conversion must give the same text by either path.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/ConversionInternal.h"
+#include "conversion/LineFastPath.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+using declank::ConversionOptions;
+using declank::LinePath;
+using declank::fuzz::Require;
+
+constexpr std::size_t kOptionBytes = 2;
+
+ConversionOptions OptionsFrom(const std::uint8_t* data, std::size_t size) {
+  const unsigned bits = (size > 0 ? data[0] : 0u) | (size > 1 ? data[1] << 8 : 0u);
+  const auto bit = [bits](int i) { return ((bits >> i) & 1u) != 0; };
+  ConversionOptions options;
+  options.cbTokensToLowerCase = bit(0);
+  options.cbTokensToUpperCase = bit(1);
+  options.cbAllToHex = bit(2);
+  options.cbAlterHex = bit(3);
+  options.cbAlterOctal = bit(4);
+  options.cbAlterBin = bit(5);
+  options.cbStripSpuriousDPs = bit(6);
+  options.cbFixColons = bit(7);
+  options.cbStripLineComments = bit(8);
+  options.cbTidyText = bit(9);
+  options.cbTabOperands = bit(10);
+  return options;
+}
+
+// The pieces between LF bytes: a line may hold a CR, which the fast path must decline.
+std::vector<std::string_view> PiecesBetweenLineFeeds(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
+    pieces.push_back(text.substr(start, lf - start));
+    start = lf + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+// Each piece alone, as the one line of a source: the fast path's output against the item path's.
+void CheckLines(std::string_view text, const ConversionOptions& options) {
+  ConversionOptions itemOptions = options;
+  itemOptions.cbFixColons = itemOptions.cbStripLineComments = itemOptions.cbTidyText = false;
+  const declank::LineFastPath fast(itemOptions, declank::TokenTable::Shared());
+  std::string out;
+  for (const std::string_view line : PiecesBetweenLineFeeds(text)) {
+    out.resize(declank::LineFastPath::Room(line.size()));
+    const char* const end = fast.ConvertLine(line, out.data());
+    if (end == nullptr) continue;
+    Require(line.find('\r') == std::string_view::npos, "a line with a carriage return is declined");
+    const std::vector<std::string_view> lines{line};
+    const declank::ViewLineSource source(lines);
+    const declank::OutputLines expected = declank::ConvertSource(source, itemOptions, LinePath::ItemsOnly);
+    Require(expected.size() == 1, "one line gives one output line");
+    Require(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())) == expected[0],
+            "the fast path writes a line as the item path does");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const ConversionOptions options = OptionsFrom(data, size);
+  const std::size_t skip = size < kOptionBytes ? size : kOptionBytes;
+  const std::string_view text(reinterpret_cast<const char*>(data) + skip, size - skip);
+  CheckLines(text, options);
+  Require(declank::ConvertText(text, options, LinePath::Fast) == declank::ConvertText(text, options, LinePath::ItemsOnly),
+          "the whole text comes out the same by either path");
+  return 0;
+}
