@@ -454,28 +454,26 @@ bool ScanHexNumber(const char* p, const char* end, ScannedNumber& number) {
   return true;
 }
 
-// "%" and binary digits; the blanks after the last digit belong to the item but not to its text, and a
-// blank between digits is left to the item path.
+// "%" and binary digits with any blanks between them; the blanks after the last digit belong to the
+// item but not to its text.
 bool ScanBinaryNumber(const char* p, const char* end, ScannedNumber& number) {
   number.Append('%');
   const char* q = p + 1;
+  number.end = q;
   if (q == end || (*q != '0' && *q != '1')) {
     number.kind = I_Char;
-    number.end = q;
     return true;
   }
   std::uint32_t value = 0;
   bool wide = false;
-  for (; q < end && (*q == '0' || *q == '1'); ++q) {
+  for (; q < end && (*q == '0' || *q == '1' || *q == ' ' || *q == '\t'); ++q) {
+    if (*q == ' ' || *q == '\t') continue;
     if (number.textSize == kLongestRun) return false;
     wide = wide || (value >> 31) != 0;
     value = value * 2 + static_cast<std::uint32_t>(*q - '0');
     number.Append(*q);
   }
-  const char* r = q;
-  while (r < end && *r == ' ') ++r;
-  if (r < end && (*r == '0' || *r == '1')) return false;
-  number.end = r;
+  number.end = q;
   number.value = value;
   number.wide = wide;
   return true;
@@ -573,7 +571,7 @@ bool LineFastPath::Number(Cursor& cursor) const {
     return true;
   }
   const char* digitsEnd = number.end;
-  while (digitsEnd[-1] == ' ') --digitsEnd;
+  while (digitsEnd[-1] == ' ' || digitsEnd[-1] == '\t') --digitsEnd;
   const bool runsIntoWord = digitsEnd == number.end && number.end < cursor.end &&
                             (IsWordStartByte(*number.end) || IsDigitByte(*number.end));
   if (runsIntoWord || cursor.Glued()) {
@@ -594,7 +592,8 @@ bool LineFastPath::Number(Cursor& cursor) const {
   } else {
     cursor.Put(text);
   }
-  cursor.Copy(digitsEnd, number.end);
+  // The blanks a binary number swallowed come out as one blank each, tabs too.
+  for (const char* blank = digitsEnd; blank < number.end; ++blank) cursor.Put(' ');
   return true;
 }
 

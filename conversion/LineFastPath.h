@@ -4,8 +4,8 @@
 // before; for every line it takes, its output is byte for byte what the item path writes for that line.
 //
 // It declines a line that holds a carriage return (the item path ends an output line there), a Roman
-// numeral ("0r"), a binary number with blanks between its digits, an overlong digit run, and a "." at
-// the end of the line while dots are stripped (its look-ahead would read the next line). The line passes
+// numeral ("0r"), an overlong digit run, and a "." at the end of the line while dots are stripped (its
+// look-ahead would read the next line). The line passes
 // (colons, comments, tidy layout) are not its business: they run on its output as on the item path's.
 #pragma once
 
