@@ -171,23 +171,6 @@ class KeywordKeys {
   std::array<TToken, kMask + 1> tokens_{};
 };
 
-// A number as the numeric scanner reads it: its kind, its text (the scanner's upper-cased spelling), its
-// value and where it ends.
-struct ScannedNumber {
-  TItem kind = I_Integer;
-  std::uint32_t value = 0;
-  bool wide = false;  // the digits denote 2^32 or more
-  const char* end = nullptr;
-  std::array<char, 48> text{};
-  std::size_t textSize = 0;
-
-  void Append(char c) { text[textSize++] = c; }
-  std::string_view Text() const { return {text.data(), textSize}; }
-};
-
-// Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
-constexpr std::size_t kLongestRun = 40;
-
 struct Reading {
   std::uint32_t value = 0;
   bool wide = false;
@@ -207,6 +190,27 @@ Reading ReadInBase(std::string_view digits, std::uint32_t base) {
   }
   return reading;
 }
+
+}  // namespace
+
+// A number as the numeric scanner reads it: its kind, its text (the scanner's upper-cased spelling), its
+// value and where it ends.
+struct FastPathNumber {
+  TItem kind = I_Integer;
+  std::uint32_t value = 0;
+  bool wide = false;  // the digits denote 2^32 or more
+  const char* end = nullptr;
+  std::array<char, 48> text{};
+  std::size_t textSize = 0;
+
+  void Append(char c) { text[textSize++] = c; }
+  std::string_view Text() const { return {text.data(), textSize}; }
+};
+
+namespace {
+
+// Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
+constexpr std::size_t kLongestRun = 40;
 
 }  // namespace
 
@@ -430,7 +434,7 @@ char* PutValueBin(char* out, std::uint32_t value, std::string_view text) {
 }
 
 // Hex digits from `q` on, appended upper-cased; false when the run is too long to be left here.
-bool ScanHexDigits(const char*& q, const char* end, ScannedNumber& number) {
+bool ScanHexDigits(const char*& q, const char* end, FastPathNumber& number) {
   std::uint32_t value = 0;
   bool wide = false;
   for (; q < end && IsHexByte(*q); ++q) {
@@ -445,7 +449,7 @@ bool ScanHexDigits(const char*& q, const char* end, ScannedNumber& number) {
 }
 
 // "$" or "#" and hex digits. Without a digit the item is the prefix alone.
-bool ScanHexNumber(const char* p, const char* end, ScannedNumber& number) {
+bool ScanHexNumber(const char* p, const char* end, FastPathNumber& number) {
   number.Append(*p);
   const char* q = p + 1;
   if (!ScanHexDigits(q, end, number)) return false;
@@ -456,7 +460,7 @@ bool ScanHexNumber(const char* p, const char* end, ScannedNumber& number) {
 
 // "%" and binary digits with any blanks between them; the blanks after the last digit belong to the
 // item but not to its text.
-bool ScanBinaryNumber(const char* p, const char* end, ScannedNumber& number) {
+bool ScanBinaryNumber(const char* p, const char* end, FastPathNumber& number) {
   number.Append('%');
   const char* q = p + 1;
   number.end = q;
@@ -480,7 +484,7 @@ bool ScanBinaryNumber(const char* p, const char* end, ScannedNumber& number) {
 }
 
 // A number that begins with a decimal digit: "0x" hex, or a run of hex digits read by its suffix.
-bool ScanDigitNumber(const char* p, const char* end, ScannedNumber& number) {
+bool ScanDigitNumber(const char* p, const char* end, FastPathNumber& number) {
   const char second = p + 1 < end ? p[1] : '\0';
   if (*p == '0' && (second == 'r' || second == 'R')) return false;
   if (*p == '0' && (second == 'x' || second == 'X')) {
@@ -541,11 +545,69 @@ bool ScanDigitNumber(const char* p, const char* end, ScannedNumber& number) {
 
 }  // namespace
 
-// A number is rewritten by its kind and the options; one glued to a word on either side keeps its
-// spelling, and the kinds that are no number (a lone prefix, a malformed literal) are written as the
-// scanner spells them.
+// How a number item is written: as the source spells it, as the scanner's text, or rewritten.
+enum class LineFastPath::Form : std::uint8_t { Source, ItemText, ValueHex, LengthHex, ValueBin };
+
+namespace {
+
+// The blanks a "%" scan took in after its last digit; no other number has any.
+std::size_t SwallowedBlanks(const char* start, const char* end) {
+  const char* digitsEnd = end;
+  while (digitsEnd > start && (digitsEnd[-1] == ' ' || digitsEnd[-1] == '\t')) --digitsEnd;
+  return static_cast<std::size_t>(end - digitsEnd);
+}
+
+// Binary numbers whose look-ahead chains through more numbers than this are left to the item path.
+constexpr int kDeepestLookAhead = 8;
+
+}  // namespace
+
+// A number glued to a word on either side keeps its spelling; so does a binary number before blanks and
+// a number whose output would begin with a binary digit, which a rewritten "%" would take in on the next
+// run. False when the look-ahead chains too far.
+bool LineFastPath::FormOf(const FastPathNumber& number, const char* start, const char* lineEnd, bool glued,
+                          int depth, Form& form) const {
+  const bool runsIntoWord = SwallowedBlanks(start, number.end) == 0 && number.end < lineEnd &&
+                            (IsWordStartByte(*number.end) || IsDigitByte(*number.end));
+  if (runsIntoWord || glued) {
+    form = Form::Source;
+  } else if (number.wide) {
+    form = Form::ItemText;
+  } else if (allToHex_ && number.kind == I_Integer) {
+    form = Form::ValueHex;
+  } else if (alterHex_ && number.kind == I_HorribleHex) {
+    form = Form::LengthHex;
+  } else if (alterOctal_ && number.kind == I_Octal) {
+    form = Form::ValueHex;
+  } else if (alterBin_ && number.kind == I_HorribleBin) {
+    bool follows = false;
+    if (!BinaryDigitFollows(number.end, lineEnd, depth, follows)) return false;
+    form = follows ? Form::ItemText : Form::ValueBin;
+  } else {
+    form = Form::ItemText;
+  }
+  return true;
+}
+
+// Blanks and then a number whose output begins with its own leading "0" or "1".
+bool LineFastPath::BinaryDigitFollows(const char* p, const char* lineEnd, int depth, bool& follows) const {
+  const char* q = p;
+  while (q < lineEnd && (*q == ' ' || *q == '\t')) ++q;
+  follows = false;
+  if (q == p || q == lineEnd || (*q != '0' && *q != '1')) return true;
+  if (depth == kDeepestLookAhead) return false;
+  FastPathNumber next;
+  Form form = Form::Source;
+  if (!ScanDigitNumber(q, lineEnd, next) || !FormOf(next, q, lineEnd, false, depth + 1, form)) return false;
+  follows = form == Form::Source || form == Form::ItemText ||
+            (form == Form::ValueHex && next.value == static_cast<std::uint32_t>(VerbatimValue));
+  return true;
+}
+
+// A number is written in the form its kind, the options and its neighbours choose; the kinds that are no
+// number (a lone prefix, a malformed literal, a float) are written as the scanner spells them.
 bool LineFastPath::Number(Cursor& cursor) const {
-  ScannedNumber number;
+  FastPathNumber number;
   const char* const start = cursor.p;
   bool scanned = false;
   switch (*start) {
@@ -561,39 +623,39 @@ bool LineFastPath::Number(Cursor& cursor) const {
       break;
   }
   if (!scanned) return false;
-  cursor.p = number.end;
   if (number.kind == I_Float) {
     cursor.Copy(start, number.end);
+    cursor.p = number.end;
     return true;
   }
   if (number.kind == I_Char || number.kind == I_Unknown) {
     cursor.Put(number.Text());
+    cursor.p = number.end;
     return true;
   }
-  const char* digitsEnd = number.end;
-  while (digitsEnd[-1] == ' ' || digitsEnd[-1] == '\t') --digitsEnd;
-  const bool runsIntoWord = digitsEnd == number.end && number.end < cursor.end &&
-                            (IsWordStartByte(*number.end) || IsDigitByte(*number.end));
-  if (runsIntoWord || cursor.Glued()) {
-    cursor.Copy(start, number.end);
-    return true;
-  }
+  Form form = Form::Source;
+  if (!FormOf(number, start, cursor.end, cursor.Glued(), 0, form)) return false;
+  cursor.p = number.end;
   const std::string_view text = number.Text();
-  if (number.wide) {
-    cursor.Put(text);
-  } else if (allToHex_ && number.kind == I_Integer) {
-    cursor.out = PutValueHex(cursor.out, number.value, text);
-  } else if (alterHex_ && number.kind == I_HorribleHex) {
-    cursor.out = PutLengthHex(cursor.out, number.value, text);
-  } else if (alterOctal_ && number.kind == I_Octal) {
-    cursor.out = PutValueHex(cursor.out, number.value, text);
-  } else if (alterBin_ && number.kind == I_HorribleBin) {
-    cursor.out = PutValueBin(cursor.out, number.value, text);
-  } else {
-    cursor.Put(text);
+  switch (form) {
+    case Form::Source:
+      cursor.Copy(start, number.end);
+      return true;
+    case Form::ItemText:
+      cursor.Put(text);
+      break;
+    case Form::ValueHex:
+      cursor.out = PutValueHex(cursor.out, number.value, text);
+      break;
+    case Form::LengthHex:
+      cursor.out = PutLengthHex(cursor.out, number.value, text);
+      break;
+    case Form::ValueBin:
+      cursor.out = PutValueBin(cursor.out, number.value, text);
+      break;
   }
   // The blanks a binary number swallowed come out as one blank each, tabs too.
-  for (const char* blank = digitsEnd; blank < number.end; ++blank) cursor.Put(' ');
+  for (std::size_t blank = SwallowedBlanks(start, number.end); blank > 0; --blank) cursor.Put(' ');
   return true;
 }
 

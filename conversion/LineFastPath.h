@@ -4,8 +4,8 @@
 // before; for every line it takes, its output is byte for byte what the item path writes for that line.
 //
 // It declines a line that holds a carriage return (the item path ends an output line there), a Roman
-// numeral ("0r"), an overlong digit run, and a "." at the end of the line while dots are stripped (its
-// look-ahead would read the next line). The line passes
+// numeral ("0r"), an overlong digit run, a chain of binary numbers too long for its look-ahead, and a "."
+// at the end of the line while dots are stripped (its look-ahead would read the next line). The line passes
 // (colons, comments, tidy layout) are not its business: they run on its output as on the item path's.
 #pragma once
 
@@ -17,6 +17,8 @@
 #include "lexer/Tokens.h"
 
 namespace declank {
+
+struct FastPathNumber;
 
 class LineFastPath {
  public:
@@ -33,10 +35,14 @@ class LineFastPath {
  private:
   struct Cursor;
   enum class Case : std::uint8_t { Keep, Lower, Upper };
+  enum class Form : std::uint8_t;
 
   bool Word(Cursor& cursor) const;
   bool Dot(Cursor& cursor) const;
   bool Number(Cursor& cursor) const;
+  bool FormOf(const FastPathNumber& number, const char* start, const char* lineEnd, bool glued, int depth,
+              Form& form) const;
+  bool BinaryDigitFollows(const char* p, const char* lineEnd, int depth, bool& follows) const;
   TToken TokenOf(std::string_view word) const;
 
   const TokenTable& tokens_;

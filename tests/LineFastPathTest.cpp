@@ -152,6 +152,8 @@ TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
       "BITMAP", "bitmap", "a$b%c", "_x1", "<<=", ":::", "/=", "x = y <> z", "caf\xc3\xa9 ld a,b",
       "ld a,\xe2\x94\x80", "\xff\xfe nop", "ld a,(ix+0x12)", "jr nz,$-2", "ld\ta,\t%0101\t; x",
       std::string_view("ld a,\0b", 7), "x\nld", "#12ab", "$12g", "%12", "0x12g", "12hx", "1q2",
+      "ld h,0b 1a", "db 11B 0", "db 0B 0B 1", "db 1b 1b 1b 1b 1", "db 0b 0x7FFFFFFF", "db 0b 17777777777q",
+      "db 0b\t1.5", "db 1b 1h", "db 1b  10b,1", "db 1b 1b$", "db %1 1b 1",
       "ORG 8000h", "org $8000 ; x", "  if DEBUG = 1", "FRED: jp fred", "db 1,2,3,0ffh,1010b,17q",
   };
   for (const ConversionOptions& options : ItemOptionSets()) {
@@ -178,6 +180,7 @@ TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
       {"db 12345678901234567890123456789012345678901234", "a digit run too long for the number buffer"},
       {"db $12345678901234567890123456789012345678901234", "a hex run too long for the number buffer"},
       {"  org 100 .", "a stripped dot's look-ahead reads the next line"},
+      {"db 1b 1b 1b 1b 1b 1b 1b 1b 1b 1b 1", "a binary look-ahead that chains through too many numbers"},
   };
   const ConversionOptions initial;
   for (const Case& c : cases) {
