@@ -1,5 +1,6 @@
 #include "lsp/Server.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <variant>
 
@@ -31,8 +32,15 @@ struct RequestError : std::runtime_error {
   int code;
 };
 
+// A uinteger of the protocol. Only whole non-negative numbers are taken: converting any other number
+// could overflow, which the language leaves undefined.
+std::size_t UintegerOf(const Json& number) {
+  if (!number.is_number_unsigned()) throw RequestError(kInvalidParams, "a position is no whole number of 0 or more");
+  return static_cast<std::size_t>(number.get<std::uint64_t>());
+}
+
 Position PositionOf(const Json& position) {
-  return {position.at("line").get<std::size_t>(), position.at("character").get<std::size_t>()};
+  return {UintegerOf(position.at("line")), UintegerOf(position.at("character"))};
 }
 
 Range RangeOf(const Json& range) { return {PositionOf(range.at("start")), PositionOf(range.at("end"))}; }
@@ -145,7 +153,7 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
     if (method == "textDocument/didOpen") DidOpen(params);
     if (method == "textDocument/didChange") DidChange(params);
     if (method == "textDocument/didClose") DidClose(params);
-  } catch (const Json::exception&) {
+  } catch (const std::exception&) {
     // A notification has no reply to carry the error; the document stays as it was.
   }
 }
