@@ -299,8 +299,7 @@ bool Converter::BinaryDigitFollows() {
   lex.LPos = pos;
   lex.NextItem();
   const TNumberForm next = NumberForm(false);
-  const bool startsWithDigit = next == TNumberForm::Source || next == TNumberForm::ItemText ||
-                               (next == TNumberForm::ValueHex && lex.INumVal == VerbatimValue);
+  const bool startsWithDigit = next == TNumberForm::Source || next == TNumberForm::ItemText;
   lex.RestoreLexPos(here);
   return startsWithDigit;
 }
@@ -323,11 +322,16 @@ bool Converter::FollowsWordChar() const {
 Converter::TNumberForm Converter::NumberForm(bool gluedBefore) {
   const Lexer& lex = lexer_;
   if ((SwallowedBlanks() == 0 && RunsIntoWord()) || gluedBefore) return TNumberForm::Source;
+  // A number past 32 bits, one of the value VerbatimValue, and a hex number of more than ten characters
+  // keep their text in every rewriting.
   if (lex.INumWide) return TNumberForm::ItemText;
-  if (options_.cbAllToHex && lex.Item == I_Integer) return TNumberForm::ValueHex;
-  if (options_.cbAlterHex && lex.Item == I_HorribleHex) return TNumberForm::LengthHex;
-  if (options_.cbAlterOctal && lex.Item == I_Octal) return TNumberForm::ValueHex;
-  if (options_.cbAlterBin && lex.Item == I_HorribleBin && !BinaryDigitFollows()) return TNumberForm::ValueBin;
+  const bool byValue = lex.INumVal != VerbatimValue;
+  if (options_.cbAllToHex && lex.Item == I_Integer && byValue) return TNumberForm::ValueHex;
+  if (options_.cbAlterHex && lex.Item == I_HorribleHex && lex.ITxt.size() <= 10) return TNumberForm::LengthHex;
+  if (options_.cbAlterOctal && lex.Item == I_Octal && byValue) return TNumberForm::ValueHex;
+  if (options_.cbAlterBin && lex.Item == I_HorribleBin && byValue && !BinaryDigitFollows()) {
+    return TNumberForm::ValueBin;
+  }
   return TNumberForm::ItemText;
 }
 
@@ -369,8 +373,6 @@ void Converter::WriteValueHex() {
     WriteHexDigits('$', value, 2);
   } else if (value < 0x10000) {
     WriteHexDigits('$', value, 4);
-  } else if (value == VerbatimValue) {
-    out_.append(lexer_.ITxt);
   } else {
     WriteHexDigits('$', value, 8);
   }
@@ -383,10 +385,8 @@ void Converter::WriteLengthHex() {
     WriteHexDigits('$', value, 2);
   } else if (length <= 6) {
     WriteHexDigits('$', value, 4);
-  } else if (length <= 10) {
-    WriteHexDigits('$', value, 8);
   } else {
-    out_.append(lexer_.ITxt);
+    WriteHexDigits('$', value, 8);
   }
 }
 
@@ -399,9 +399,6 @@ void Converter::WriteValueBin() {
     count = 16;
   } else if (value < 0x1000000) {
     count = 24;
-  } else if (value == VerbatimValue) {
-    out_.append(lexer_.ITxt);
-    return;
   }
   out_.push_back('%');
   BinDigits(count, lexer_.INumVal, out_);

@@ -228,7 +228,8 @@ TEST(ConvertSource, WritesBackTheSpacesAfterABinaryNumber) {
   ExpectLines({}, {{"%1\t0 ,x", "%10 ,x"}, {"ld a,%1010\tor 1", "ld a,%1010 or 1"}});
   // A "%" number written before blanks and a binary digit would take the digit in on the next run.
   ExpectLines({}, {{"ld h,0b 1a", "ld h,0B 1A"}, {"db 11B 0", "db 11B 0"}, {"db 11B ,0", "db %00000011 ,0"},
-                   {"db 0b 0b 1", "db 0B 0B 1"}, {"db 1b 1b 7", "db %00000001 %00000001 7"}, {"db 1b 010", "db %00000001 $08"}});
+                   {"db 0b 0b 1", "db 0B 0B 1"}, {"db 1b 1b 7", "db %00000001 %00000001 7"}, {"db 1b 010", "db %00000001 $08"},
+                   {"db 1b 1111111111111111111111111111111b", "db 1B 1111111111111111111111111111111B"}});
   ExpectLines(AllToHex(), {{"ld a,%1010  or 1", "ld a,$0A  or $01"}});
 }
 
