@@ -395,25 +395,19 @@ char* PutHex(char* out, char prefix, std::uint32_t value, int minDigits) {
   return out;
 }
 
-char* PutValueHex(char* out, std::uint32_t value, std::string_view text) {
+char* PutValueHex(char* out, std::uint32_t value) {
   if (value < 0x100) return PutHex(out, '$', value, 2);
   if (value < 0x10000) return PutHex(out, '$', value, 4);
-  if (value == static_cast<std::uint32_t>(VerbatimValue)) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  }
   return PutHex(out, '$', value, 8);
 }
 
 char* PutLengthHex(char* out, std::uint32_t value, std::string_view text) {
   if (text.size() <= 4) return PutHex(out, '$', value, 2);
   if (text.size() <= 6) return PutHex(out, '$', value, 4);
-  if (text.size() <= 10) return PutHex(out, '$', value, 8);
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+  return PutHex(out, '$', value, 8);
 }
 
-char* PutValueBin(char* out, std::uint32_t value, std::string_view text) {
+char* PutValueBin(char* out, std::uint32_t value) {
   int bytes = 4;
   if (value < 0x100) {
     bytes = 1;
@@ -421,9 +415,6 @@ char* PutValueBin(char* out, std::uint32_t value, std::string_view text) {
     bytes = 2;
   } else if (value < 0x1000000) {
     bytes = 3;
-  } else if (value == static_cast<std::uint32_t>(VerbatimValue)) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
   }
   *out++ = '%';
   for (int i = bytes - 1; i >= 0; --i) {
@@ -569,17 +560,20 @@ bool LineFastPath::FormOf(const FastPathNumber& number, const char* start, const
                           int depth, Form& form) const {
   const bool runsIntoWord = SwallowedBlanks(start, number.end) == 0 && number.end < lineEnd &&
                             (IsWordStartByte(*number.end) || IsDigitByte(*number.end));
+  // A number of the value VerbatimValue and a hex number of more than ten characters keep their text in
+  // every rewriting, as on the item path.
+  const bool byValue = number.value != static_cast<std::uint32_t>(VerbatimValue);
   if (runsIntoWord || glued) {
     form = Form::Source;
   } else if (number.wide) {
     form = Form::ItemText;
-  } else if (allToHex_ && number.kind == I_Integer) {
+  } else if (allToHex_ && number.kind == I_Integer && byValue) {
     form = Form::ValueHex;
-  } else if (alterHex_ && number.kind == I_HorribleHex) {
+  } else if (alterHex_ && number.kind == I_HorribleHex && number.textSize <= 10) {
     form = Form::LengthHex;
-  } else if (alterOctal_ && number.kind == I_Octal) {
+  } else if (alterOctal_ && number.kind == I_Octal && byValue) {
     form = Form::ValueHex;
-  } else if (alterBin_ && number.kind == I_HorribleBin) {
+  } else if (alterBin_ && number.kind == I_HorribleBin && byValue) {
     bool follows = false;
     if (!BinaryDigitFollows(number.end, lineEnd, depth, follows)) return false;
     form = follows ? Form::ItemText : Form::ValueBin;
@@ -599,8 +593,7 @@ bool LineFastPath::BinaryDigitFollows(const char* p, const char* lineEnd, int de
   FastPathNumber next;
   Form form = Form::Source;
   if (!ScanDigitNumber(q, lineEnd, next) || !FormOf(next, q, lineEnd, false, depth + 1, form)) return false;
-  follows = form == Form::Source || form == Form::ItemText ||
-            (form == Form::ValueHex && next.value == static_cast<std::uint32_t>(VerbatimValue));
+  follows = form == Form::Source || form == Form::ItemText;
   return true;
 }
 
@@ -645,13 +638,13 @@ bool LineFastPath::Number(Cursor& cursor) const {
       cursor.Put(text);
       break;
     case Form::ValueHex:
-      cursor.out = PutValueHex(cursor.out, number.value, text);
+      cursor.out = PutValueHex(cursor.out, number.value);
       break;
     case Form::LengthHex:
       cursor.out = PutLengthHex(cursor.out, number.value, text);
       break;
     case Form::ValueBin:
-      cursor.out = PutValueBin(cursor.out, number.value, text);
+      cursor.out = PutValueBin(cursor.out, number.value);
       break;
   }
   // The blanks a binary number swallowed come out as one blank each, tabs too.
