@@ -35,29 +35,47 @@ constexpr std::array<bool, 256> kSpuriousDotSet = MakeSpuriousDotSet();
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Position of the first CR or LF at or after `pos`, or the text's length: memchr finds the next LF, and
-// in a text that holds a CR at all a second memchr looks for one before it (the CR of a CR LF, or a lone
-// CR that breaks the line earlier).
-std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldCR) {
+// Position of the first CR or LF at or after `pos`, or the text's length: memchr finds the next LF. A CR
+// right before it is the CR of a CR LF; only a text with a lone CR needs a second memchr for a CR that
+// breaks the line earlier.
+std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldLoneCR) {
   const char* const from = text.data() + pos;
   const void* lf = std::memchr(from, '\n', text.size() - pos);
   const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-  if (!mayHoldCR) return end;
-  const void* cr = std::memchr(from, '\r', end - pos);
-  return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : end;
+  if (mayHoldLoneCR) {
+    const void* cr = std::memchr(from, '\r', end - pos);
+    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : end;
+  }
+  return end > pos && text[end - 1] == '\r' ? end - 1 : end;
 }
 
-// The number of line breaks: every LF, and every CR that no LF follows. One branch-free pass, which the
-// compiler turns into vector code.
-std::size_t CountLineBreaks(std::string_view text) {
-  if (text.empty()) return 0;
-  const char* const data = text.data();
+struct LineBreakCount {
+  std::size_t lineFeeds = 0;
+  std::size_t loneCarriageReturns = 0;  // a CR that no LF follows
+};
+
+// The line breaks in one branch-free pass, in blocks whose byte-wide tallies the compiler keeps in vector
+// registers.
+LineBreakCount CountLineBreaks(std::string_view text) {
+  LineBreakCount count;
+  if (text.empty()) return count;
+  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t last = text.size() - 1;
-  std::size_t breaks = 0;
-  for (std::size_t i = 0; i < last; ++i) {
-    breaks += static_cast<std::size_t>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
+  constexpr std::size_t kBlock = 255;
+  for (std::size_t block = 0; block < last; block += kBlock) {
+    const std::size_t blockEnd = std::min(last, block + kBlock);
+    std::uint8_t lineFeeds = 0;
+    std::uint8_t loneCarriageReturns = 0;
+    for (std::size_t i = block; i < blockEnd; ++i) {
+      lineFeeds += data[i] == '\n';
+      loneCarriageReturns += (data[i] == '\r') & (data[i + 1] != '\n');
+    }
+    count.lineFeeds += lineFeeds;
+    count.loneCarriageReturns += loneCarriageReturns;
   }
-  return breaks + (data[last] == '\n' || data[last] == '\r');
+  count.lineFeeds += data[last] == '\n';
+  count.loneCarriageReturns += data[last] == '\r';
+  return count;
 }
 
 // Lines of a whole text, found one after the other as the lexer asks for them. The lexer counts lines and
@@ -65,11 +83,13 @@ std::size_t CountLineBreaks(std::string_view text) {
 class TextLineSource final : public LineSource {
  public:
   explicit TextLineSource(std::string_view text)
-      : text_(text), mayHoldCR_(text.find('\r') != std::string_view::npos) {
+      : text_(text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       throw std::length_error("text of 2 GiB or more");
     }
-    count_ = static_cast<std::int32_t>(CountLineBreaks(text) + (!text.empty() && !EndsWithBreak()));
+    const LineBreakCount breaks = CountLineBreaks(text);
+    mayHoldLoneCR_ = breaks.loneCarriageReturns > 0;
+    count_ = static_cast<std::int32_t>(breaks.lineFeeds + breaks.loneCarriageReturns + (!text.empty() && !EndsWithBreak()));
     cursorEnd_ = FindBreak(0);
   }
 
@@ -104,7 +124,7 @@ class TextLineSource final : public LineSource {
   bool EndsWithEmptyLine() const { return count_ >= 2 && LineAt(count_ - 1).empty(); }
 
  private:
-  std::size_t FindBreak(std::size_t pos) const { return FindLineBreak(text_, pos, mayHoldCR_); }
+  std::size_t FindBreak(std::size_t pos) const { return FindLineBreak(text_, pos, mayHoldLoneCR_); }
 
   // Where the next line starts after the break at `end` (or the end of the text).
   std::size_t BreakEnd(std::size_t end) const {
@@ -113,7 +133,7 @@ class TextLineSource final : public LineSource {
   }
 
   std::string_view text_;
-  bool mayHoldCR_;
+  bool mayHoldLoneCR_ = false;
   std::int32_t count_ = 0;
   mutable std::int32_t cursorIndex_ = 0;  // the line at cursorPos_, which ends at cursorEnd_
   mutable std::size_t cursorPos_ = 0;
