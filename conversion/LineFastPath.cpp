@@ -96,6 +96,28 @@ bool IsWordStartByte(char c) { return kByteKinds[Byte(c)] == kWordStart; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
+struct Reading {
+  std::uint32_t value = 0;
+  bool wide = false;
+  bool valid = true;
+};
+
+// An invalid character adds nothing but still multiplies, as the numeric scanner reads.
+Reading ReadInBase(std::string_view digits, std::uint32_t base) {
+  Reading reading;
+  for (const char c : digits) {
+    const std::uint32_t digit = kDigitValues[Byte(c)];
+    const bool isDigit = digit < base;
+    reading.valid = reading.valid && isDigit;
+    const std::uint64_t next = std::uint64_t{reading.value} * base + (isDigit ? digit : 0);
+    reading.wide = reading.wide || (next >> 32) != 0;
+    reading.value = static_cast<std::uint32_t>(next);
+  }
+  return reading;
+}
+
+}  // namespace
+
 // Keywords of up to eight bytes by the word itself, loaded as one number: the slot comes from the word
 // with its letters folded to lower case, and a slot holds both spellings, so that a mixed-case word finds
 // the keyword's slot but neither of its forms. Open addressing; an empty slot ends the search.
@@ -103,11 +125,20 @@ class KeywordKeys {
  public:
   explicit KeywordKeys(const TokenTable& tokens) {
     for (pTTokenEntry entry = tokens.AllTokens(); entry != nullptr; entry = entry->AllTokensNext) {
-      if (entry->Name.size() > 8) continue;
+      if (entry->Name.size() > 8) {
+        if (entry->Name.size() < 32) longSizes_[entry->Name[0] & 0xFF] |= std::uint32_t{1} << entry->Name.size();
+        continue;
+      }
       std::array<char, 8> word{};
       for (std::size_t i = 0; i < entry->Name.size(); ++i) word[i] = static_cast<char>(entry->Name[i]);
       Insert(Load(word.data(), entry->Name.size()), entry->Name.size(), static_cast<TToken>(entry->Value & 0xFF));
     }
+  }
+
+  // Whether a word longer than eight bytes may be a keyword: some keyword of its size begins with its
+  // first byte. Labels are the long words, and few of them pass.
+  bool MayBeLong(char first, std::size_t size) const {
+    return size >= 32 || ((longSizes_[static_cast<unsigned char>(first)] >> size) & 1) != 0;
   }
 
   static const KeywordKeys& Shared() {
@@ -168,30 +199,10 @@ class KeywordKeys {
   }
 
   std::array<Slot, kMask + 1> slots_{};
+  std::array<std::uint32_t, 256> longSizes_{};  // by first byte, a bit for each size of a long keyword
   std::array<TToken, kMask + 1> tokens_{};
 };
 
-struct Reading {
-  std::uint32_t value = 0;
-  bool wide = false;
-  bool valid = true;
-};
-
-// An invalid character adds nothing but still multiplies, as the numeric scanner reads.
-Reading ReadInBase(std::string_view digits, std::uint32_t base) {
-  Reading reading;
-  for (const char c : digits) {
-    const std::uint32_t digit = kDigitValues[Byte(c)];
-    const bool isDigit = digit < base;
-    reading.valid = reading.valid && isDigit;
-    const std::uint64_t next = std::uint64_t{reading.value} * base + (isDigit ? digit : 0);
-    reading.wide = reading.wide || (next >> 32) != 0;
-    reading.value = static_cast<std::uint32_t>(next);
-  }
-  return reading;
-}
-
-}  // namespace
 
 // A number as the numeric scanner reads it: its kind, its text (the scanner's upper-cased spelling), its
 // value and where it ends.
@@ -200,7 +211,7 @@ struct FastPathNumber {
   std::uint32_t value = 0;
   bool wide = false;  // the digits denote 2^32 or more
   const char* end = nullptr;
-  std::array<char, 48> text{};
+  std::array<char, 48> text;
   std::size_t textSize = 0;
 
   void Append(char c) { text[textSize++] = c; }
@@ -211,6 +222,29 @@ namespace {
 
 // Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
 constexpr std::size_t kLongestRun = 40;
+
+}  // namespace
+
+namespace {
+
+// Copies the gap from `p` up to the next byte that starts a token (anything but a plain byte or a blank),
+// a tab becoming a blank; returns where the gap ends.
+const char* CopyGap(const char* p, const char* end, char*& out) {
+  char* o = out;
+  for (; p < end; ++p) {
+    const ByteKind kind = kByteKinds[Byte(*p)];
+    if (kind == kBlank) {
+      *o++ = ' ';
+    } else if (kind == kPlain) {
+      *o++ = *p;
+    } else {
+      break;
+    }
+  }
+  out = o;
+  return p;
+}
+
 
 }  // namespace
 
@@ -233,6 +267,7 @@ struct LineFastPath::Cursor {
 
 LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& tokens)
     : tokens_(tokens),
+      keys_(KeywordKeys::Shared()),
       case_(options.cbTokensToLowerCase   ? Case::Lower
             : options.cbTokensToUpperCase ? Case::Upper
                                           : Case::Keep),
@@ -247,15 +282,12 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
   if (std::memchr(line.data(), '\r', line.size()) != nullptr) return nullptr;
   Cursor cursor{line.data(), line.data() + line.size(), out, out};
   while (cursor.p < cursor.end) {
+    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out);
+    if (cursor.p == cursor.end) break;
     const char c = *cursor.p;
     switch (kByteKinds[Byte(c)]) {
       case kPlain:
-        cursor.Put(c);
-        ++cursor.p;
-        break;
       case kBlank:
-        cursor.Put(' ');
-        ++cursor.p;
         break;
       case kWordStart:
         if (!Word(cursor)) return nullptr;
@@ -314,7 +346,20 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
   return cursor.out;
 }
 
-TToken LineFastPath::TokenOf(std::string_view word) const { return tokens_.TokenOf(word); }
+// Words of up to eight bytes by their packed key, loaded at once where eight bytes of the line are left;
+// longer words by the keyword table.
+inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const char* lineEnd,
+                            const std::uint64_t** spellings) const {
+  if (size > 8) return keys_.MayBeLong(*word, size) ? tokens_.TokenOf(std::string_view(word, size)) : tNil;
+  std::uint64_t key = 0;
+  if (lineEnd - word >= 8) {
+    std::memcpy(&key, word, 8);
+    if (size < 8) key &= (std::uint64_t{1} << (8 * size)) - 1;
+  } else {
+    key = KeywordKeys::Load(word, size);
+  }
+  return keys_.Find(key, size, spellings);
+}
 
 // A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
 // register "af" takes the apostrophe after it.
@@ -323,13 +368,8 @@ bool LineFastPath::Word(Cursor& cursor) const {
   const char* q = start + 1;
   while (q < cursor.end && IsWordByte(*q)) ++q;
   const auto size = static_cast<std::size_t>(q - start);
-  TToken token = tNil;
   const std::uint64_t* spellings = nullptr;
-  if (size <= 8) {
-    token = KeywordKeys::Shared().Find(KeywordKeys::Load(start, size), size, &spellings);
-  } else {
-    token = TokenOf(std::string_view(start, size));
-  }
+  const TToken token = Lookup(start, size, cursor.end, &spellings);
   cursor.p = q;
   if (token == tNil) {
     cursor.Copy(start, q);
@@ -369,8 +409,7 @@ bool LineFastPath::Dot(Cursor& cursor) const {
     while (q < cursor.end && IsWordByte(*q)) ++q;
     const auto size = static_cast<std::size_t>(q - next);
     const std::uint64_t* spellings = nullptr;
-    const TToken token = size <= 8 ? KeywordKeys::Shared().Find(KeywordKeys::Load(next, size), size, &spellings)
-                                   : TokenOf(std::string_view(next, size));
+    const TToken token = Lookup(next, size, cursor.end, &spellings);
     // "af'" is the keyword AFPRIME, which is no member.
     const bool afPrime = token == tAF && q < cursor.end && *q == '\'';
     if (token != tNil && !afPrime && IsSpuriousDotToken(token)) return true;

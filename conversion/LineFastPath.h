@@ -19,9 +19,11 @@
 namespace declank {
 
 struct FastPathNumber;
+class KeywordKeys;
 
 class LineFastPath {
  public:
+  // `tokens` is the shared keyword table, from which the packed keywords are built once.
   LineFastPath(const ConversionOptions& options, const TokenTable& tokens);
 
   // Room the output of a line of `size` bytes may need: "1b" becomes "%00000001", and the copies store
@@ -43,9 +45,10 @@ class LineFastPath {
   bool FormOf(const FastPathNumber& number, const char* start, const char* lineEnd, bool glued, int depth,
               Form& form) const;
   bool BinaryDigitFollows(const char* p, const char* lineEnd, int depth, bool& follows) const;
-  TToken TokenOf(std::string_view word) const;
+  TToken Lookup(const char* word, std::size_t size, const char* lineEnd, const std::uint64_t** spellings) const;
 
   const TokenTable& tokens_;
+  const KeywordKeys& keys_;
   Case case_;
   bool allToHex_;
   bool alterHex_;

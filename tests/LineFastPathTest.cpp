@@ -79,9 +79,8 @@ struct Tally {
   std::size_t mismatches = 0;
 };
 
-// Compares every line under `options`, reporting the first few differences.
-void CompareLines(const std::vector<std::string_view>& lines, const ConversionOptions& options, Tally& tally) {
-  const LineFastPath fast(options, TokenTable::Shared());
+void CompareLines(const std::vector<std::string_view>& lines, const LineFastPath& fast,
+                  const ConversionOptions& options, Tally& tally) {
   std::string out;
   for (const std::string_view line : lines) {
     tally.lines += 1;
@@ -98,6 +97,11 @@ void CompareLines(const std::vector<std::string_view>& lines, const ConversionOp
       ADD_FAILURE() << "line: " << line << "\n  fast path: " << got << "\n  item path: " << expected;
     }
   }
+}
+
+// Compares every line under `options`, reporting the first few differences.
+void CompareLines(const std::vector<std::string_view>& lines, const ConversionOptions& options, Tally& tally) {
+  CompareLines(lines, LineFastPath(options, TokenTable::Shared()), options, tally);
 }
 
 TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnGeneratedSources) {
