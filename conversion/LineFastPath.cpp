@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "conversion/ConversionInternal.h"
+#include "text/Chars.h"
 
 namespace declank {
 
@@ -26,12 +27,15 @@ enum ByteKind : std::uint8_t {
   kStar,
 };
 
+// The tables below are the shared character classes laid out for one look-up a byte.
 constexpr std::array<ByteKind, 256> MakeByteKinds() {
   std::array<ByteKind, 256> kinds{};
-  for (int c = 'A'; c <= 'Z'; ++c) kinds[c] = kinds[c + 32] = kWordStart;
-  kinds['_'] = kWordStart;
-  for (int c = '0'; c <= '9'; ++c) kinds[c] = kDigit;
-  kinds[' '] = kinds['\t'] = kBlank;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (text::IsWordStart(c)) kinds[byte] = kWordStart;
+    if (text::IsDigit(c)) kinds[byte] = kDigit;
+    if (text::IsBlank(c)) kinds[byte] = kBlank;
+  }
   kinds['$'] = kDollar;
   kinds['#'] = kHash;
   kinds['%'] = kPercent;
@@ -49,10 +53,10 @@ enum CharClass : std::uint8_t { kWordChar = 1, kHexDigit = 2 };
 
 constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
   std::array<std::uint8_t, 256> classes{};
-  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = classes[c + 32] = kWordChar;
-  for (int c = '0'; c <= '9'; ++c) classes[c] = kWordChar | kHexDigit;
-  for (int c = 'A'; c <= 'F'; ++c) classes[c] = classes[c + 32] = kWordChar | kHexDigit;
-  classes['_'] = classes['$'] = classes['%'] = kWordChar;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    classes[byte] = (text::IsWordChar(c) ? kWordChar : 0) | (text::HexDigitValue(c) >= 0 ? kHexDigit : 0);
+  }
   return classes;
 }
 
@@ -61,9 +65,10 @@ constexpr std::array<std::uint8_t, 256> kCharClasses = MakeCharClasses();
 // Digit values of the hex digits; 16 for every other byte.
 constexpr std::array<std::uint8_t, 256> MakeDigitValues() {
   std::array<std::uint8_t, 256> values{};
-  for (auto& value : values) value = 16;
-  for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
-  for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c + 32] = static_cast<std::uint8_t>(c - 'A' + 10);
+  for (int byte = 0; byte < 256; ++byte) {
+    const int value = text::HexDigitValue(static_cast<char>(byte));
+    values[byte] = static_cast<std::uint8_t>(value < 0 ? 16 : value);
+  }
   return values;
 }
 
@@ -91,7 +96,7 @@ constexpr auto kBinaryOctets = MakeBinaryOctets();
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 bool IsWordByte(char c) { return kCharClasses[Byte(c)] & kWordChar; }
 bool IsHexByte(char c) { return kCharClasses[Byte(c)] & kHexDigit; }
-bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+bool IsDigitByte(char c) { return text::IsDigit(c); }
 bool IsWordStartByte(char c) { return kByteKinds[Byte(c)] == kWordStart; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
