@@ -259,7 +259,9 @@ bool TForm1::DropFile(QEvent* event) {
   auto* drop = static_cast<QDropEvent*>(event);
   const QList<QUrl> urls = drop->mimeData()->hasUrls() ? drop->mimeData()->urls() : QList<QUrl>();
   if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
-  drop->acceptProposedAction();
+  // Always a copy: a move would let the file's source delete the file once it is read.
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
   if (event->type() == QEvent::Drop) {
     Guarded([this, &urls] {
       OpenDialog1->SetFileName(urls.front().toLocalFile());

@@ -421,22 +421,25 @@ TEST_F(WindowTest, MarksTheOutputLinesThatDifferFromTheirInputLine) {
 // A drop with a local file opens it as "Open" does; any other drop is the pane's own (text goes in).
 class DropTest : public WindowFixture {
  protected:
-  static void Drop(QWidget& target, const QMimeData& data) {
+  void Drop(QWidget& target, const QMimeData& data) {
     const QPoint at(2, 2);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
     QCoreApplication::sendEvent(&target, &drop);
+    dropAction = drop.dropAction();
   }
-  static void DropFile(QWidget& target, const QString& path) {
+  void DropFile(QWidget& target, const QString& path) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     Drop(target, data);
   }
   QTemporaryDir files_;
+  Qt::DropAction dropAction = Qt::IgnoreAction;
 };
 
 TEST_F(DropTest, AFileDroppedOnEitherPaneIsOpened) {
@@ -455,6 +458,7 @@ TEST_F(DropTest, AFileDroppedOnEitherPaneIsOpened) {
     EXPECT_EQ(Text(*window->mOut), "ld a,$01\nret\n");
     EXPECT_EQ(window->OpenDialog1->FileName(), path);
     EXPECT_EQ(window->SaveDialog1->FileName(), path);
+    EXPECT_EQ(dropAction, Qt::CopyAction);  // never a move, after which the source would delete the file
   }
   EXPECT_TRUE(errors.isEmpty());
 }
