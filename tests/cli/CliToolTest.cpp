@@ -465,9 +465,13 @@ struct StopCase {
 // A real signal to a real run over a large tree: the run stops early, every file is wholly old or
 // wholly new, no temporary file is left, the progress line is erased and the status is 128 + N.
 TEST(CliSignals, AStopSignalDuringInPlaceLeavesEveryFileWholeAndNothingBehind) {
+  // Enough work that the run cannot end between the first file's rename and the signal, even when the
+  // test itself is slow to be scheduled on a loaded machine.
   std::string original;
-  for (int i = 0; i < 200; ++i) original += "start" + std::to_string(i) + ": LD A,0x1F ; c\n  .ORG 100H\n";
-  const std::string converted = ConvertText(original, ConversionOptions{});
+  for (int i = 0; i < 600; ++i) original += "start" + std::to_string(i) + ": LD A,0x1F ; c\n  .ORG 100H\n";
+  ConversionOptions tidy;
+  tidy.cbTidyText = true;
+  const std::string converted = ConvertText(original, tidy);
   for (const StopCase& stop : {StopCase{SIGINT, "1"}, StopCase{SIGTERM, "4"}, StopCase{SIGHUP, "16"}}) {
     const TemporaryDirectory dir;
     std::vector<fs::path> files;
@@ -478,7 +482,7 @@ TEST(CliSignals, AStopSignalDuringInPlaceLeavesEveryFileWholeAndNothingBehind) {
         WriteFileBytes(files.back(), original);
       }
     }
-    BackgroundTool tool({"-i", "--progress", "-j", stop.jobs, dir.path().string()});
+    BackgroundTool tool({"-i", "--tidy", "--progress", "-j", stop.jobs, dir.path().string()});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (ReadFileBytes(files.front()) != converted && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
