@@ -147,6 +147,56 @@ describe('typing and pasting', () => {
   });
 });
 
+test('a burst of edits: each newer edit supersedes the waiting one, and the last one is shown', async () => {
+  const { page: fresh, context } = await freshPage();
+  await fresh.evaluate(() => {
+    window.conversionsAsked = 0;
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function count(...args) {
+      window.conversionsAsked += 1;
+      return post.apply(this, args);
+    };
+  });
+  const text = execFileSync(generator, ['--bytes', '200000', '--seed', '3']).toString('utf8');
+  await fresh.evaluate((content) => {
+    const pane = document.getElementById('mIn');
+    for (let i = 1; i <= 40; ++i) {
+      pane.value = `${content}ld a,0x${i.toString(16)}\n`;
+      pane.dispatchEvent(new InputEvent('input', { inputType: 'insertText', bubbles: true }));
+    }
+  }, text);
+  await converted(fresh);
+  assert.equal(await fresh.$eval('#mOut', (pane) => pane.value), declankText(`${text}ld a,0x28\n`, defaultOptions));
+  assert.ok(await fresh.evaluate(() => window.conversionsAsked) <= 2);
+  await context.close();
+});
+
+test('the clipboard: a double-click on the output or "Copy output" copies it, one on the input pastes', async () => {
+  await chromium.browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const context = chromium.browser.defaultBrowserContext();
+  const fresh = await context.newPage();
+  await fresh.goto(server.url);
+  await converted(fresh);
+  const clipboard = () => fresh.evaluate(() => navigator.clipboard.readText());
+  const output = await fresh.$eval('#mOut', (pane) => pane.value);
+  await fresh.click('#mOut', { clickCount: 2 });
+  await fresh.waitForFunction((want) => navigator.clipboard.readText().then((text) => text === want), {}, output);
+  await fresh.evaluate(() => navigator.clipboard.writeText(''));
+  await fresh.click('#btnCopy');
+  assert.equal(await clipboard(), output);
+  await fresh.evaluate(() => navigator.clipboard.writeText('LD A,0FFH\n'));
+  await fresh.click('#mIn', { clickCount: 2 });
+  await fresh.waitForFunction(() => mIn.value === 'LD A,0FFH\n');
+  await converted(fresh);
+  assert.equal(await fresh.$eval('#mOut', (pane) => pane.value), 'ld a,$FF\n');
+  // With nothing on the clipboard the input stays.
+  await fresh.evaluate(() => navigator.clipboard.writeText(''));
+  await fresh.click('#mIn', { clickCount: 2 });
+  await converted(fresh);
+  assert.equal(await fresh.$eval('#mIn', (pane) => pane.value), 'LD A,0FFH\n');
+  await fresh.close();
+});
+
 describe('options', () => {
   const cases = Object.keys(defaultOptions).map((id) => [id, { ...defaultOptions, [id]: !defaultOptions[id] }]);
   // The interlock: checking upper case unchecks lower case.
