@@ -35,9 +35,10 @@ const OPTION_IDS = [
 const REMEMBERED_IDS = OPTION_IDS.filter((id) => id !== 'cbTabOperands');
 const STORAGE_KEY = 'declank.options';
 
-// A text area lays out all of its text on every change, so past this size the tab would stop answering
-// for many seconds at each keystroke; the command line has no limit.
-const MAX_TEXT_BYTES = 8 * 1024 * 1024;
+// A text area lays out all of its text on every change, so past this size (a file's bytes, a typed
+// text's characters) the tab would stop answering for many seconds at each keystroke; the command line
+// has no limit.
+const MAX_TEXT_SIZE = 8 * 1024 * 1024;
 const LINE_HEIGHT = 16;  // the panes' CSS line height
 const PANE_INSET = 3;    // border and top padding of a pane
 
@@ -146,9 +147,9 @@ function clearError() {
 }
 
 async function openFile(file) {
-  if (file.size > MAX_TEXT_BYTES) {
+  if (file.size > MAX_TEXT_SIZE) {
     showError(`${file.name} is too big for the page (${(file.size / 1048576).toFixed(1)} MB, the limit is ` +
-      `${MAX_TEXT_BYTES / 1048576} MB); the declank command converts it.`);
+      `${MAX_TEXT_SIZE / 1048576} MB); the declank command converts it.`);
     return;
   }
   let decoded;
@@ -241,7 +242,7 @@ function convert() {
 function sendRequest() {
   waiting = false;
   const text = mIn.value;
-  if (text.length > MAX_TEXT_BYTES) {
+  if (text.length > MAX_TEXT_SIZE) {
     setStatus('error', 'The input is too big for the page; the declank command converts it.');
     return;
   }
