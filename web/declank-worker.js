@@ -1,5 +1,6 @@
 // The page's conversions run here, off the page's thread, so that typing never waits for a big text.
-// A request is {id, text, options}; the answer is {id, output, changed, ms} or {id, error}.
+// A request is {id, text, options}; the answer is {kind: 'converted', id, output, changed, ms}, or with
+// `error` in place of the output; {kind: 'failed', error} says that the module did not load.
 'use strict';
 
 let engine = null;
@@ -9,9 +10,7 @@ try {
 } catch (error) {
   engine = Promise.reject(error);
 }
-engine.then(
-  () => postMessage({ kind: 'ready' }),
-  (error) => postMessage({ kind: 'failed', error: String(error && error.message || error) }));
+engine.catch((error) => postMessage({ kind: 'failed', error: String(error && error.message || error) }));
 
 const utf8 = new TextEncoder();
 const utf8Strict = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });

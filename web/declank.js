@@ -286,7 +286,6 @@ function paintMarks() {
 }
 
 worker.onmessage = ({ data }) => {
-  if (data.kind === 'ready') return;
   if (data.kind === 'failed') {
     converterFailed = true;
     showError(`The converter could not start: the WebAssembly module did not load (${data.error}).`);
