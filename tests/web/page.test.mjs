@@ -279,6 +279,8 @@ describe('files', () => {
       const path = writeScratch(scratch, name, bytes);
       await paste(page, '');
       await open(path);
+      // The file is read after the chooser closes; until then the status still tells of the empty input.
+      await page.waitForFunction(() => mIn.value !== '');
       await converted(page);
       if (!name.includes('undefined') && !name.includes('odd')) {
         assert.equal(await pageText('mIn'), source.replace(/\r\n?/g, '\n'), name);
