@@ -108,7 +108,7 @@ class TextLineSource final : public LineSource {
       cursorPos_ = BreakEnd(cursorEnd_);
       cursorEnd_ = FindBreak(cursorPos_);
     }
-    return text_.substr(cursorPos_, cursorEnd_ - cursorPos_);
+    return {text_.data() + cursorPos_, cursorEnd_ - cursorPos_};
   }
 
   // The text's first line break, or LF when it has none.
@@ -173,23 +173,29 @@ void Converter::ConvertSource() {
   lineStart_ = out_.size();
   tidy_.ResetTidy(options_.cbTabOperands);
   do {
-    // The lexer has just fetched a line and stands at its start.
-    if (useFastPath_ && lexer_.Item == I_EOL && lexer_.LPos == 1) ConvertLineFast();
-    NextConvertItem();
-    WriteItem();
+    // The lexer has just fetched a line and stands at its start: when the fast path takes the line, its
+    // end is read and written at once, as the item loop would.
+    if (useFastPath_ && lexer_.Item == I_EOL && lexer_.LPos == 1 && ConvertLineFast()) {
+      lexer_.NextItem();
+      FinishLine();
+    } else {
+      NextConvertItem();
+      WriteItem();
+    }
   } while (lexer_.Item != I_Null);
   if (out_.size() > lineStart_) FinishLine();
   out_.Finish();
 }
 
-// The fast path writes the line's items at once; the lexer then stands at the line's end, and the next
-// item ends the line as if the items had been read one by one.
-void Converter::ConvertLineFast() {
+// The fast path writes the line's items at once; the lexer then stands at the line's end, as if the
+// items had been read one by one. False when the fast path leaves the line to the item loop.
+bool Converter::ConvertLineFast() {
   const std::string_view line = lexer_.lTxt;
   char* const end = fastPath_.ConvertLine(line, out_.Room(LineFastPath::Room(line.size())));
-  if (end == nullptr) return;
+  if (end == nullptr) return false;
   out_.CommitTo(end);
   lexer_.LPos = lexer_.LEnd + 1;
+  return true;
 }
 
 void Converter::NextConvertItem() {

@@ -120,7 +120,7 @@ class Converter {
   bool BinaryDigitFollows();
   std::size_t SwallowedBlanks() const;
   bool FollowsWordChar() const;
-  void ConvertLineFast();
+  bool ConvertLineFast();
   void FinishLine();
   void ReplacePendingLine(std::string_view line);
 
