@@ -342,13 +342,24 @@ inline std::size_t Tidy::TidyChar(std::size_t pos) {
   return IsAscii(c) ? CopyAscii(pos, AsciiRunLength(TidyIn, pos)) : AppendChar(pos);
 }
 
-// The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts. A "/" that
-// closes a "*/" starts none, as the conversion reads "*//" as "*/" and "/".
+// The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts.
 inline std::size_t Tidy::CommentMarkerAt(std::size_t pos) const {
   if (TidyIn[pos] == ';') return 1;
   if (TidyIn[pos] != '/' || pos + 1 >= TidyIn.size() || TidyIn[pos + 1] != '/') return 0;
-  const bool closesStar = pos > 0 && TidyIn[pos - 1] == '*' && !(pos > 1 && TidyIn[pos - 2] == '/');
-  return closesStar ? 0 : 2;
+  return SlashesStartItem(pos) ? 2 : 0;
+}
+
+// The conversion splits a run of "/" and "*" into "/*", "*/" and "//" from its left end, so the "//" of
+// "*//" is no comment there while that of "/*//" is; the layout must read the run the same way.
+bool Tidy::SlashesStartItem(std::size_t pos) const {
+  std::size_t i = pos;
+  while (i > 0 && (TidyIn[i - 1] == '/' || TidyIn[i - 1] == '*')) --i;
+  while (i < pos) {
+    const char c = TidyIn[i];
+    const char next = TidyIn[i + 1];
+    i += (c == '/' && next == '*') || (c == '*' && next == '/') ? 2 : 1;
+  }
+  return i == pos;
 }
 
 inline std::size_t Tidy::OpenComment(std::size_t pos, std::size_t marker) {
@@ -410,9 +421,14 @@ inline std::size_t Tidy::StringChars(std::size_t pos) {
 
 // A string still open at the line's end gets no empty comment: the ";" would land inside it, where an
 // assembler that ends strings at the line's end would take it as text.
+//
+// With the operands tabbed out, the blanks before the empty comment are an operand separator to the next
+// run, which pads them to the operand column; deep in nested blocks that column lies past the comment
+// column, so the empty comment goes there at once.
 void Tidy::FinishTidyLine() {
   if (HasCode && !HasComment && QuoteChar == 0) {
-    PadTo(CommentColumn);
+    const bool padsBlanks = TidyColumn < CommentColumn;
+    PadTo(TabOperands && padsBlanks ? std::max(CommentColumn, OpcodeColumn + kOperandShift) : CommentColumn);
     Append(';');
   }
 }

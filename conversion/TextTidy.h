@@ -53,6 +53,7 @@ class Tidy {
   void ApplyLevelRules(TTidyWord word);
   std::size_t TidyChar(std::size_t pos);
   std::size_t CommentMarkerAt(std::size_t pos) const;
+  bool SlashesStartItem(std::size_t pos) const;
   std::size_t OpenComment(std::size_t pos, std::size_t marker);
   std::size_t EnterCode(std::size_t pos);
   std::size_t CodeChars(std::size_t pos);

@@ -334,6 +334,9 @@ TEST(TidyLine, DoubleSlashStartsACommentAsASemicolonDoes) {
       {"        ld a,8/2", Layout({{24, "ld a,8/2"}, {56, ";"}})},
       {"        x *// y", Layout({{24, "x *// y"}, {56, ";"}})},
       {"        x */// y", Layout({{24, "x */"}, {56, "// y"}})},
+      {"        x /*// y", "        x /*// y"},
+      {"        x */*/// y", Layout({{24, "x */*/"}, {56, "// y"}})},
+      {"        x */*// y", Layout({{24, "x */*// y"}, {56, ";"}})},
   });
 }
 
@@ -373,8 +376,20 @@ TEST(TidyRun, DeepMacroNestingPushesTheCodePastTheCommentColumn) {
   ExpectRun(tidy, {
       {"        ld a,b", Layout({{64, "ld"}, {72, "a,b;"}})},
       {"        ret ; done", Layout({{64, "ret"}, {72, "; done"}})},
+      {"        ret", Layout({{64, "ret;"}})},
   });
   EXPECT_EQ(tidy.MacroLevel, 20);
+}
+
+// Fails when the empty comment lands at 56 before an operand column past it: the next run takes the
+// blanks before it for the operand separator and moves it to the operand column.
+TEST(TidyRun, TabbedOutEmptyCommentsDeepInBlocksStayPut) {
+  Tidy tidy;
+  tidy.ResetTidy(true);
+  for (int level = 0; level < 13; ++level) tidy.TidyLine("        macro");
+  const std::string once(tidy.TidyLine("        as0"));
+  EXPECT_EQ(once, Layout({{50, "as0"}, {58, ";"}}));
+  EXPECT_EQ(tidy.TidyLine(once), once);
 }
 
 TEST(TidyLine, PassesBytesOfNoCharacterThroughAsOneColumnEach) {
