@@ -312,22 +312,53 @@ bool Converter::RunsIntoWord() const {
   return IsWordStart(next) || (next >= '0' && next <= '9');
 }
 
+// Where a number written with a leading binary digit starts after the blanks from `pos` on; 0 when no
+// blank or no such number follows.
+std::int32_t Converter::BinaryDigitAfterBlanks(std::int32_t pos) const {
+  const Lexer& lex = lexer_;
+  std::int32_t at = pos;
+  while (at <= lex.LEnd && IsBlank(lex.lTxt[at - 1])) ++at;
+  if (at == pos || at > lex.LEnd || (lex.lTxt[at - 1] != '0' && lex.lTxt[at - 1] != '1')) return 0;
+  return at;
+}
+
 // Blanks and then a number written with a leading binary digit follow the item: a "%" number written
 // here would take that digit in on the next run ("0b 1" would read as "%000000001"). Rare, so the look-ahead
-// scans the next item and puts the lexer back.
+// scans the next item and puts the lexer back. A binary number that is itself rewritten unless such a
+// number follows it passes the question on, so a chain of them ("0b 0b 0b 1") has one answer, given by
+// the first item after it that does not pass it on: the walk goes along the chain once, without
+// recursion, and its answer is kept for the chain's other numbers.
 bool Converter::BinaryDigitFollows() {
   Lexer& lex = lexer_;
-  std::int32_t pos = lex.LPos;
-  while (pos <= lex.LEnd && IsBlank(lex.lTxt[pos - 1])) ++pos;
-  if (pos == lex.LPos || pos > lex.LEnd || (lex.lTxt[pos - 1] != '0' && lex.lTxt[pos - 1] != '1')) return false;
+  const std::int32_t first = BinaryDigitAfterBlanks(lex.LPos);
+  if (first == 0) return false;
+  if (chain_.line == lex.Line && first >= chain_.from && first <= chain_.to) return chain_.follows;
   TLexPos here;
   lex.SaveLexPos(here);
-  lex.LPos = pos;
-  lex.NextItem();
-  const TNumberForm next = NumberForm(false);
-  const bool startsWithDigit = next == TNumberForm::Source || next == TNumberForm::ItemText;
+  std::int32_t pos = first;
+  bool follows = false;
+  for (;;) {
+    lex.LPos = pos;
+    lex.NextItem();
+    if (!PassesBinaryQuestionOn()) {
+      const TNumberForm next = NumberForm(false);
+      follows = next == TNumberForm::Source || next == TNumberForm::ItemText;
+      break;
+    }
+    const std::int32_t after = BinaryDigitAfterBlanks(lex.LPos);
+    if (after == 0) break;  // the chain's last number is rewritten, and so is every one before it
+    pos = after;
+  }
+  chain_ = {lex.Line, first, pos, follows};
   lex.RestoreLexPos(here);
-  return startsWithDigit;
+  return follows;
+}
+
+// The current item is a binary number whose form NumberForm would take from BinaryDigitFollows.
+bool Converter::PassesBinaryQuestionOn() const {
+  const Lexer& lex = lexer_;
+  return !(SwallowedBlanks() == 0 && RunsIntoWord()) && !lex.INumWide && options_.cbAlterBin &&
+         lex.Item == I_HorribleBin && lex.INumVal != VerbatimValue;
 }
 
 // The blanks a "%" scan takes in after its last digit; no other number has any.

@@ -118,6 +118,8 @@ class Converter {
   TNumberForm NumberForm(bool gluedBefore);
   bool RunsIntoWord() const;
   bool BinaryDigitFollows();
+  std::int32_t BinaryDigitAfterBlanks(std::int32_t pos) const;
+  bool PassesBinaryQuestionOn() const;
   std::size_t SwallowedBlanks() const;
   bool FollowsWordChar() const;
   bool ConvertLineFast();
@@ -136,6 +138,15 @@ class Converter {
   std::vector<std::size_t>* lineEnds_;
   std::string passLine_;  // the line the colon and comment passes rewrite
   Tidy tidy_;
+  // The last chain of binary numbers the look-ahead walked: the line, the first and the last number's
+  // positions, and the answer for every number of it.
+  struct TBinaryChain {
+    std::int32_t line = -1;
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    bool follows = false;
+  };
+  TBinaryChain chain_;
 };
 
 // ConvertSource and ConvertText by the chosen path.

@@ -233,6 +233,25 @@ TEST(ConvertSource, WritesBackTheSpacesAfterABinaryNumber) {
   ExpectLines(AllToHex(), {{"ld a,%1010  or 1", "ld a,$0A  or $01"}});
 }
 
+// A long chain of binary numbers has one answer, found by one walk along it, however long the line.
+TEST(ConvertSource, DecidesALongChainOfBinaryNumbersAtOnce) {
+  constexpr int kNumbers = 100000;
+  std::string rewritten = "db";
+  std::string kept = "db";
+  std::string rewrittenOut = "db";
+  std::string keptOut = "db";
+  for (int i = 0; i < kNumbers; ++i) {
+    rewritten += " 1b";
+    kept += " 1b";
+    rewrittenOut += " %00000001";
+    keptOut += " 1B";
+  }
+  kept += " 1";
+  keptOut += " 1";
+  EXPECT_EQ(ConvertLine(rewritten), rewrittenOut);
+  EXPECT_EQ(ConvertLine(kept), keptOut);
+}
+
 TEST(ConvertSource, KeepsLineComments) {
   ExpectLines({}, {{"NOP // Do Nothing", "nop // Do Nothing"}, {"//LD", "//LD"}, {"a / b /* c", "a / b /* c"}});
 }
