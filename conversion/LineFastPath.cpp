@@ -208,7 +208,6 @@ class KeywordKeys {
   std::array<TToken, kMask + 1> tokens_{};
 };
 
-
 // A number as the numeric scanner reads it: its kind, its text (the scanner's upper-cased spelling), its
 // value and where it ends.
 struct FastPathNumber {
@@ -228,10 +227,6 @@ namespace {
 // Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
 constexpr std::size_t kLongestRun = 40;
 
-}  // namespace
-
-namespace {
-
 // Copies the gap from `p` up to the next byte that starts a token (anything but a plain byte or a blank),
 // a tab becoming a blank; returns where the gap ends.
 const char* CopyGap(const char* p, const char* end, char*& out) {
@@ -249,7 +244,6 @@ const char* CopyGap(const char* p, const char* end, char*& out) {
   out = o;
   return p;
 }
-
 
 }  // namespace
 
@@ -292,7 +286,7 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
     const char c = *cursor.p;
     switch (kByteKinds[Byte(c)]) {
       case kPlain:
-      case kBlank:
+      case kBlank:  // the gap took them
         break;
       case kWordStart:
         if (!Word(cursor)) return nullptr;
