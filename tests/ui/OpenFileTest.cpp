@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "WindowFixture.h"
+#include "FileFixture.h"
 #include "ui/TextFileDecoding.h"
 
 namespace declank::ui {
@@ -12,28 +12,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-class OpenFileTest : public WindowFixture {
- protected:
-  QString WriteFile(const QString& name, const QByteArray& bytes) {
-    const QString path = files_.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-  }
-
-  QTemporaryDir files_;
-};
-
-QByteArray Utf16(const QString& text, bool bigEndian) {
-  QByteArray bytes;
-  for (const QChar c : text) {
-    const char high = static_cast<char>(c.unicode() >> 8);
-    const char low = static_cast<char>(c.unicode() & 0xFF);
-    bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-  }
-  return bytes;
-}
+using OpenFileTest = FileFixture;
 
 // Each mark and each line-break kind; "\u00e9" and "\u20ac" show that the encoding was taken right.
 struct FileCase {

@@ -8,40 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "WindowFixture.h"
+#include "FileFixture.h"
 #include "ui/TextFileDecoding.h"
 
 namespace declank::ui {
 namespace {
 
-class SaveFileTest : public WindowFixture {
- protected:
-  QString WriteFile(const QString& name, const QByteArray& bytes) {
-    const QString path = files_.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-  }
-  static QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-  }
-  QStringList FilesInFolder() const { return QDir(files_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-
-  QTemporaryDir files_;
-};
-
-QByteArray Utf16(const QString& text, bool bigEndian) {
-  QByteArray bytes;
-  for (const QChar c : text) {
-    const char high = static_cast<char>(c.unicode() >> 8);
-    const char low = static_cast<char>(c.unicode() & 0xFF);
-    bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-  }
-  return bytes;
-}
+using SaveFileTest = FileFixture;
 
 // Each row: a file, and the saved conversion of it in the same form.
 struct FormCase {
