@@ -13,7 +13,7 @@ using text::HexDigitValue;
 using text::IsBlank;
 
 std::string BaseOrDummy(std::string_view base) {
-  return std::string(base.empty() ? DummySettingsBase : base);
+  return std::string(base.empty() ? kDummySettingsBase : base);
 }
 
 void AppendVersion(std::string& key, std::string_view version) {

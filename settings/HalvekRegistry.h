@@ -19,7 +19,7 @@ namespace declank {
 inline constexpr std::string_view SettingsBase = "software\\Halvek\\Declank Z80";
 
 // Used by the key builders in place of an empty base.
-inline constexpr std::string_view DummySettingsBase = "software\\dummy\\dummy";
+inline constexpr std::string_view kDummySettingsBase = "software\\dummy\\dummy";
 
 // base + "\_" + version + "\_users\" + section; an empty version or section leaves its component out.
 std::string FullSettingsKey(std::string_view base, std::string_view version, std::string_view section);

@@ -30,13 +30,13 @@ namespace {
 
 // Sizes are pixels at 96 dpi; Qt scales them on high-dpi screens.
 constexpr QSize ClientSize(1068, 739);
-constexpr int OutputPaneHeight = 273;
-constexpr int GroupBoxHeight = 91;
-constexpr int CheckBoxHeight = 17;
-constexpr int GroupBoxRightMargin = 8;
+constexpr int kOutputPaneHeight = 273;
+constexpr int kGroupBoxHeight = 91;
+constexpr int kCheckBoxHeight = 17;
+constexpr int kGroupBoxRightMargin = 8;
 
-constexpr std::string_view SettingsVersion = "v1.00";
-constexpr std::string_view SettingsSection = "App";
+constexpr std::string_view kSettingsVersion = "v1.00";
+constexpr std::string_view kSettingsSection = "App";
 
 // The window's coordinates are 32-bit; a stored 64-bit value keeps its low 32 bits.
 int LowBits(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
@@ -105,7 +105,7 @@ Pane* NewPane(QWidget* parent, const char* name) {
 
 QGroupBox* NewGroupBox(QWidget* parent) {
   auto* box = Named(new QGroupBox(QStringLiteral("Options"), parent), "GroupBox1");
-  box->setFixedHeight(GroupBoxHeight);
+  box->setFixedHeight(kGroupBoxHeight);
   return box;
 }
 
@@ -118,7 +118,7 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, QPoint topLeft, int width,
                        bool checked) {
   auto* box = Named(new QCheckBox(caption, parent), name);
-  box->setGeometry(QRect(topLeft, QSize(width, CheckBoxHeight)));
+  box->setGeometry(QRect(topLeft, QSize(width, kCheckBoxHeight)));
   box->setChecked(checked);
   return box;
 }
@@ -192,7 +192,7 @@ void TForm1::ArrangeWindow() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Declank rancid assembler sourcefiles... v1.01 (Tolm Z80 token set)"));
   setFont(WindowFont());
-  mOut->setFixedHeight(OutputPaneHeight);
+  mOut->setFixedHeight(kOutputPaneHeight);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -200,7 +200,7 @@ void TForm1::ArrangeWindow() {
   layout->addWidget(mOut);
   layout->addWidget(GroupBox1);
   // The layout keeps the window at least as wide as the options need.
-  GroupBox1->setMinimumWidth(GroupBox1->childrenRect().right() + 1 + GroupBoxRightMargin);
+  GroupBox1->setMinimumWidth(GroupBox1->childrenRect().right() + 1 + kGroupBoxRightMargin);
   resize(ClientSize);
   move(0, 0);
 }
@@ -332,7 +332,7 @@ void TForm1::LoadSettings() {
   RegFile hive(RegFile::DefaultPath());
   HalvekRegistry registry(hive);
   const auto readInt = [&registry](std::string_view name, int current) {
-    return LowBits(registry.ReadSettingInt(SettingsBase, SettingsVersion, name, current, SettingsSection));
+    return LowBits(registry.ReadSettingInt(SettingsBase, kSettingsVersion, name, current, kSettingsSection));
   };
   move(readInt("FormLeft", x()), y());
   move(x(), readInt("FormTop", y()));
@@ -340,11 +340,11 @@ void TForm1::LoadSettings() {
   ResizeFrame({FrameSize().width(), readInt("FormHeight", FrameSize().height())});
   for (QCheckBox* box : StoredCheckBoxes()) {
     box->setChecked(
-        registry.ReadSettingBool(SettingsBase, SettingsVersion, ValueName(*box), box->isChecked(), SettingsSection));
+        registry.ReadSettingBool(SettingsBase, kSettingsVersion, ValueName(*box), box->isChecked(), kSettingsSection));
   }
   for (TFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
     dialog->SetFileName(QString::fromStdString(registry.ReadSettingString(
-        SettingsBase, SettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(), SettingsSection)));
+        SettingsBase, kSettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(), kSettingsSection)));
   }
 }
 
@@ -352,16 +352,16 @@ void TForm1::SaveSettings() {
   RegFile hive(RegFile::DefaultPath());
   HalvekRegistry registry(hive);
   const QSize frameSize = FrameSize();
-  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormLeft", x(), SettingsSection);
-  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormTop", y(), SettingsSection);
-  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormWidth", frameSize.width(), SettingsSection);
-  registry.WriteSettingInt(SettingsBase, SettingsVersion, "FormHeight", frameSize.height(), SettingsSection);
+  registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormLeft", x(), kSettingsSection);
+  registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormTop", y(), kSettingsSection);
+  registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormWidth", frameSize.width(), kSettingsSection);
+  registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormHeight", frameSize.height(), kSettingsSection);
   for (const QCheckBox* box : StoredCheckBoxes()) {
-    registry.WriteSettingBool(SettingsBase, SettingsVersion, ValueName(*box), box->isChecked(), SettingsSection);
+    registry.WriteSettingBool(SettingsBase, kSettingsVersion, ValueName(*box), box->isChecked(), kSettingsSection);
   }
   for (const TFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
-    registry.WriteSettingString(SettingsBase, SettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(),
-                                SettingsSection);
+    registry.WriteSettingString(SettingsBase, kSettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(),
+                                kSettingsSection);
   }
 }
 

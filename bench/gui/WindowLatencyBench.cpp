@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr std::size_t BigInputLines = 100000;
-constexpr std::size_t CaseClickInputLines = 20000;
-constexpr std::string_view Typed = "ld a,(ix+0x12) ; typed at the keyboard, 50 chars.!";
-static_assert(Typed.size() == 50);
+constexpr std::size_t kBigInputLines = 100000;
+constexpr std::size_t kCaseClickInputLines = 20000;
+constexpr std::string_view kTyped = "ld a,(ix+0x12) ; typed at the keyboard, 50 chars.!";
+static_assert(kTyped.size() == 50);
 
 using Clock = std::chrono::steady_clock;
 
@@ -115,7 +115,7 @@ void TypeInTheMiddle(declank::ui::TForm1& window, std::size_t lines, const char*
   window.mIn->setTextCursor(cursor);
   QCoreApplication::processEvents();
   std::vector<Times> keystrokes;
-  for (const char character : Typed) keystrokes.push_back(TypeOne(*window.mIn, character));
+  for (const char character : kTyped) keystrokes.push_back(TypeOne(*window.mIn, character));
   Report(what, keystrokes);
 }
 
@@ -147,14 +147,14 @@ int main(int argc, char* argv[]) {
   declank::ui::TForm1 window(std::move(dialogs));
   window.show();
 
-  Load(window, BigInputLines);
-  TypeInTheMiddle(window, BigInputLines, "keystroke, 100,000 lines, tidy off");
+  Load(window, kBigInputLines);
+  TypeInTheMiddle(window, kBigInputLines, "keystroke, 100,000 lines, tidy off");
   window.cbTidyText->click();
   QCoreApplication::processEvents();
-  TypeInTheMiddle(window, BigInputLines, "keystroke, 100,000 lines, tidy on");
+  TypeInTheMiddle(window, kBigInputLines, "keystroke, 100,000 lines, tidy on");
   window.cbTidyText->click();
 
-  Load(window, CaseClickInputLines);
+  Load(window, kCaseClickInputLines);
   ClickTheCaseBox(window);
   return 0;
 }
