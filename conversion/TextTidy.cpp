@@ -390,7 +390,7 @@ inline std::size_t Tidy::CodeChars(std::size_t pos) {
   }
   if (const std::size_t marker = CommentMarkerAt(pos)) {
     HasComment = true;
-    PadTo(CommentColumn);
+    PadTo(TrailingCommentColumn());
     return OpenComment(pos, marker);
   }
   HasCode = true;
@@ -419,16 +419,19 @@ inline std::size_t Tidy::StringChars(std::size_t pos) {
   return QuoteChar == '"' ? CopyRun(pos, kDoubleQuotedStops) : CopyRun(pos, kApostrophedStops);
 }
 
+// Where a comment after code starts. With the operands tabbed out, the blanks padded before it are an
+// operand separator to the next run, which pads them to the operand column; deep in nested blocks that
+// column lies past the comment column, so the comment goes there at once.
+std::int32_t Tidy::TrailingCommentColumn() const {
+  const bool padsBlanks = TidyColumn < CommentColumn;
+  return TabOperands && padsBlanks ? std::max(CommentColumn, OpcodeColumn + kOperandShift) : CommentColumn;
+}
+
 // A string still open at the line's end gets no empty comment: the ";" would land inside it, where an
 // assembler that ends strings at the line's end would take it as text.
-//
-// With the operands tabbed out, the blanks before the empty comment are an operand separator to the next
-// run, which pads them to the operand column; deep in nested blocks that column lies past the comment
-// column, so the empty comment goes there at once.
 void Tidy::FinishTidyLine() {
   if (HasCode && !HasComment && QuoteChar == 0) {
-    const bool padsBlanks = TidyColumn < CommentColumn;
-    PadTo(TabOperands && padsBlanks ? std::max(CommentColumn, OpcodeColumn + kOperandShift) : CommentColumn);
+    PadTo(TrailingCommentColumn());
     Append(';');
   }
 }

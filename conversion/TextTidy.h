@@ -58,6 +58,7 @@ class Tidy {
   std::size_t EnterCode(std::size_t pos);
   std::size_t CodeChars(std::size_t pos);
   std::size_t StringChars(std::size_t pos);
+  std::int32_t TrailingCommentColumn() const;
   void FinishTidyLine();
   void PadTo(std::int32_t n);
   void AppendBlanks(std::int64_t count);

@@ -381,15 +381,20 @@ TEST(TidyRun, DeepMacroNestingPushesTheCodePastTheCommentColumn) {
   EXPECT_EQ(tidy.MacroLevel, 20);
 }
 
-// Fails when the empty comment lands at 56 before an operand column past it: the next run takes the
+// Fails when a comment lands at 56 before an operand column past it: the next run takes the
 // blanks before it for the operand separator and moves it to the operand column.
-TEST(TidyRun, TabbedOutEmptyCommentsDeepInBlocksStayPut) {
+TEST(TidyRun, TabbedOutCommentsDeepInBlocksStayPut) {
   Tidy tidy;
   tidy.ResetTidy(true);
   for (int level = 0; level < 13; ++level) tidy.TidyLine("        macro");
-  const std::string once(tidy.TidyLine("        as0"));
-  EXPECT_EQ(once, Layout({{50, "as0"}, {58, ";"}}));
-  EXPECT_EQ(tidy.TidyLine(once), once);
+  for (const auto& [input, expected] : std::vector<LineCase>{
+           {"        as0", Layout({{50, "as0"}, {58, ";"}})},
+           {"        as0; x", Layout({{50, "as0"}, {58, "; x"}})},
+       }) {
+    const std::string once(tidy.TidyLine(input));
+    EXPECT_EQ(once, expected);
+    EXPECT_EQ(tidy.TidyLine(once), once);
+  }
 }
 
 TEST(TidyLine, PassesBytesOfNoCharacterThroughAsOneColumnEach) {
