@@ -11,31 +11,14 @@
 
 #include "conversion/Conversion.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/OptionBits.h"
 
 namespace {
 
 using declank::ConversionOptions;
+using declank::fuzz::kOptionBytes;
+using declank::fuzz::OptionsFromBytes;
 using declank::fuzz::Require;
-
-constexpr std::size_t kOptionBytes = 2;
-
-ConversionOptions OptionsFrom(const std::uint8_t* data, std::size_t size) {
-  const unsigned bits = (size > 0 ? data[0] : 0u) | (size > 1 ? data[1] << 8 : 0u);
-  const auto bit = [bits](int i) { return ((bits >> i) & 1u) != 0; };
-  ConversionOptions options;
-  options.cbTokensToLowerCase = bit(0);
-  options.cbTokensToUpperCase = bit(1);
-  options.cbAllToHex = bit(2);
-  options.cbAlterHex = bit(3);
-  options.cbAlterOctal = bit(4);
-  options.cbAlterBin = bit(5);
-  options.cbStripSpuriousDPs = bit(6);
-  options.cbFixColons = bit(7);
-  options.cbStripLineComments = bit(8);
-  options.cbTidyText = bit(9);
-  options.cbTabOperands = bit(10);
-  return options;
-}
 
 // Every piece between line breaks (CR LF, LF or a lone CR), the piece after a final break included.
 std::vector<std::string_view> SplitAtBreaks(std::string_view text) {
@@ -109,7 +92,7 @@ void CheckStable(std::string converted, const ConversionOptions& options) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const ConversionOptions options = OptionsFrom(data, size);
+  const ConversionOptions options = OptionsFromBytes(data, size);
   const std::size_t skip = size < kOptionBytes ? size : kOptionBytes;
   const std::string_view text(reinterpret_cast<const char*>(data) + skip, size - skip);
 

@@ -10,32 +10,15 @@
 #include "conversion/ConversionInternal.h"
 #include "conversion/LineFastPath.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/OptionBits.h"
 
 namespace {
 
 using declank::ConversionOptions;
 using declank::LinePath;
+using declank::fuzz::kOptionBytes;
+using declank::fuzz::OptionsFromBytes;
 using declank::fuzz::Require;
-
-constexpr std::size_t kOptionBytes = 2;
-
-ConversionOptions OptionsFrom(const std::uint8_t* data, std::size_t size) {
-  const unsigned bits = (size > 0 ? data[0] : 0u) | (size > 1 ? data[1] << 8 : 0u);
-  const auto bit = [bits](int i) { return ((bits >> i) & 1u) != 0; };
-  ConversionOptions options;
-  options.cbTokensToLowerCase = bit(0);
-  options.cbTokensToUpperCase = bit(1);
-  options.cbAllToHex = bit(2);
-  options.cbAlterHex = bit(3);
-  options.cbAlterOctal = bit(4);
-  options.cbAlterBin = bit(5);
-  options.cbStripSpuriousDPs = bit(6);
-  options.cbFixColons = bit(7);
-  options.cbStripLineComments = bit(8);
-  options.cbTidyText = bit(9);
-  options.cbTabOperands = bit(10);
-  return options;
-}
 
 // The pieces between LF bytes: a line may hold a CR, which the fast path must decline.
 std::vector<std::string_view> PiecesBetweenLineFeeds(std::string_view text) {
@@ -72,7 +55,7 @@ void CheckLines(std::string_view text, const ConversionOptions& options) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const ConversionOptions options = OptionsFrom(data, size);
+  const ConversionOptions options = OptionsFromBytes(data, size);
   const std::size_t skip = size < kOptionBytes ? size : kOptionBytes;
   const std::string_view text(reinterpret_cast<const char*>(data) + skip, size - skip);
   CheckLines(text, options);

@@ -14,33 +14,18 @@
 
 #include "Generator.h"
 #include "conversion/ConversionInternal.h"
+#include "fuzz/OptionBits.h"
 
 namespace declank {
 namespace {
 
-// The eleven flags from the bits of `bits`, in their declaration order.
-ConversionOptions OptionsFrom(unsigned bits) {
-  const auto bit = [bits](int i) { return ((bits >> i) & 1u) != 0; };
-  ConversionOptions options;
-  options.cbTokensToLowerCase = bit(0);
-  options.cbTokensToUpperCase = bit(1);
-  options.cbAllToHex = bit(2);
-  options.cbAlterHex = bit(3);
-  options.cbAlterOctal = bit(4);
-  options.cbAlterBin = bit(5);
-  options.cbStripSpuriousDPs = bit(6);
-  options.cbFixColons = bit(7);
-  options.cbStripLineComments = bit(8);
-  options.cbTidyText = bit(9);
-  options.cbTabOperands = bit(10);
-  return options;
-}
+using fuzz::OptionsFromBits;
 
 // Every combination of the seven flags that decide how an item is written; the line passes run on the
 // fast path's output as on the item path's, so they are left off.
 std::vector<ConversionOptions> ItemOptionSets() {
   std::vector<ConversionOptions> sets;
-  for (unsigned bits = 0; bits < 128; ++bits) sets.push_back(OptionsFrom(bits));
+  for (unsigned bits = 0; bits < 128; ++bits) sets.push_back(OptionsFromBits(bits));
   return sets;
 }
 
@@ -217,7 +202,7 @@ TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPath) {
     texts.push_back(buffer.str());
   }
   for (unsigned bits = 0; bits < 2048; bits += 7) {
-    const ConversionOptions options = OptionsFrom(bits);
+    const ConversionOptions options = OptionsFromBits(bits);
     for (const std::string& text : texts) {
       ASSERT_EQ(ConvertText(text, options, LinePath::Fast), ConvertText(text, options, LinePath::ItemsOnly))
           << "options " << bits;
