@@ -13,6 +13,8 @@
 namespace declank {
 
 // Every token in ordinal order; the ordinals are fixed because tokens are tested by value and by sets.
+// Six tokens a line, so that an ordinal is easy to count.
+// clang-format off
 #define DECLANK_TOKENS(X) \
   X(tNil) X(tORG) X(tEQU) X(tDEFB) X(tDEFW) X(tDEFL) \
   X(tDEFS) X(tDB) X(tDW) X(tDL) X(tDS) X(tDF) \
@@ -55,6 +57,7 @@ namespace declank {
   X(tTEXT) X(tOUTPUT_TAP_BLOCK) X(tOUTPUT_TZX_BLOCK) X(tOUTPUT_Z80) X(tOUTPUT_SNA) X(tOUTPUT_TAP) \
   X(tTOLMGETFILELENGTH) X(tTOLMINVOKE) X(tTOLMKEYADDR) X(tTOLMKEYMASK) X(tTOLM_MEM) X(tTOLMPAGE) \
   X(tTOLMSYNTAXHIGHLIGHT) X(tTOLMTIMERSTART) X(tTOLMTIMERSTOP)
+// clang-format on
 
 enum TToken : std::uint8_t {
 #define DECLANK_TOKEN_ENUM(name) name,

@@ -43,6 +43,8 @@ int LowBits(std::int64_t value) { return static_cast<std::int32_t>(static_cast<s
 
 std::string ValueName(const QObject& control) { return control.objectName().toStdString(); }
 
+// One line of the text a line.
+// clang-format off
 const QString DefaultInputText = QStringList{
     QStringLiteral("        db 0x1234"),
     QString(),
@@ -66,6 +68,7 @@ const QString DefaultInputText = QStringList{
     QString(),
     QString(),
 }.join(u'\n') + u'\n';
+// clang-format on
 
 // Tahoma and Courier New where installed. In Tahoma's place DejaVu Sans Condensed, which is as narrow, so
 // that the captions fit their boxes; failing both, Qt's font matching picks the platform's sans-serif and
