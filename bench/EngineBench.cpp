@@ -1,8 +1,9 @@
 // declank-bench-engine: converts two large generated inputs (32 MB each) with ConvertText under several
 // option sets and reports the throughput (counter "MB", 10^6 bytes a second): Convert on the mixed input
-// (every construct alike, LF), ConvertReal on the shape of people's sources (comment-heavy, CR LF). The PeakMemory cases report how much
-// resident memory one conversion adds on top of its input, as a multiple of the input size.
-// The engine is single-threaded; pin the run to one core: taskset -c 2 build/bin/declank-bench-engine
+// (every construct alike, LF), ConvertReal on the shape of people's sources (comment-heavy, CR LF). The
+// PeakMemory cases report how much resident memory one conversion adds on top of its input, as a multiple of
+// the input size. The engine is single-threaded; pin the run to one core: taskset -c 2
+// build/bin/declank-bench-engine
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,7 +68,8 @@ declank::ConversionOptions Verbatim() {
   return options;
 }
 
-void ConvertInput(benchmark::State& state, const std::string& input, const declank::ConversionOptions& options) {
+void ConvertInput(benchmark::State& state, const std::string& input,
+                  const declank::ConversionOptions& options) {
   std::size_t outputBytes = 0;
   for (auto _ : state) {
     std::string output = declank::ConvertText(input, options);
@@ -76,8 +78,8 @@ void ConvertInput(benchmark::State& state, const std::string& input, const decla
   }
   const auto bytes = static_cast<double>(input.size());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
-  state.counters["MB"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
-                                            benchmark::Counter::kIsRate);
+  state.counters["MB"] =
+      benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["out/in"] = static_cast<double>(outputBytes) / bytes;
 }
 
@@ -95,7 +97,8 @@ std::optional<std::size_t> StatusKilobytes(std::string_view field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.compare(0, field.size(), field) == 0 && line.size() > field.size() && line[field.size()] == ':') {
+    if (line.compare(0, field.size(), field) == 0 && line.size() > field.size() &&
+        line[field.size()] == ':') {
       return std::stoull(line.substr(field.size() + 1));
     }
   }

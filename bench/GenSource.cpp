@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   declank::test::SourceShape shape = declank::test::SourceShape::Mixed;
   const std::map<std::string, declank::test::SourceShape> shapes = {
       {"mixed", declank::test::SourceShape::Mixed}, {"real", declank::test::SourceShape::RealSource}};
-  app.add_option("--shape", shape, "mixed: every construct alike; real: the proportions of people's sources, CR LF")
+  app.add_option("--shape", shape,
+                 "mixed: every construct alike; real: the proportions of people's sources, CR LF")
       ->transform(CLI::CheckedTransformer(shapes));
   CLI11_PARSE(app, argc, argv);
 

@@ -84,13 +84,15 @@ class HelpFormatter final : public CLI::Formatter {
     return names;
   }
   std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_type_size() == 0 || option->get_type_name().empty() ? std::string() : " " + option->get_type_name();
+    return option->get_type_size() == 0 || option->get_type_name().empty() ? std::string()
+                                                                           : " " + option->get_type_name();
   }
   // The groups in the order of their first option, PATH in its group like any other.
   std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const override {
     std::string out = make_description(app) + make_usage(app, std::move(name));
     for (const std::string& group : app->get_groups()) {
-      const auto options = app->get_options([&group](const CLI::Option* option) { return option->get_group() == group; });
+      const auto options =
+          app->get_options([&group](const CLI::Option* option) { return option->get_group() == group; });
       if (group.empty() || options.empty()) continue;
       out += "\n" + group + ":\n";
       for (const CLI::Option* option : options) out += make_option(option, !option->nonpositional());
@@ -121,13 +123,15 @@ EarlyExit ValueError(std::string_view flag, const std::string& value, std::strin
 }
 
 // Which of a flag's spellings the command line used last: `shortName` ("-j", "-j4") or the long one.
-std::string_view SpellingOf(int argc, const char* const* argv, std::string_view shortName, std::string_view longName) {
+std::string_view SpellingOf(int argc, const char* const* argv, std::string_view shortName,
+                            std::string_view longName) {
   std::string_view used = longName;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument == "--") break;
     if (argument.starts_with(longName)) used = longName;
-    if (!shortName.empty() && argument.starts_with(shortName) && !argument.starts_with("--")) used = shortName;
+    if (!shortName.empty() && argument.starts_with(shortName) && !argument.starts_with("--"))
+      used = shortName;
   }
   return used;
 }
@@ -135,7 +139,8 @@ std::string_view SpellingOf(int argc, const char* const* argv, std::string_view 
 std::optional<unsigned> JobsOf(const std::string& text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024)
+    return std::nullopt;
   return value;
 }
 
@@ -150,7 +155,8 @@ std::string OneLine(std::string text) {
 
 class CommandLineParser {
  public:
-  explicit CommandLineParser(unsigned cores) : app_("Rewrites Z80 assembler source into one uniform notation.", "declank") {
+  explicit CommandLineParser(unsigned cores)
+      : app_("Rewrites Z80 assembler source into one uniform notation.", "declank") {
     options_.jobs = cores;
     caseName_ = config::CaseName(config::CaseOf(given_));
     app_.formatter(std::make_shared<HelpFormatter>());
@@ -190,7 +196,8 @@ class CommandLineParser {
   std::optional<EarlyExit> TakeValues(int argc, const char* const* argv) {
     if (jobs_->count() > 0) {
       const std::optional<unsigned> jobs = JobsOf(jobsText_);
-      if (!jobs) return ValueError(SpellingOf(argc, argv, "-j", "--jobs"), jobsText_, "a number of jobs (1 to 1024)");
+      if (!jobs)
+        return ValueError(SpellingOf(argc, argv, "-j", "--jobs"), jobsText_, "a number of jobs (1 to 1024)");
       options_.jobs = *jobs;
     }
     if (case_->count() > 0 && caseName_ != "lower" && caseName_ != "upper" && caseName_ != "keep") {
@@ -200,7 +207,7 @@ class CommandLineParser {
       if (colorName_ != "auto" && colorName_ != "always" && colorName_ != "never") {
         return ValueError("--color", colorName_, "a colour choice (auto, always or never)");
       }
-      options_.color = colorName_ == "always" ? ColorChoice::Always
+      options_.color = colorName_ == "always"  ? ColorChoice::Always
                        : colorName_ == "never" ? ColorChoice::Never
                                                : ColorChoice::Auto;
     }
@@ -209,16 +216,18 @@ class CommandLineParser {
 
   void AddConversionFlags() {
     const ConversionOptions defaults;
-    case_ = app_.add_option("--case", caseName_,
-                            "keyword case (default: " + std::string(config::CaseName(config::CaseOf(defaults))) + ")")
+    case_ = app_.add_option(
+                    "--case", caseName_,
+                    "keyword case (default: " + std::string(config::CaseName(config::CaseOf(defaults))) + ")")
                 ->type_name("lower|upper|keep")
                 ->group("Conversion");
     for (std::size_t i = 0; i < kSwitches.size(); ++i) {
       const Switch& flag = kSwitches[i];
       const std::string name(flag.name);
-      switches_[i] = app_.add_flag("--" + name + ",!--no-" + name, given_.*flag.Field(),
-                                   std::string(flag.effect) + " (default: " + OnOff(defaults.*flag.Field()) + ")")
-                         ->group("Conversion");
+      switches_[i] =
+          app_.add_flag("--" + name + ",!--no-" + name, given_.*flag.Field(),
+                        std::string(flag.effect) + " (default: " + OnOff(defaults.*flag.Field()) + ")")
+              ->group("Conversion");
     }
   }
 
@@ -227,7 +236,8 @@ class CommandLineParser {
     config::Settings& layer = options_.commandLine;
     if (case_->count() > 0) layer.keywordCase = config::CaseFromName(caseName_);
     for (std::size_t i = 0; i < kSwitches.size(); ++i) {
-      if (switches_[i]->count() > 0) layer.switches[config::SwitchIndex(kSwitches[i].name)] = given_.*kSwitches[i].Field();
+      if (switches_[i]->count() > 0)
+        layer.switches[config::SwitchIndex(kSwitches[i].name)] = given_.*kSwitches[i].Field();
     }
     if (include_->count() > 0) layer.include = includes_;
   }
@@ -243,10 +253,13 @@ class CommandLineParser {
                               "write the result of the one input to FILE (default: standard output)")
                   ->type_name("FILE")
                   ->group("Modes");
-    inPlace_ = app_.add_flag("-i,--in-place")->description("rewrite each file whose result differs (default: off)");
-    check_ = app_.add_flag("--check")->description("print the files whose result differs; write nothing; with --diff, "
-                                                   "the diff (default: off)");
-    diff_ = app_.add_flag("--diff")->description("print a unified diff of each file whose result differs (default: off)");
+    inPlace_ =
+        app_.add_flag("-i,--in-place")->description("rewrite each file whose result differs (default: off)");
+    check_ = app_.add_flag("--check")->description(
+        "print the files whose result differs; write nothing; with --diff, "
+        "the diff (default: off)");
+    diff_ = app_.add_flag("--diff")->description(
+        "print a unified diff of each file whose result differs (default: off)");
     printConfig_ = app_.add_option("--print-config", options_.printConfigPath,
                                    "print the settings in force for PATH as a configuration file, and exit "
                                    "(default PATH: the working directory)")
@@ -284,7 +297,8 @@ class CommandLineParser {
                                   "declank.toml or .declank.toml in the input's folder or above)")
                       ->type_name("FILE")
                       ->group("Files");
-    noConfig_ = app_.add_flag("--no-config")->description("use no configuration file (default: off)")->group("Files");
+    noConfig_ =
+        app_.add_flag("--no-config")->description("use no configuration file (default: off)")->group("Files");
     configFile_->excludes(noConfig_);
     noConfig_->excludes(configFile_);
     app_.add_option("--stdin-filename", options_.stdinFilename,
@@ -293,9 +307,10 @@ class CommandLineParser {
         ->type_name("PATH")
         ->group("Files");
     // The count stays out of the text: the manual page is made from it on the build machine.
-    jobs_ = app_.add_option("-j,--jobs", jobsText_, "convert N files at a time (default: the number of cores)")
-                ->type_name("N")
-                ->group("Files");
+    jobs_ =
+        app_.add_option("-j,--jobs", jobsText_, "convert N files at a time (default: the number of cores)")
+            ->type_name("N")
+            ->group("Files");
   }
 
   void AddRunFlags() {
@@ -305,15 +320,18 @@ class CommandLineParser {
     app_.add_flag("-v,--verbose", options_.verbose,
                   "with -i, list each file rewritten and end with a count on standard error (default: off)")
         ->group("Output");
-    color_ = app_.add_option("--color", colorName_,
-                             "colour the diff of --diff: auto on a terminal unless NO_COLOR is set (default: auto)")
+    color_ = app_.add_option(
+                     "--color", colorName_,
+                     "colour the diff of --diff: auto on a terminal unless NO_COLOR is set (default: auto)")
                  ->type_name("auto|always|never")
                  ->group("Output");
-    progress_ = app_.add_flag("--progress,!--no-progress", progressShown_,
-                              "show a progress line on standard error (default: on a terminal, for a long run)")
-                    ->group("Output");
+    progress_ =
+        app_.add_flag("--progress,!--no-progress", progressShown_,
+                      "show a progress line on standard error (default: on a terminal, for a long run)")
+            ->group("Output");
     app_.set_help_flag("-h,--help", "print this help and exit")->group("Output");
-    app_.set_version_flag("-V,--version", std::string("declank ") + DECLANK_VERSION, "print the version and exit");
+    app_.set_version_flag("-V,--version", std::string("declank ") + DECLANK_VERSION,
+                          "print the version and exit");
     app_.get_version_ptr()->description("print the version and exit")->group("Output");
   }
 

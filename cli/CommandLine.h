@@ -30,20 +30,20 @@ struct RunOptions {
   // The conversion flags and --include given; they win over a configuration file's settings.
   config::Settings commandLine;
   ConfigChoice configChoice = ConfigChoice::Search;
-  std::string configFile;            // for ConfigChoice::Named
-  bool printConfig = false;          // print the settings in force for printConfigPath and exit
-  std::string printConfigPath;       // empty: the working directory
-  std::string stdinFilename;         // standard input's name, for its configuration and in messages
+  std::string configFile;       // for ConfigChoice::Named
+  bool printConfig = false;     // print the settings in force for printConfigPath and exit
+  std::string printConfigPath;  // empty: the working directory
+  std::string stdinFilename;    // standard input's name, for its configuration and in messages
   OutputMode mode = OutputMode::Stdout;
-  std::string outputFile;            // for OutputMode::OutputFile
-  std::vector<std::string> paths;    // empty: standard input
-  std::vector<std::string> excludes; // relative to each directory named; a configuration's apply as well
+  std::string outputFile;             // for OutputMode::OutputFile
+  std::vector<std::string> paths;     // empty: standard input
+  std::vector<std::string> excludes;  // relative to each directory named; a configuration's apply as well
   unsigned jobs = 1;
   ProgressChoice progress = ProgressChoice::Auto;
   bool quiet = false;
-  bool verbose = false;              // -i lists each file it rewrites and sums up the run
+  bool verbose = false;  // -i lists each file it rewrites and sums up the run
   ColorChoice color = ColorChoice::Auto;
-  bool colorDiff = false;            // the choice, resolved for this run's standard output
+  bool colorDiff = false;  // the choice, resolved for this run's standard output
 };
 
 // Auto colours only a terminal, and not when NO_COLOR is set to anything but the empty string.
@@ -56,7 +56,8 @@ struct EarlyExit {
 };
 
 // `argv[0]` is the program name; `cores` is the default of --jobs.
-[[nodiscard]] std::variant<RunOptions, EarlyExit> ParseCommandLine(int argc, const char* const* argv, unsigned cores);
+[[nodiscard]] std::variant<RunOptions, EarlyExit> ParseCommandLine(int argc, const char* const* argv,
+                                                                   unsigned cores);
 
 // The one-line usage error for `reason`, as every usage error is printed.
 EarlyExit UsageError(const std::string& reason);

@@ -5,9 +5,12 @@ namespace {
 
 config::ConfigFinder FinderFor(const RunOptions& options) {
   switch (options.configChoice) {
-    case ConfigChoice::Named: return config::ConfigFinder::Fixed(options.configFile);
-    case ConfigChoice::None: return config::ConfigFinder::None();
-    case ConfigChoice::Search: break;
+    case ConfigChoice::Named:
+      return config::ConfigFinder::Fixed(options.configFile);
+    case ConfigChoice::None:
+      return config::ConfigFinder::None();
+    case ConfigChoice::Search:
+      break;
   }
   return config::ConfigFinder();
 }
@@ -29,7 +32,8 @@ std::string Origin(const std::string& shownPath, const config::ConfigFile& file,
 
 }  // namespace
 
-InputConfiguration::InputConfiguration(const RunOptions& options) : options_(options), finder_(FinderFor(options)) {}
+InputConfiguration::InputConfiguration(const RunOptions& options)
+    : options_(options), finder_(FinderFor(options)) {}
 
 std::variant<config::ConfigFile, EarlyExit> InputConfiguration::ForPath(const std::string& path) {
   return Checked(finder_.ForPath(path));
@@ -63,8 +67,8 @@ EarlyExit PrintConfiguration(const RunOptions& options) {
   std::vector<std::string> excludes = file.settings.exclude.value_or(std::vector<std::string>{});
   excludes.insert(excludes.end(), options.excludes.begin(), options.excludes.end());
   return EarlyExit{kExitDone,
-                   config::FormatConfig(configuration.Conversion(file), configuration.Includes(file), excludes,
-                                        Origin(path, file, options)),
+                   config::FormatConfig(configuration.Conversion(file), configuration.Includes(file),
+                                        excludes, Origin(path, file, options)),
                    {}};
 }
 

@@ -52,11 +52,15 @@ TextEncoding DetectEncoding(std::string_view bytes) {
 
 std::string_view MarkOf(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8WithMark: return kUtf8Mark;
-    case TextEncoding::Utf16LE: return kUtf16LEMark;
-    case TextEncoding::Utf16BE: return kUtf16BEMark;
+    case TextEncoding::Utf8WithMark:
+      return kUtf8Mark;
+    case TextEncoding::Utf16LE:
+      return kUtf16LEMark;
+    case TextEncoding::Utf16BE:
+      return kUtf16BEMark;
     case TextEncoding::Utf8:
-    case TextEncoding::EightBit: break;
+    case TextEncoding::EightBit:
+      break;
   }
   return {};
 }
@@ -71,22 +75,30 @@ std::string_view Utf8Body(std::string_view bytes, TextEncoding encoding) {
 
 std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf16LE: return DecodeUtf16(bytes, text::Endian::kLittle);
-    case TextEncoding::Utf16BE: return DecodeUtf16(bytes, text::Endian::kBig);
-    case TextEncoding::EightBit: return DecodeEightBit(bytes);
+    case TextEncoding::Utf16LE:
+      return DecodeUtf16(bytes, text::Endian::kLittle);
+    case TextEncoding::Utf16BE:
+      return DecodeUtf16(bytes, text::Endian::kBig);
+    case TextEncoding::EightBit:
+      return DecodeEightBit(bytes);
     case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithMark: break;
+    case TextEncoding::Utf8WithMark:
+      break;
   }
   return std::string(Utf8Body(bytes, encoding));
 }
 
 std::string EncodeFromUtf8(std::string_view utf8, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf16LE: return EncodeUtf16(utf8, kUtf16LEMark, text::Endian::kLittle);
-    case TextEncoding::Utf16BE: return EncodeUtf16(utf8, kUtf16BEMark, text::Endian::kBig);
-    case TextEncoding::EightBit: return EncodeEightBit(utf8);
+    case TextEncoding::Utf16LE:
+      return EncodeUtf16(utf8, kUtf16LEMark, text::Endian::kLittle);
+    case TextEncoding::Utf16BE:
+      return EncodeUtf16(utf8, kUtf16BEMark, text::Endian::kBig);
+    case TextEncoding::EightBit:
+      return EncodeEightBit(utf8);
     case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithMark: break;
+    case TextEncoding::Utf8WithMark:
+      break;
   }
   std::string out(MarkOf(encoding));
   out.append(utf8);

@@ -14,7 +14,9 @@ namespace declank::cli {
 namespace {
 
 // The reason of a failure as text; none for 0.
-std::string SystemReason(int error) { return error == 0 ? std::string() : std::generic_category().message(error); }
+std::string SystemReason(int error) {
+  return error == 0 ? std::string() : std::generic_category().message(error);
+}
 
 // The path at the end of a chain of symbolic links (the path itself when it is no link, or when nothing
 // exists there yet).
@@ -55,7 +57,8 @@ bool MayReplace(const std::string& target, const struct stat& info) {
 
 // A failure to flush the directory after the rename leaves the new content in place, so it is not
 // reported.
-std::string ReplaceViaTemporary(const std::string& target, const struct stat* existing, std::string_view bytes) {
+std::string ReplaceViaTemporary(const std::string& target, const struct stat* existing,
+                                std::string_view bytes) {
   posix::NewFileMode mode;
   if (existing != nullptr) {
     mode.permissions = existing->st_mode & 07777;
@@ -82,18 +85,25 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
   return SystemReason(posix::ReadAll(file.get(), bytes));
 }
 
-std::string ReadStandardInput(std::string& bytes) { return SystemReason(posix::ReadAll(STDIN_FILENO, bytes)); }
+std::string ReadStandardInput(std::string& bytes) {
+  return SystemReason(posix::ReadAll(STDIN_FILENO, bytes));
+}
 
-std::string WriteToDescriptor(int fd, std::string_view bytes) { return SystemReason(posix::WriteAll(fd, bytes)); }
+std::string WriteToDescriptor(int fd, std::string_view bytes) {
+  return SystemReason(posix::WriteAll(fd, bytes));
+}
 
-void WriteToStandardError(std::string_view bytes) { static_cast<void>(posix::WriteAll(STDERR_FILENO, bytes)); }
+void WriteToStandardError(std::string_view bytes) {
+  static_cast<void>(posix::WriteAll(STDERR_FILENO, bytes));
+}
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   if (!exists && errno != ENOENT) return SystemReason(errno);
   if (exists && S_ISDIR(info.st_mode)) return SystemReason(EISDIR);
-  // A device or pipe is opened by the name given: links such as /dev/stdout name no place for a temporary file.
+  // A device or pipe is opened by the name given: links such as /dev/stdout name no place for a temporary
+  // file.
   if (exists && !S_ISREG(info.st_mode)) return WriteDirectly(path, bytes);
   std::string error;
   const std::string target = FinalTarget(path, error);

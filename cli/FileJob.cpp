@@ -7,12 +7,13 @@ namespace declank::cli {
 namespace {
 
 // UTF-16 is shown as UTF-8 text; every other form as its bytes, as diff would show them.
-std::string DiffOf(std::string_view original, const ConvertedFile& converted, std::string_view path, bool color) {
+std::string DiffOf(std::string_view original, const ConvertedFile& converted, std::string_view path,
+                   bool color) {
   if (IsUtf8Form(converted.encoding) || converted.encoding == TextEncoding::EightBit) {
     return UnifiedDiff(original, converted.bytes, path, color);
   }
-  return UnifiedDiff(DecodeToUtf8(original, converted.encoding), DecodeToUtf8(converted.bytes, converted.encoding),
-                     path, color);
+  return UnifiedDiff(DecodeToUtf8(original, converted.encoding),
+                     DecodeToUtf8(converted.bytes, converted.encoding), path, color);
 }
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
@@ -76,16 +77,18 @@ ConvertedFile ConvertFileBytesFreeing(std::string& original, const ConversionOpt
 JobResult RunJob(const InputFile& input, const RunOptions& options) {
   JobResult result;
   std::string original;
-  const std::string readError = input.IsStandardInput() ? ReadStandardInput(original) : ReadWholeFile(input.path, original);
+  const std::string readError =
+      input.IsStandardInput() ? ReadStandardInput(original) : ReadWholeFile(input.path, original);
   if (!readError.empty()) {
     Fail(result, input.DisplayName(), readError);
     return result;
   }
   result.bytesRead = original.size();
   // Only a diff reads the original again; the other modes free it as early as they can.
-  ConvertedFile converted = input.excluded                   ? Unconverted(std::move(original))
-                            : options.mode == OutputMode::Diff ? ConvertFileBytes(original, input.conversion)
-                                                               : ConvertFileBytesFreeing(original, input.conversion);
+  ConvertedFile converted = input.excluded ? Unconverted(std::move(original))
+                            : options.mode == OutputMode::Diff
+                                ? ConvertFileBytes(original, input.conversion)
+                                : ConvertFileBytesFreeing(original, input.conversion);
   if (converted.holdsNul) {
     Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
     return result;
@@ -96,7 +99,8 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       result.standardOutput = std::move(converted.bytes);
       break;
     case OutputMode::OutputFile:
-      if (const std::string error = WriteFileAtomically(options.outputFile, converted.bytes); !error.empty()) {
+      if (const std::string error = WriteFileAtomically(options.outputFile, converted.bytes);
+          !error.empty()) {
         Fail(result, options.outputFile, error);
       }
       break;

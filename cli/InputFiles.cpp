@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "cli/Configuration.h"
@@ -88,7 +88,8 @@ class DirectoryWalker {
   };
 
   void Visit(const std::string& directory, const std::string& relative, const DirectoryEntry& entry,
-             const Rules& rules, const std::vector<std::string>& includes, const ConversionOptions& conversion) {
+             const Rules& rules, const std::vector<std::string>& includes,
+             const ConversionOptions& conversion) {
     const std::string path = (fs::path(directory) / entry.name).string();
     const std::string relativePath = relative.empty() ? entry.name : relative + "/" + entry.name;
     const auto excluded = [&] {
@@ -115,7 +116,8 @@ bool IsDirectory(const std::string& path) {
 
 std::uintmax_t SizeOf(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size)
+                                                                   : 0;
 }
 
 bool ModeWalksDirectories(OutputMode mode) {
@@ -149,8 +151,8 @@ std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& op
   if (auto* exit = std::get_if<EarlyExit>(&found)) return std::move(*exit);
   const config::ConfigFile& file = std::get<config::ConfigFile>(found);
   const bool excluded = !governed.empty() && file.Excludes(config::AbsoluteNormal(governed));
-  inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file), excluded,
-                                   standardInput ? options.stdinFilename : std::string()});
+  inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file),
+                                   excluded, standardInput ? options.stdinFilename : std::string()});
   return std::nullopt;
 }
 
@@ -166,8 +168,9 @@ std::string NoFilesMatch(const std::string& directory, InputConfiguration& confi
 
 bool TabOperandsWithoutTidy(const RunOptions& options, const std::vector<InputFile>& files) {
   const std::optional<bool>& given = options.commandLine.switches[config::SwitchIndex("tab-operands")];
-  return given.value_or(false) &&
-         std::any_of(files.begin(), files.end(), [](const InputFile& file) { return !file.conversion.cbTidyText; });
+  return given.value_or(false) && std::any_of(files.begin(), files.end(), [](const InputFile& file) {
+           return !file.conversion.cbTidyText;
+         });
 }
 
 }  // namespace

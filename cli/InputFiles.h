@@ -15,11 +15,11 @@
 namespace declank::cli {
 
 struct InputFile {
-  std::string path;          // as named or found ("src/a.asm"); empty for standard input
-  std::uintmax_t size = 0;   // as far as known, for the progress line
+  std::string path;         // as named or found ("src/a.asm"); empty for standard input
+  std::uintmax_t size = 0;  // as far as known, for the progress line
   ConversionOptions conversion;
-  bool excluded = false;     // named, but its configuration excludes it: it comes back unchanged
-  std::string stdinName;     // standard input's name from --stdin-filename
+  bool excluded = false;  // named, but its configuration excludes it: it comes back unchanged
+  std::string stdinName;  // standard input's name from --stdin-filename
   bool IsStandardInput() const { return path.empty(); }
   // The name in messages, listings and diffs.
   std::string_view DisplayName() const {
@@ -28,7 +28,8 @@ struct InputFile {
   }
 };
 
-// Which files below a directory are taken, by the command line's patterns. Patterns are shell globs matched without regard to case; a
+// Which files below a directory are taken, by the command line's patterns. Patterns are shell globs matched
+// without regard to case; a
 // "*" also matches "/" in an exclude pattern, so "vendor/*" drops a whole subtree.
 class SourcePatterns {
  public:

@@ -30,8 +30,8 @@ std::string ProgressLine::Format(std::size_t filesDone, std::size_t totalFiles, 
   const std::size_t filled = totalFiles == 0 ? kBarWidth : filesDone * kBarWidth / totalFiles;
   const double megabytes = static_cast<double>(bytesDone) / 1e6;
   char numbers[96];
-  std::snprintf(numbers, sizeof numbers, "] %zu/%zu files, %.1f MB, %.1f MB/s", filesDone, totalFiles, megabytes,
-                seconds > 0 ? megabytes / seconds : 0.0);
+  std::snprintf(numbers, sizeof numbers, "] %zu/%zu files, %.1f MB, %.1f MB/s", filesDone, totalFiles,
+                megabytes, seconds > 0 ? megabytes / seconds : 0.0);
   std::string line("[");
   line.append(filled, '#').append(kBarWidth - filled, '.').append(numbers);
   return line;

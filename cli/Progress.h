@@ -25,7 +25,8 @@ class ProgressLine {
   void Erase();
 
   // The text of the line, without the carriage return that starts it.
-  static std::string Format(std::size_t filesDone, std::size_t totalFiles, std::uintmax_t bytesDone, double seconds);
+  static std::string Format(std::size_t filesDone, std::size_t totalFiles, std::uintmax_t bytesDone,
+                            double seconds);
 
  private:
   bool enabled_;

@@ -49,10 +49,11 @@ class ParallelRun {
         files_(inputs.files),
         results_(files_.size()),
         window_(kWindowPerWorker * options.jobs),
-        progress_(ShouldShowProgress(options.progress, options.quiet, ::isatty(STDERR_FILENO) == 1, files_.size(),
-                                     TotalBytes(files_)),
-                  files_.size(),
-                  options.progress == ProgressChoice::On ? ProgressLine::Clock::duration::zero() : kProgressDelay) {
+        progress_(
+            ShouldShowProgress(options.progress, options.quiet, ::isatty(STDERR_FILENO) == 1, files_.size(),
+                               TotalBytes(files_)),
+            files_.size(),
+            options.progress == ProgressChoice::On ? ProgressLine::Clock::duration::zero() : kProgressDelay) {
     for (const Failure& failure : inputs.failures) PrintFailure(failure);
     if (!options.quiet) {
       for (const std::string& notice : inputs.notices) WriteToStandardError(notice + "\n");
@@ -102,7 +103,8 @@ class ParallelRun {
   }
 
   bool MayTake() const {
-    return next_ < printed_ + window_ && (inFlightBytes_ == 0 || inFlightBytes_ + files_[next_].size <= kBytesInFlight);
+    return next_ < printed_ + window_ &&
+           (inFlightBytes_ == 0 || inFlightBytes_ + files_[next_].size <= kBytesInFlight);
   }
 
   // Workers claim runs of consecutive small inputs, so that a hand-over serves several files.
@@ -120,11 +122,13 @@ class ParallelRun {
         claimedBytes += files_[next_].size;
         inFlightBytes_ += files_[next_].size;
         ++next_;
-      } while (next_ < files_.size() && next_ - first < kClaimFiles && claimedBytes < kClaimBytes && MayTake());
+      } while (next_ < files_.size() && next_ - first < kClaimFiles && claimedBytes < kClaimBytes &&
+               MayTake());
       const std::size_t end = next_;
       lock.unlock();
       done.clear();
-      for (std::size_t index = first; index < end && !StopRequested(); ++index) done.push_back(GuardedJob(files_[index]));
+      for (std::size_t index = first; index < end && !StopRequested(); ++index)
+        done.push_back(GuardedJob(files_[index]));
       lock.lock();
       for (std::size_t index = first; index < first + done.size(); ++index) {
         ++filesDone_;
@@ -180,7 +184,8 @@ class ParallelRun {
 
   void Print(const JobResult& result, const InputFile& input) {
     Count(result, input);
-    if (result.differs && ModeReportsDifferences(options_.mode)) status_ = std::max<int>(status_, kExitDiffers);
+    if (result.differs && ModeReportsDifferences(options_.mode))
+      status_ = std::max<int>(status_, kExitDiffers);
     if (result.failure) PrintFailure(*result.failure);
     if (result.standardOutput.empty() || standardOutputFailed_) return;
     if (result.standardOutput.size() >= kOutputBuffer) {
@@ -255,6 +260,8 @@ class ParallelRun {
 
 }  // namespace
 
-int RunInputs(const RunOptions& options, const InputList& inputs) { return ParallelRun(options, inputs).Run(); }
+int RunInputs(const RunOptions& options, const InputList& inputs) {
+  return ParallelRun(options, inputs).Run();
+}
 
 }  // namespace declank::cli

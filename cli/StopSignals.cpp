@@ -42,7 +42,7 @@ void StopSignals::Resend() {
   original.sa_handler = SIG_DFL;
   sigemptyset(&original.sa_mask);
   ::sigaction(signal, &original, nullptr);
-  sigset_t only {};
+  sigset_t only{};
   sigemptyset(&only);
   sigaddset(&only, signal);
   ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);

@@ -26,7 +26,8 @@ class LineCursor {
     if (rest_.empty()) return std::nullopt;
     const void* lf = std::memchr(rest_.data(), '\n', rest_.size());
     const std::size_t length =
-        lf == nullptr ? rest_.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - rest_.data()) + 1;
+        lf == nullptr ? rest_.size()
+                      : static_cast<std::size_t>(static_cast<const char*>(lf) - rest_.data()) + 1;
     const std::string_view line = rest_.substr(0, length);
     rest_.remove_prefix(length);
     return line;
@@ -95,7 +96,9 @@ void AppendRange(std::string& out, std::size_t firstIndex, std::size_t count) {
     out += std::to_string(firstIndex + 1);
     return;
   }
-  out.append(std::to_string(count == 0 ? firstIndex : firstIndex + 1)).append(",").append(std::to_string(count));
+  out.append(std::to_string(count == 0 ? firstIndex : firstIndex + 1))
+      .append(",")
+      .append(std::to_string(count));
 }
 
 // The terminal's colour codes of each kind of line; all empty for a plain diff.
@@ -135,7 +138,9 @@ class RecentLines {
   }
   std::size_t Count() const { return count_; }
   // Oldest first.
-  std::string_view At(std::size_t index) const { return lines_[(next_ + kContext - count_ + index) % kContext]; }
+  std::string_view At(std::size_t index) const {
+    return lines_[(next_ + kContext - count_ + index) % kContext];
+  }
 
  private:
   std::array<std::string_view, kContext> lines_{};
@@ -152,8 +157,8 @@ class RecentLines {
 class DiffPass {
  public:
   // Measures into `plan` when `out` is null; writes the hunks measured there otherwise.
-  DiffPass(std::string_view before, std::string_view after, const Palette& palette, std::vector<HunkRange>& plan,
-           std::string* out)
+  DiffPass(std::string_view before, std::string_view after, const Palette& palette,
+           std::vector<HunkRange>& plan, std::string* out)
       : before_(before), after_(after), palette_(palette), plan_(plan), out_(out) {}
 
   // The bytes of the hunks.
@@ -248,7 +253,9 @@ class DiffPass {
   void AppendLine(char mark, std::string_view line) {
     const bool ended = line.ends_with('\n');
     const std::string_view body = ended ? line.substr(0, line.size() - 1) : line;
-    const std::string_view color = mark == '-' ? palette_.removed : mark == '+' ? palette_.added : std::string_view();
+    const std::string_view color = mark == '-'   ? palette_.removed
+                                   : mark == '+' ? palette_.added
+                                                 : std::string_view();
     const std::string_view reset = color.empty() ? std::string_view() : palette_.reset;
     if (out_ == nullptr) {
       range_.oldCount += mark != '+';

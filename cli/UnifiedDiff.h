@@ -18,6 +18,7 @@ namespace declank::cli {
 
 // Empty when the texts are equal. With `color`, as git colours a diff on a terminal: the file header in
 // bold, hunk headers in cyan, removed lines in red and added ones in green.
-std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view path, bool color = false);
+std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view path,
+                        bool color = false);
 
 }  // namespace declank::cli

@@ -43,7 +43,8 @@ int Run(int argc, const char* const* argv) {
   }
   // A read of standard input would only start over after the signal; there the signal ends the process.
   std::optional<StopSignals> signals;
-  if (std::none_of(list.files.begin(), list.files.end(), [](const InputFile& file) { return file.IsStandardInput(); })) {
+  if (std::none_of(list.files.begin(), list.files.end(),
+                   [](const InputFile& file) { return file.IsStandardInput(); })) {
     signals.emplace();
   }
   const int status = RunInputs(options, list);

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "posix/Files.h"
 
@@ -52,16 +52,26 @@ std::string_view NearestKey(std::string_view unknown) {
 
 std::string_view TypeName(toml::node_type type) {
   switch (type) {
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "an array";
-    case toml::node_type::string: return "a string";
-    case toml::node_type::integer: return "an integer";
-    case toml::node_type::floating_point: return "a floating-point number";
-    case toml::node_type::boolean: return "a boolean";
-    case toml::node_type::date: return "a date";
-    case toml::node_type::time: return "a time";
-    case toml::node_type::date_time: return "a date-time";
-    case toml::node_type::none: break;
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a floating-point number";
+    case toml::node_type::boolean:
+      return "a boolean";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
+    case toml::node_type::date_time:
+      return "a date-time";
+    case toml::node_type::none:
+      break;
   }
   return "nothing";
 }
@@ -138,7 +148,8 @@ class SettingsReader {
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
       if (name == kSwitchKeys[i].name) return ReadSwitch(name, node, settings.switches[i]);
     }
-    return Fail(key.source(), "unknown key " + Quoted(name) + "; did you mean " + Quoted(NearestKey(name)) + "?");
+    return Fail(key.source(),
+                "unknown key " + Quoted(name) + "; did you mean " + Quoted(NearestKey(name)) + "?");
   }
 
   bool ReadCase(const toml::node& node, Settings& settings) {
@@ -146,7 +157,8 @@ class SettingsReader {
     const std::string expected = "expected \"lower\", \"upper\" or \"keep\"";
     if (value == nullptr) return Fail(node.source(), Wrong(kCaseKey, expected, node));
     settings.keywordCase = CaseFromName(value->get());
-    if (!settings.keywordCase) return Fail(node.source(), std::string(kCaseKey) + ": " + expected + ", got " + Quoted(value->get()));
+    if (!settings.keywordCase)
+      return Fail(node.source(), std::string(kCaseKey) + ": " + expected + ", got " + Quoted(value->get()));
     return true;
   }
 
@@ -157,17 +169,19 @@ class SettingsReader {
     return true;
   }
 
-  bool ReadPatterns(std::string_view name, const toml::node& node, std::optional<std::vector<std::string>>& patterns,
-                    bool mayBeEmpty) {
+  bool ReadPatterns(std::string_view name, const toml::node& node,
+                    std::optional<std::vector<std::string>>& patterns, bool mayBeEmpty) {
     const auto* array = node.as_array();
     const std::string expected = "expected an array of glob patterns";
     if (array == nullptr) return Fail(node.source(), Wrong(name, expected, node));
-    if (array->empty() && !mayBeEmpty) return Fail(node.source(), std::string(name) + ": needs at least one pattern");
+    if (array->empty() && !mayBeEmpty)
+      return Fail(node.source(), std::string(name) + ": needs at least one pattern");
     patterns.emplace();
     for (const toml::node& element : *array) {
       const auto* pattern = element.as_string();
       if (pattern == nullptr) return Fail(element.source(), Wrong(name, expected + " (strings)", element));
-      if (pattern->get().empty()) return Fail(element.source(), std::string(name) + ": a pattern cannot be empty");
+      if (pattern->get().empty())
+        return Fail(element.source(), std::string(name) + ": a pattern cannot be empty");
       patterns->push_back(pattern->get());
     }
     return true;
@@ -202,7 +216,9 @@ std::string TomlArray(const std::vector<std::string>& patterns) {
 
 }  // namespace
 
-std::string_view CaseName(KeywordCase keywordCase) { return kCaseNames[static_cast<std::size_t>(keywordCase)]; }
+std::string_view CaseName(KeywordCase keywordCase) {
+  return kCaseNames[static_cast<std::size_t>(keywordCase)];
+}
 
 std::optional<KeywordCase> CaseFromName(std::string_view name) {
   const auto it = std::find(kCaseNames.begin(), kCaseNames.end(), name);
@@ -274,14 +290,15 @@ ConfigResult ParseConfig(std::string_view text, const std::string& path) {
     const toml::table table = toml::parse(text, path);
     return SettingsReader(path).Read(table);
   } catch (const toml::parse_error& error) {
-    return ConfigError{path, static_cast<int>(error.source().begin.line), static_cast<int>(error.source().begin.column),
-                       std::string(error.description())};
+    return ConfigError{path, static_cast<int>(error.source().begin.line),
+                       static_cast<int>(error.source().begin.column), std::string(error.description())};
   }
 }
 
 ConfigResult ReadConfig(const std::string& path) {
   std::string text;
-  if (std::string error = ReadFileText(path, text); !error.empty()) return ConfigError{path, 0, 0, std::move(error)};
+  if (std::string error = ReadFileText(path, text); !error.empty())
+    return ConfigError{path, 0, 0, std::move(error)};
   return ParseConfig(text, path);
 }
 

@@ -40,9 +40,12 @@ ConfigResult ConfigFinder::ForPath(const fs::path& path) {
 
 ConfigResult ConfigFinder::ForFolder(const fs::path& folder) {
   switch (mode_) {
-    case Mode::None: return ConfigFile{};
-    case Mode::Fixed: return Read(fixedPath_);
-    case Mode::Search: break;
+    case Mode::None:
+      return ConfigFile{};
+    case Mode::Fixed:
+      return Read(fixedPath_);
+    case Mode::Search:
+      break;
   }
   return Search(FolderOf(folder));
 }
@@ -50,7 +53,8 @@ ConfigResult ConfigFinder::ForFolder(const fs::path& folder) {
 ConfigResult ConfigFinder::Search(const fs::path& folder) {
   if (const auto known = byFolder_.find(folder); known != byFolder_.end()) return known->second;
   std::optional<ConfigResult> result = FileInFolder(folder);
-  if (!result) result = folder.has_relative_path() ? Search(folder.parent_path()) : ConfigResult(ConfigFile{});
+  if (!result)
+    result = folder.has_relative_path() ? Search(folder.parent_path()) : ConfigResult(ConfigFile{});
   byFolder_.emplace(folder, *result);
   return *result;
 }
@@ -63,7 +67,8 @@ std::optional<ConfigResult> ConfigFinder::FileInFolder(const fs::path& folder) {
   }
   if (present.empty()) return std::nullopt;
   if (present.size() > 1) {
-    return ConfigError{present[0] + " and " + present[1], 0, 0, "two configuration files in one folder; keep one"};
+    return ConfigError{present[0] + " and " + present[1], 0, 0,
+                       "two configuration files in one folder; keep one"};
   }
   return Read(present[0]);
 }

@@ -13,16 +13,16 @@ namespace declank {
 namespace {
 
 constexpr std::array<TToken, 80> kSpuriousDotTokens = {
-    tORG,     tEQU,       tDEFB,       tDEFW,      tDEFL,       tDEFS,       tDB,        tDW,
-    tDL,      tDS,        tDF,         tDBX,       tDBXO,       tDG,         tAND,       tOR,
-    tXOR,     tNOT,       tDEF,        tLOW,       tHIGH,       tWORD,       tADC,       tADD,
-    tALIGN,   tBIT,       tDISP,       tOPT,       tENT,        tDEFM,       tIF,        tELSE,
-    tELSEIF,  tELIF,      tENDIF,      tLOOP,      tLEND,       tSTRUCT,     tSEND,      tREPEAT,
-    tUNTIL,   tWHILE,     tWEND,       tEND,       tINCLUDE,    tMACRO,      tMEND,      tPROC,
-    tPEND,    tRETP,      tSEGMENT,    tMOD,       tROUND,      tINT,        tFRAC,      tLENGTH,
-    tSETRADIX, tFOR,      tTO,         tSTEP,      tFEND,       tNEXT,       tTOSTR,     tTOHEX,
-    tDEFAULT, tSWITCH,    tCASE,       tENDCASE,   tENDSWITCH,  tOPTIONLIST, tOPTIONSIZE, tOPTIONBOOL,
-    tOPTIONINT, tOPTIONFLOAT, tLABEL,  tPROFILE,   tREPT,       tLOCAL,      tBYTE,      tTEXT,
+    tORG,       tEQU,         tDEFB,    tDEFW,    tDEFL,      tDEFS,       tDB,         tDW,
+    tDL,        tDS,          tDF,      tDBX,     tDBXO,      tDG,         tAND,        tOR,
+    tXOR,       tNOT,         tDEF,     tLOW,     tHIGH,      tWORD,       tADC,        tADD,
+    tALIGN,     tBIT,         tDISP,    tOPT,     tENT,       tDEFM,       tIF,         tELSE,
+    tELSEIF,    tELIF,        tENDIF,   tLOOP,    tLEND,      tSTRUCT,     tSEND,       tREPEAT,
+    tUNTIL,     tWHILE,       tWEND,    tEND,     tINCLUDE,   tMACRO,      tMEND,       tPROC,
+    tPEND,      tRETP,        tSEGMENT, tMOD,     tROUND,     tINT,        tFRAC,       tLENGTH,
+    tSETRADIX,  tFOR,         tTO,      tSTEP,    tFEND,      tNEXT,       tTOSTR,      tTOHEX,
+    tDEFAULT,   tSWITCH,      tCASE,    tENDCASE, tENDSWITCH, tOPTIONLIST, tOPTIONSIZE, tOPTIONBOOL,
+    tOPTIONINT, tOPTIONFLOAT, tLABEL,   tPROFILE, tREPT,      tLOCAL,      tBYTE,       tTEXT,
 };
 
 constexpr std::array<bool, 256> MakeSpuriousDotSet() {
@@ -41,7 +41,8 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldLoneCR) {
   const char* const from = text.data() + pos;
   const void* lf = std::memchr(from, '\n', text.size() - pos);
-  const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+  const std::size_t end =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
   if (mayHoldLoneCR) {
     const void* cr = std::memchr(from, '\r', end - pos);
     return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : end;
@@ -82,14 +83,14 @@ LineBreakCount CountLineBreaks(std::string_view text) {
 // positions in 32 bits, so a text of 2 GiB or more is refused rather than read wrongly.
 class TextLineSource final : public LineSource {
  public:
-  explicit TextLineSource(std::string_view text)
-      : text_(text) {
+  explicit TextLineSource(std::string_view text) : text_(text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       throw std::length_error("text of 2 GiB or more");
     }
     const LineBreakCount breaks = CountLineBreaks(text);
     mayHoldLoneCR_ = breaks.loneCarriageReturns > 0;
-    count_ = static_cast<std::int32_t>(breaks.lineFeeds + breaks.loneCarriageReturns + (!text.empty() && !EndsWithBreak()));
+    count_ = static_cast<std::int32_t>(breaks.lineFeeds + breaks.loneCarriageReturns +
+                                       (!text.empty() && !EndsWithBreak()));
     cursorEnd_ = FindBreak(0);
   }
 
@@ -384,7 +385,8 @@ Converter::TNumberForm Converter::NumberForm(bool gluedBefore) {
   if (lex.INumWide) return TNumberForm::ItemText;
   const bool byValue = lex.INumVal != VerbatimValue;
   if (options_.cbAllToHex && lex.Item == I_Integer && byValue) return TNumberForm::ValueHex;
-  if (options_.cbAlterHex && lex.Item == I_HorribleHex && lex.ITxt.size() <= 10) return TNumberForm::LengthHex;
+  if (options_.cbAlterHex && lex.Item == I_HorribleHex && lex.ITxt.size() <= 10)
+    return TNumberForm::LengthHex;
   if (options_.cbAlterOctal && lex.Item == I_Octal && byValue) return TNumberForm::ValueHex;
   if (options_.cbAlterBin && lex.Item == I_HorribleBin && byValue && !BinaryDigitFollows()) {
     return TNumberForm::ValueBin;
@@ -479,7 +481,8 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options,
   const TextLineSource source(text);
   std::string out;
   // The tidy layout pads code to column 24 and comments to 56, which can triple a source of short lines.
-  const std::size_t expectedSize = options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
+  const std::size_t expectedSize =
+      options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
   const std::string_view lineBreak = source.FirstBreak();
   Converter(source, options, out, expectedSize, lineBreak, nullptr, path).ConvertSource();
   // Every input line keeps its output line, so that a text ending in empty lines comes back as it was.

@@ -16,7 +16,8 @@
 
 namespace declank {
 
-// The eleven flags of a run, named after the window's check boxes; the defaults are the boxes' initial states.
+// The eleven flags of a run, named after the window's check boxes; the defaults are the boxes' initial
+// states.
 struct ConversionOptions {
   bool cbTokensToLowerCase = true;
   bool cbTokensToUpperCase = false;  // no effect while cbTokensToLowerCase is set

@@ -21,7 +21,9 @@ void Resize(std::vector<T>& items, std::size_t first, std::size_t oldCount, std:
   }
 }
 
-bool HoldsCarriageReturn(std::string_view line) { return std::memchr(line.data(), '\r', line.size()) != nullptr; }
+bool HoldsCarriageReturn(std::string_view line) {
+  return std::memchr(line.data(), '\r', line.size()) != nullptr;
+}
 
 }  // namespace
 
@@ -180,7 +182,8 @@ LineChange IncrementalConversion::Update(const LineSource& source, const Convers
   const bool fits = edit.first >= 0 && edit.oldCount >= 0 && edit.newCount >= 0 &&
                     edit.first + edit.oldCount <= lineCount_ && edit.first + edit.newCount <= count &&
                     count - edit.newCount == lineCount_ - edit.oldCount;
-  if (!valid_ || options != options_ || !fits || lineCount_ == 0 || count == 0) return Convert(source, options);
+  if (!valid_ || options != options_ || !fits || lineCount_ == 0 || count == 0)
+    return Convert(source, options);
   if (edit.Empty()) return {};
   // Whether the last line is empty decides whether it gives an output line, so an edit that reaches the
   // last line of either text takes the rest of both with it.
@@ -192,19 +195,22 @@ LineChange IncrementalConversion::Update(const LineSource& source, const Convers
   lineCount_ = count;
   const auto first = static_cast<std::size_t>(edit.first);
   const auto outFirst = static_cast<std::size_t>(firstOutput_[first]);
-  const auto outOldEnd = static_cast<std::size_t>(firstOutput_[first + static_cast<std::size_t>(edit.oldCount)]);
+  const auto outOldEnd =
+      static_cast<std::size_t>(firstOutput_[first + static_cast<std::size_t>(edit.oldCount)]);
   fresh_.clear();
   freshFirsts_.clear();
   for (std::int32_t i = edit.first; i < edit.first + edit.newCount; ++i) {
     freshFirsts_.push_back(static_cast<std::int32_t>(outFirst + fresh_.size()));
     ConvertLine(source, i, fresh_);
   }
-  const auto shift = static_cast<std::int32_t>(fresh_.size()) - static_cast<std::int32_t>(outOldEnd - outFirst);
+  const auto shift =
+      static_cast<std::int32_t>(fresh_.size()) - static_cast<std::int32_t>(outOldEnd - outFirst);
   for (std::size_t i = first + static_cast<std::size_t>(edit.oldCount); i < firstOutput_.size(); ++i) {
     firstOutput_[i] += shift;
   }
   Resize(firstOutput_, first, static_cast<std::size_t>(edit.oldCount), freshFirsts_.size());
-  std::copy(freshFirsts_.begin(), freshFirsts_.end(), firstOutput_.begin() + static_cast<std::ptrdiff_t>(first));
+  std::copy(freshFirsts_.begin(), freshFirsts_.end(),
+            firstOutput_.begin() + static_cast<std::ptrdiff_t>(first));
   plain_.Replace(outFirst, outOldEnd - outFirst, fresh_);
   const std::size_t outNewEnd = outFirst + fresh_.size();
   if (options_.cbTidyText) return TidyFrom(outFirst, outOldEnd, outNewEnd);

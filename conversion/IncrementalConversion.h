@@ -92,8 +92,8 @@ class IncrementalConversion {
   ConversionOptions options_;
   ConversionOptions plainOptions_;  // the options without the tidy layout
   std::int32_t lineCount_ = 0;
-  LineStore plain_;    // every pass but the tidy layout
-  LineStore tidied_;   // with the tidy layout, when it is on
+  LineStore plain_;                 // every pass but the tidy layout
+  LineStore tidied_;                // with the tidy layout, when it is on
   std::vector<TidyLevels> levels_;  // before each line of plain_, and after the last
   // For each input line the index of its first output line, and the output line count at the end. A
   // line holding a carriage return gives more than one output line; an empty last line gives none.

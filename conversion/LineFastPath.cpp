@@ -131,12 +131,14 @@ class KeywordKeys {
   explicit KeywordKeys(const TokenTable& tokens) {
     for (pTTokenEntry entry = tokens.AllTokens(); entry != nullptr; entry = entry->AllTokensNext) {
       if (entry->Name.size() > 8) {
-        if (entry->Name.size() < 32) longSizes_[entry->Name[0] & 0xFF] |= std::uint32_t{1} << entry->Name.size();
+        if (entry->Name.size() < 32)
+          longSizes_[entry->Name[0] & 0xFF] |= std::uint32_t{1} << entry->Name.size();
         continue;
       }
       std::array<char, 8> word{};
       for (std::size_t i = 0; i < entry->Name.size(); ++i) word[i] = static_cast<char>(entry->Name[i]);
-      Insert(Load(word.data(), entry->Name.size()), entry->Name.size(), static_cast<TToken>(entry->Value & 0xFF));
+      Insert(Load(word.data(), entry->Name.size()), entry->Name.size(),
+             static_cast<TToken>(entry->Value & 0xFF));
     }
   }
 
@@ -348,7 +350,7 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
 // Words of up to eight bytes by their packed key, loaded at once where eight bytes of the line are left;
 // longer words by the keyword table.
 inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const char* lineEnd,
-                            const std::uint64_t** spellings) const {
+                                   const std::uint64_t** spellings) const {
   if (size > 8) return keys_.MayBeLong(*word, size) ? tokens_.TokenOf(std::string_view(word, size)) : tNil;
   std::uint64_t key = 0;
   if (lineEnd - word >= 8) {
@@ -563,7 +565,8 @@ bool ScanDigitNumber(const char* p, const char* end, FastPathNumber& number) {
       number.kind = I_Unknown;
     } else if (q < end && *q == '.' && !(q + 1 < end && q[1] == '.')) {
       number.kind = I_Float;
-      for (++q; q < end && IsDigitByte(*q); ++q) {}
+      for (++q; q < end && IsDigitByte(*q); ++q) {
+      }
     }
   }
   number.end = q;

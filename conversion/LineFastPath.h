@@ -45,7 +45,8 @@ class LineFastPath {
   bool FormOf(const FastPathNumber& number, const char* start, const char* lineEnd, bool glued, int depth,
               Form& form) const;
   bool BinaryDigitFollows(const char* p, const char* lineEnd, int depth, bool& follows) const;
-  TToken Lookup(const char* word, std::size_t size, const char* lineEnd, const std::uint64_t** spellings) const;
+  TToken Lookup(const char* word, std::size_t size, const char* lineEnd,
+                const std::uint64_t** spellings) const;
 
   const TokenTable& tokens_;
   const KeywordKeys& keys_;

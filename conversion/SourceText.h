@@ -1,5 +1,5 @@
-// String rules that the line passes share with each other, over the shared character classes. Every test is on
-// ASCII bytes, so UTF-8 text passes through them untouched.
+// String rules that the line passes share with each other, over the shared character classes. Every test is
+// on ASCII bytes, so UTF-8 text passes through them untouched.
 #pragma once
 
 #include <cstddef>

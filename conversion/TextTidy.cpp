@@ -89,7 +89,8 @@ std::size_t AsciiRunLength(std::string_view text, std::size_t pos) {
   for (; end + sizeof(std::uint64_t) <= text.size(); end += sizeof(std::uint64_t)) {
     const std::uint64_t high = LoadWord(text.data() + end) & kHighBits;
     if (high != 0) {
-      const int bit = std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
+      const int bit =
+          std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
       return end - pos + static_cast<std::size_t>(bit) / 8;
     }
   }

@@ -68,7 +68,7 @@ class Tidy {
   std::size_t CopyAscii(std::size_t pos, std::size_t length);
 
   std::string_view TidyIn;  // the line being laid out
-  std::string TidyOut;  // as long as the longest line yet needed; the line is its first TidyLength bytes
+  std::string TidyOut;      // as long as the longest line yet needed; the line is its first TidyLength bytes
   std::size_t TidyLength = 0;
   std::int64_t TidyColumn = 0;  // the width of the line in columns
   TTidyState TidyState = LineStart;

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.ApplyTo(options);
   const std::vector<std::string> include = settings.include.value_or(DefaultIncludes());
   const std::vector<std::string> exclude = settings.exclude.value_or(std::vector<std::string>{});
-  const ConfigResult reread = ParseConfig(FormatConfig(options, include, exclude, "fuzz"), "/fuzz/declank.toml");
+  const ConfigResult reread =
+      ParseConfig(FormatConfig(options, include, exclude, "fuzz"), "/fuzz/declank.toml");
   Require(std::holds_alternative<ConfigFile>(reread), "the written file parses");
   const Settings& again = std::get<ConfigFile>(reread).settings;
   declank::ConversionOptions reapplied;

@@ -69,7 +69,8 @@ std::string CheckTextForm(std::string_view text, const ConversionOptions& option
   std::vector<std::string_view> outLines;
   for (std::size_t i = 0; i < out.size(); ++i) outLines.push_back(out[i]);
   if (lines.size() >= 2 && lines.back().empty()) outLines.emplace_back();
-  Require(outLines.size() == std::max<std::size_t>(lines.size(), 1), "every input line gives one output line");
+  Require(outLines.size() == std::max<std::size_t>(lines.size(), 1),
+          "every input line gives one output line");
   const std::string_view lineBreak = FirstBreak(text);
   std::string expected;
   for (std::size_t i = 0; i < outLines.size(); ++i) {

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t skip = size < kOptionBytes ? size : kOptionBytes;
   const std::string_view text(reinterpret_cast<const char*>(data) + skip, size - skip);
   CheckLines(text, options);
-  Require(declank::ConvertText(text, options, LinePath::Fast) == declank::ConvertText(text, options, LinePath::ItemsOnly),
+  Require(declank::ConvertText(text, options, LinePath::Fast) ==
+              declank::ConvertText(text, options, LinePath::ItemsOnly),
           "the whole text comes out the same by either path");
   return 0;
 }

@@ -26,10 +26,12 @@ std::size_t CheckOutput(const std::string& output) {
   while (const auto body = reader.Next()) {
     consumed += declank::lsp::FrameMessage(*body).size();
     const Json message = Json::parse(*body, nullptr, false);
-    Require(message.is_object() && message.value("jsonrpc", "") == "2.0", "each message is a JSON-RPC object");
+    Require(message.is_object() && message.value("jsonrpc", "") == "2.0",
+            "each message is a JSON-RPC object");
     const bool reply = message.contains("id");
     Require(reply != message.contains("method"), "a message is a reply or a notification");
-    if (reply) Require(message.contains("result") != message.contains("error"), "a reply has a result or an error");
+    if (reply)
+      Require(message.contains("result") != message.contains("error"), "a reply has a result or an error");
     replies += reply;
   }
   Require(consumed == output.size(), "the output is nothing but framed messages");

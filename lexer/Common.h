@@ -11,13 +11,13 @@
 namespace declank {
 
 enum TItem : std::uint8_t {
-  I_Null,         // end of input; text one carriage return
-  I_EOL,          // end of line; text one carriage return
-  I_TokenN,       // keyword; ITokVal holds its token
-  I_Ident,        // any other word
-  I_Char,         // punctuation or operator of one or two characters, or one non-ASCII character
+  I_Null,    // end of input; text one carriage return
+  I_EOL,     // end of line; text one carriage return
+  I_TokenN,  // keyword; ITokVal holds its token
+  I_Ident,   // any other word
+  I_Char,    // punctuation or operator of one or two characters, or one non-ASCII character
   I_Integer,
-  I_String,       // in double quotes or in apostrophes
+  I_String,  // in double quotes or in apostrophes
   I_Float,
   I_HorribleBin,  // binary digits with the suffix B
   I_HorribleHex,  // 0x prefix or H suffix
@@ -30,10 +30,10 @@ enum TItem : std::uint8_t {
 // The lexer state, and a snapshot of it. Texts are views: lines belong to the line source, which outlives
 // the scan; an item text that the lexer had to build lives in TxtStore, so a snapshot carries its own copy.
 struct TLexPos {
-  std::int32_t Line = 0;   // lines fetched so far: 1-based number of lTxt, 0-based index of the next line
-  std::string_view lTxt;   // the current line, without its line break
-  std::int32_t LPos = 0;   // 1-based position of the next byte to scan; > LEnd when the line is used up
-  std::int32_t LEnd = 0;   // length of lTxt
+  std::int32_t Line = 0;  // lines fetched so far: 1-based number of lTxt, 0-based index of the next line
+  std::string_view lTxt;  // the current line, without its line break
+  std::int32_t LPos = 0;  // 1-based position of the next byte to scan; > LEnd when the line is used up
+  std::int32_t LEnd = 0;  // length of lTxt
   TItem Item = I_Null;
   std::string_view ITxt;
   std::int32_t INumVal = 0;

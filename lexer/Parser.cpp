@@ -37,23 +37,33 @@ std::uint32_t HexValue(char c) { return static_cast<std::uint32_t>(text::HexDigi
 // The second character of a two-character operator that starts with `first`, or "" when there is none.
 std::string_view OperatorSeconds(char first) {
   switch (first) {
-    case '<': return "=><";
-    case '>': return "=>";
-    case '&': return "&";
-    case '*': return "/";
-    case '!': return "=";
-    case '.': return ".";
-    case '=': return "=";
-    case ':': return "=:";
-    case '|': return "|";
-    default: return "";
+    case '<':
+      return "=><";
+    case '>':
+      return "=>";
+    case '&':
+      return "&";
+    case '*':
+      return "/";
+    case '!':
+      return "=";
+    case '.':
+      return ".";
+    case '=':
+      return "=";
+    case ':':
+      return "=:";
+    case '|':
+      return "|";
+    default:
+      return "";
   }
 }
 
 struct Reading {
   std::uint32_t value = 0;
-  bool wide = false;   // the digits denote 2^32 or more
-  bool valid = true;   // every character is a digit of the base
+  bool wide = false;  // the digits denote 2^32 or more
+  bool valid = true;  // every character is a digit of the base
 };
 
 // Reads `digits` in `base`: an invalid character adds nothing but still multiplies.
@@ -153,8 +163,16 @@ void Lexer::NextItem() {
     case '%':
       ScanPercent();
       break;
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
       ScanDigit();
       break;
     case ')':
@@ -326,8 +344,8 @@ bool Lexer::ScanHexDigits() {
 }
 
 // Binary digits with any run of blanks between them ("%1  1" reads as "%11"); the blanks after the last
-// digit belong to the item's extent but not to its text. A tab counts as a blank here, since the conversion writes it as one: "%1\t0"
-// must read as its output "%1 0" does.
+// digit belong to the item's extent but not to its text. A tab counts as a blank here, since the conversion
+// writes it as one: "%1\t0" must read as its output "%1 0" does.
 void Lexer::ScanPercent() {
   Item = I_Integer;
   INumVal = 0;

@@ -20,11 +20,24 @@ constexpr std::string_view kTokenNames[] = {DECLANK_TOKENS(DECLANK_TOKEN_NAME)};
 
 // Keywords that are not simply a token's name without its leading "t".
 constexpr BuiltInKeyword kExtraKeywords[] = {
-    {"BITMAP", tokBITMAP}, {"TOLMMEM", tTOLM_MEM}, {"DEFINED", tDEF},   {"DEFF", tDF},
-    {"DEFG", tDG},         {"LX", tIXL},           {"HX", tIXH},        {"LY", tIYL},
-    {"HY", tIYH},          {"DUP", tLOOP},         {"ENDL", tLEND},     {"EDUP", tLEND},
-    {"ENDW", tWEND},       {"ENDM", tMEND},        {"ENDMACRO", tMEND}, {"ENDP", tPEND},
-    {"OUTPUT_MOTOROLA", tOUTPUT_SREC},             {"TOLMEMULATE", tEMULATE_SPECTRUM},
+    {"BITMAP", tokBITMAP},
+    {"TOLMMEM", tTOLM_MEM},
+    {"DEFINED", tDEF},
+    {"DEFF", tDF},
+    {"DEFG", tDG},
+    {"LX", tIXL},
+    {"HX", tIXH},
+    {"LY", tIYL},
+    {"HY", tIYH},
+    {"DUP", tLOOP},
+    {"ENDL", tLEND},
+    {"EDUP", tLEND},
+    {"ENDW", tWEND},
+    {"ENDM", tMEND},
+    {"ENDMACRO", tMEND},
+    {"ENDP", tPEND},
+    {"OUTPUT_MOTOROLA", tOUTPUT_SREC},
+    {"TOLMEMULATE", tEMULATE_SPECTRUM},
 };
 
 bool HasOwnKeyword(TToken token) {

@@ -65,7 +65,6 @@ enum TToken : std::uint8_t {
 #undef DECLANK_TOKEN_ENUM
 };
 
-
 struct TTokenEntry;
 using pTTokenEntry = TTokenEntry*;
 

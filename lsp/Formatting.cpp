@@ -8,7 +8,8 @@ namespace declank::lsp {
 namespace {
 
 // What line `index` becomes. The lexer gives no line for an empty last line, which stays as it is.
-std::string_view ConvertedLine(const OutputLines& converted, const std::vector<TextLine>& lines, std::size_t index) {
+std::string_view ConvertedLine(const OutputLines& converted, const std::vector<TextLine>& lines,
+                               std::size_t index) {
   return index < converted.size() ? converted[index] : lines[index].content;
 }
 
@@ -26,7 +27,8 @@ TextEdit ReplaceLines(const std::vector<TextLine>& lines, const OutputLines& con
 
 }  // namespace
 
-std::vector<TextEdit> FormattingEdits(std::string_view text, const ConversionOptions& options, LineSpan span) {
+std::vector<TextEdit> FormattingEdits(std::string_view text, const ConversionOptions& options,
+                                      LineSpan span) {
   const std::vector<TextLine> lines = SplitLines(text);
   std::vector<std::string_view> contents;
   contents.reserve(lines.size());

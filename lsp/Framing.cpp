@@ -19,8 +19,9 @@ enum class LengthField { Absent, Bad, Good };
 
 // Looks for the field anywhere in the line, so that a header glued to the junk before it still counts.
 LengthField ReadLengthField(std::string_view line, std::size_t& length) {
-  const auto found = std::search(line.begin(), line.end(), kLengthName.begin(), kLengthName.end(),
-                                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  const auto found =
+      std::search(line.begin(), line.end(), kLengthName.begin(), kLengthName.end(),
+                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   if (found == line.end()) return LengthField::Absent;
   std::string_view value = line.substr(static_cast<std::size_t>(found - line.begin()) + kLengthName.size());
   while (!value.empty() && text::IsBlank(value.front())) value.remove_prefix(1);
@@ -81,7 +82,8 @@ bool MessageReader::ReadBody(std::size_t length, std::string& body) {
     const std::size_t start = body.size();
     const std::size_t step = std::min(kBodyChunk, length - start);
     body.resize(start + step);
-    const auto got = static_cast<std::size_t>(in_.sgetn(body.data() + start, static_cast<std::streamsize>(step)));
+    const auto got =
+        static_cast<std::size_t>(in_.sgetn(body.data() + start, static_cast<std::streamsize>(step)));
     if (got < step) return false;
   }
   return true;

@@ -35,7 +35,8 @@ struct RequestError : std::runtime_error {
 // A uinteger of the protocol. Only whole non-negative numbers are taken: converting any other number
 // could overflow, which the language leaves undefined.
 std::size_t UintegerOf(const Json& number) {
-  if (!number.is_number_unsigned()) throw RequestError(kInvalidParams, "a position is no whole number of 0 or more");
+  if (!number.is_number_unsigned())
+    throw RequestError(kInvalidParams, "a position is no whole number of 0 or more");
   return static_cast<std::size_t>(number.get<std::uint64_t>());
 }
 
@@ -52,7 +53,9 @@ Json ToJson(const TextEdit& edit) {
           {"newText", edit.newText}};
 }
 
-const std::string& UriOf(const Json& params) { return params.at("textDocument").at("uri").get_ref<const std::string&>(); }
+const std::string& UriOf(const Json& params) {
+  return params.at("textDocument").at("uri").get_ref<const std::string&>();
+}
 
 // The parser keeps a frame for every open bracket, so a body of nothing but brackets would cost
 // gigabytes; no message of the protocol nests anywhere near this deep.
@@ -64,8 +67,10 @@ bool NestsTooDeep(std::string_view body) {
   for (std::size_t i = 0; i < body.size(); ++i) {
     const char c = body[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -101,7 +106,8 @@ void Server::Handle(std::string_view body) {
   const bool hasMethod = isObject && message.contains("method") && message["method"].is_string();
   if (!hasMethod) {
     // A reply to a request of ours (there are none) is no error; anything else is.
-    const bool isResponse = isObject && message.contains("id") && (message.contains("result") || message.contains("error"));
+    const bool isResponse =
+        isObject && message.contains("id") && (message.contains("result") || message.contains("error"));
     if (!isResponse) ReplyError(id, kInvalidRequest, "the message is no request or notification");
     return;
   }
@@ -181,7 +187,8 @@ Json Server::Formatting(const Json& params, bool range) {
 
 void Server::DidOpen(const Json& params) {
   const Json& item = params.at("textDocument");
-  documents_.insert_or_assign(item.at("uri").get<std::string>(), Document(item.at("text").get<std::string>()));
+  documents_.insert_or_assign(item.at("uri").get<std::string>(),
+                              Document(item.at("text").get<std::string>()));
 }
 
 // The changes apply one after the other; one that cannot be read leaves the rest undone.

@@ -118,7 +118,8 @@ ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, con
   Descriptor file(CreateTemporary(target, mode.permissions.value_or(0666) & 0777, temporaryPath));
   if (!file.valid()) return {Step::CreateTemporary, errno};
   ReplaceResult result = FillTemporary(file, bytes, mode);
-  if (result.step == Step::Done && ::rename(temporaryPath.c_str(), target.c_str()) != 0) result = {Step::Rename, errno};
+  if (result.step == Step::Done && ::rename(temporaryPath.c_str(), target.c_str()) != 0)
+    result = {Step::Rename, errno};
   if (result.step != Step::Done) {
     ::unlink(temporaryPath.c_str());
     return result;

@@ -55,7 +55,16 @@ struct NewFileMode {
 
 // The step of a replacement that failed, and its errno.
 struct ReplaceResult {
-  enum class Step : std::uint8_t { Done, CreateTemporary, SetMode, Write, Flush, Close, Rename, FlushDirectory };
+  enum class Step : std::uint8_t {
+    Done,
+    CreateTemporary,
+    SetMode,
+    Write,
+    Flush,
+    Close,
+    Rename,
+    FlushDirectory
+  };
   Step step = Step::Done;
   int error = 0;
   // The target holds the new bytes (a failure to flush the directory afterwards leaves them in place).
@@ -66,6 +75,7 @@ struct ReplaceResult {
 // beside it, created under a name no other file has, flushes that to disk, renames it over the target
 // and flushes the directory. Until the rename the target is unchanged, and on any failure before it no
 // temporary file remains.
-[[nodiscard]] ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode);
+[[nodiscard]] ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes,
+                                        const NewFileMode& mode);
 
 }  // namespace declank::posix

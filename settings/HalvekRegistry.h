@@ -37,13 +37,13 @@ std::optional<std::int64_t> ParseSettingInt(std::string_view text);
 // The platform's registry error: a value of another type read as a string, or a store that cannot be
 // read or written.
 class RegistryError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 // An open key of the hive; destroying it closes it. Value names compare without regard to case.
 class HiveKey {
-public:
+ public:
   virtual ~HiveKey() = default;
   virtual bool HasValue(std::string_view name) const = 0;
   // Throws RegistryError when the value is absent or not a string value.
@@ -55,7 +55,7 @@ public:
 // The per-user registry hive. Key paths are relative to the hive's root, components separated by "\",
 // and compare without regard to case.
 class SettingsHive {
-public:
+ public:
   virtual ~SettingsHive() = default;
   // An existing key only; nullptr when it does not exist.
   virtual std::unique_ptr<HiveKey> OpenKey(std::string_view path) = 0;
@@ -65,7 +65,7 @@ public:
 };
 
 class HalvekRegistry {
-public:
+ public:
   explicit HalvekRegistry(SettingsHive& hive);
 
   // Found: true and the string in `value`. Throws RegistryError when the value is not a string value.
@@ -86,10 +86,10 @@ public:
                           std::string_view value, std::string_view section);
   void WriteSettingInt(std::string_view base, std::string_view version, std::string_view name,
                        std::int64_t value, std::string_view section);
-  void WriteSettingBool(std::string_view base, std::string_view version, std::string_view name,
-                        bool value, std::string_view section);
+  void WriteSettingBool(std::string_view base, std::string_view version, std::string_view name, bool value,
+                        std::string_view section);
 
-private:
+ private:
   SettingsHive& hive_;
 };
 

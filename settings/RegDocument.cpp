@@ -104,7 +104,8 @@ std::string JoinContinuations(std::string_view data) {
   std::size_t start = 0;
   while (start <= data.size()) {
     const std::size_t end = data.find('\n', start);
-    std::string_view piece = TrimBlanks(data.substr(start, end == std::string_view::npos ? end : end - start));
+    std::string_view piece =
+        TrimBlanks(data.substr(start, end == std::string_view::npos ? end : end - start));
     if (end != std::string_view::npos) piece = TrimBlanks(piece.substr(0, piece.size() - 1));
     joined.append(piece);
     if (end == std::string_view::npos) break;
@@ -119,7 +120,8 @@ std::optional<std::string> ParseByteList(std::string_view list) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(',', start);
-    const std::string_view item = TrimBlanks(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    const std::string_view item =
+        TrimBlanks(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
     if (!IsHexDigits(item, 1, 2)) return std::nullopt;
     const int high = item.size() == 2 ? HexDigitValue(item[0]) : 0;
     bytes += static_cast<char>(high * 16 + HexDigitValue(item.back()));
@@ -193,7 +195,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // Builds a document line by line, merging repeated sections and values as an import would.
 class DocumentBuilder {
-public:
+ public:
   explicit DocumentBuilder(const std::vector<std::string_view>& lines) : lines_(lines) {}
 
   RegDocument Build() {
@@ -211,7 +213,7 @@ public:
     return std::move(document_);
   }
 
-private:
+ private:
   void ReadLine(std::string_view line) {
     if (line.starts_with('[')) {
       ReadSectionLine(line);
@@ -348,8 +350,9 @@ RegSection& RegDocument::ProvideSection(std::string_view path) {
   for (std::size_t cut = path.size(); cut != std::string_view::npos && cut > 0;
        cut = path.rfind('\\', cut - 1)) {
     const std::string_view ancestor = path.substr(0, cut);
-    const auto holder = std::find_if(sections.begin(), sections.end(),
-                                     [&](const RegSection& section) { return IsBelowOrAt(section.path, ancestor); });
+    const auto holder = std::find_if(sections.begin(), sections.end(), [&](const RegSection& section) {
+      return IsBelowOrAt(section.path, ancestor);
+    });
     if (holder != sections.end()) {
       spelled.replace(0, cut, holder->path, 0, cut);
       break;

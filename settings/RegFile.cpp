@@ -69,7 +69,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 
 // Holds an exclusive advisory lock on the lock file beside the store while it lives.
 class StoreLock {
-public:
+ public:
   explicit StoreLock(const std::filesystem::path& file)
       : fd_(::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kPrivateFileMode)) {
     if (!fd_.valid()) ThrowSystemError(errno, "cannot open the lock file of", file);
@@ -79,7 +79,7 @@ public:
     }
   }
 
-private:
+ private:
   posix::Descriptor fd_;
 };
 
@@ -87,14 +87,22 @@ private:
 std::string_view ReplaceStepText(posix::ReplaceResult::Step step) {
   using Step = posix::ReplaceResult::Step;
   switch (step) {
-    case Step::CreateTemporary: return "cannot create a temporary file for";
-    case Step::SetMode: return "cannot set the permissions of a temporary file for";
-    case Step::Write: return "cannot write a temporary file for";
-    case Step::Flush: return "cannot flush a temporary file for";
-    case Step::Close: return "cannot close a temporary file for";
-    case Step::Rename: return "cannot replace";
-    case Step::FlushDirectory: return "cannot flush the directory of";
-    case Step::Done: break;
+    case Step::CreateTemporary:
+      return "cannot create a temporary file for";
+    case Step::SetMode:
+      return "cannot set the permissions of a temporary file for";
+    case Step::Write:
+      return "cannot write a temporary file for";
+    case Step::Flush:
+      return "cannot flush a temporary file for";
+    case Step::Close:
+      return "cannot close a temporary file for";
+    case Step::Rename:
+      return "cannot replace";
+    case Step::FlushDirectory:
+      return "cannot flush the directory of";
+    case Step::Done:
+      break;
   }
   return {};
 }
@@ -113,7 +121,8 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view text) {
 // Keeps the bytes of a damaged store under the first free name of registry.reg.bad, .bad2, .bad3...
 void KeepDamagedCopy(const std::filesystem::path& file, std::string_view bytes) {
   for (int number = 1; number <= kMaxDamagedCopies; ++number) {
-    const std::filesystem::path copy = WithSuffix(file, number == 1 ? ".bad" : ".bad" + std::to_string(number));
+    const std::filesystem::path copy =
+        WithSuffix(file, number == 1 ? ".bad" : ".bad" + std::to_string(number));
     posix::Descriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode));
     if (!fd.valid()) {
       const int error = errno;
@@ -165,7 +174,7 @@ std::filesystem::path HomeDirectory() {
 }  // namespace
 
 class RegFile::Key : public HiveKey {
-public:
+ public:
   Key(RegFile& file, std::string sectionPath, RegSection snapshot)
       : file_(file), sectionPath_(std::move(sectionPath)), snapshot_(std::move(snapshot)) {}
 
@@ -175,7 +184,8 @@ public:
     const RegValue* value = snapshot_.FindValue(name);
     if (value == nullptr) throw RegistryError("no value \"" + std::string(name) + "\" under " + sectionPath_);
     std::optional<std::string> text = DecodeStringData(value->data);
-    if (!text) throw RegistryError("value \"" + std::string(name) + "\" under " + sectionPath_ + " is not a string");
+    if (!text)
+      throw RegistryError("value \"" + std::string(name) + "\" under " + sectionPath_ + " is not a string");
     return std::move(*text);
   }
 
@@ -186,7 +196,7 @@ public:
     snapshot_.SetValue(name, std::move(data));
   }
 
-private:
+ private:
   RegFile& file_;
   std::string sectionPath_;
   RegSection snapshot_;
@@ -223,14 +233,17 @@ RegDocument RegFile::ReadDocument() const {
 }
 
 void RegFile::WriteValue(std::string_view sectionPath, std::string_view name, const std::string& data) {
-  ChangeStore(file_, [&](RegDocument& document) { return document.ProvideSection(sectionPath).SetValue(name, data); });
+  ChangeStore(file_, [&](RegDocument& document) {
+    return document.ProvideSection(sectionPath).SetValue(name, data);
+  });
 }
 
 RegSection RegFile::ProvideSection(std::string_view sectionPath) {
   RegSection snapshot;
   ChangeStore(file_, [&](RegDocument& document) {
     const bool exists = document.HasKey(sectionPath);
-    const RegSection* section = exists ? document.FindSection(sectionPath) : &document.ProvideSection(sectionPath);
+    const RegSection* section =
+        exists ? document.FindSection(sectionPath) : &document.ProvideSection(sectionPath);
     if (section != nullptr) snapshot = *section;
     return !exists;
   });

@@ -21,7 +21,7 @@
 namespace declank {
 
 class RegFile : public SettingsHive {
-public:
+ public:
   explicit RegFile(std::filesystem::path file);
 
   // $XDG_CONFIG_HOME/declank/registry.reg; XDG_CONFIG_HOME, when unset, empty or relative, is
@@ -33,7 +33,7 @@ public:
   std::unique_ptr<HiveKey> OpenKey(std::string_view path) override;
   std::unique_ptr<HiveKey> CreateKey(std::string_view path) override;
 
-private:
+ private:
   class Key;
 
   RegDocument ReadDocument() const;

@@ -36,7 +36,9 @@ CodePoint ReadCodePoint(std::string_view text, std::size_t pos, Utf8Rule rule);
 
 // Bytes of the well-formed character at `pos` (< text.size()); 1 for a byte that starts none.
 inline std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {
-  return static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : ReadCodePoint(text, pos, Utf8Rule::kWellFormed).length;
+  return static_cast<unsigned char>(text[pos]) < 0x80
+             ? 1
+             : ReadCodePoint(text, pos, Utf8Rule::kWellFormed).length;
 }
 
 // Every byte belongs to a well-formed sequence.
@@ -49,7 +51,7 @@ enum class Endian : std::uint8_t { kLittle, kBig };
 
 // What the UTF-16 decoder makes of a lone surrogate and of an odd last byte.
 enum class Utf16Faults : std::uint8_t {
-  kKeep,     // the surrogate's value, kOddByteBase plus the byte: EncodeUtf16 under kGeneralized restores them
+  kKeep,  // the surrogate's value, kOddByteBase plus the byte: EncodeUtf16 under kGeneralized restores them
   kReplace,  // U+FFFD
 };
 

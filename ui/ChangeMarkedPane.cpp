@@ -16,7 +16,8 @@ void ChangeMarkedPane::paintEvent(QPaintEvent* event) {
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
       const QRectF area = blockBoundingGeometry(block).translated(offset);
       if (area.top() > bottom) break;
-      if (IsMarked(block.blockNumber())) painter.fillRect(QRectF(0, area.top(), viewport()->width(), area.height()), mark);
+      if (IsMarked(block.blockNumber()))
+        painter.fillRect(QRectF(0, area.top(), viewport()->width(), area.height()), mark);
     }
   }
   QPlainTextEdit::paintEvent(event);

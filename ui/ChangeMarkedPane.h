@@ -17,7 +17,8 @@ class ChangeMarkedPane : public QPlainTextEdit {
   explicit ChangeMarkedPane(QWidget* parent) : QPlainTextEdit(parent) {}
 
   bool IsMarked(int line) const {
-    return line >= 0 && static_cast<std::size_t>(line) < marks_.size() && marks_[static_cast<std::size_t>(line)] != 0;
+    return line >= 0 && static_cast<std::size_t>(line) < marks_.size() &&
+           marks_[static_cast<std::size_t>(line)] != 0;
   }
 
   // The marks of lines [first, first + oldCount) become `newCount` marks, line k's being marked(k).

@@ -33,7 +33,8 @@ void PaneLineSource::NoteChange(int position, int added) {
   if (takeAll_) return;
   const QTextDocument& document = *pane_.document();
   const int first = document.findBlock(position).blockNumber();
-  const int last = document.findBlock(std::min(position + added, document.characterCount() - 1)).blockNumber();
+  const int last =
+      document.findBlock(std::min(position + added, document.characterCount() - 1)).blockNumber();
   const int newCount = last - first + 1;
   const int oldCount = newCount - (document.blockCount() - static_cast<int>(blocks_.size()));
   if (first < 0 || last < first || oldCount < 0 || first + oldCount > static_cast<int>(blocks_.size())) {
@@ -83,9 +84,9 @@ std::optional<LineChange> PaneLineSource::TakeEdit() {
   return edit;
 }
 
-OutputPane::OutputPane(QPlainTextEdit& pane)
-    : pane_(pane), shownValid_(pane.document()->isEmpty()) {
-  editWatch_ = QObject::connect(pane.document(), &QTextDocument::contentsChange, &pane, [this] { NoteEdit(); });
+OutputPane::OutputPane(QPlainTextEdit& pane) : pane_(pane), shownValid_(pane.document()->isEmpty()) {
+  editWatch_ =
+      QObject::connect(pane.document(), &QTextDocument::contentsChange, &pane, [this] { NoteEdit(); });
 }
 
 OutputPane::~OutputPane() { QObject::disconnect(editWatch_); }

@@ -52,9 +52,9 @@ class PaneLineSource final : public LineSource {
 
   QPlainTextEdit& pane_;
   QMetaObject::Connection changeWatch_;
-  LineStore blocks_;  // every block of the pane's document, the empty one after a final break too
+  LineStore blocks_;             // every block of the pane's document, the empty one after a final break too
   std::int32_t linesTaken_ = 0;  // LineCount at the last TakeEdit
-  LineChange blockEdit_;  // in blocks, since the last TakeEdit
+  LineChange blockEdit_;         // in blocks, since the last TakeEdit
   bool takeAll_ = true;
   LineStore fresh_;
 };

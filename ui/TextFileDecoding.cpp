@@ -23,7 +23,8 @@ constexpr std::array<char16_t, 32> Cp1252High = {
 // Stateless: a truncated last character becomes U+FFFD instead of vanishing. A second mark after the
 // first one is text.
 QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes) {
-  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QStringDecoder decoder(encoding,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   return decoder.decode(bytes);
 }
 

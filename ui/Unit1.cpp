@@ -151,19 +151,23 @@ TForm1::TForm1(WindowDialogs dialogs, QWidget* parent)
       GroupBox1(NewGroupBox(this)),
       btnParse(NewButton(GroupBox1, "btnParse", QStringLiteral("Parse"), {16, 16})),
       btnOpen(NewButton(GroupBox1, "btnOpen", QStringLiteral("Open"), {16, 47})),
-      cbTokensToLowerCase(NewCheckBox(GroupBox1, "cbTokensToLowerCase", QStringLiteral("Tokens To Lower Case"),
-                                      {112, 24}, 145, true)),
-      cbTokensToUpperCase(NewCheckBox(GroupBox1, "cbTokensToUpperCase", QStringLiteral("Tokens To Upper Case"),
-                                      {263, 24}, 145, false)),
-      cbAlterHex(NewCheckBox(GroupBox1, "cbAlterHex", QStringLiteral("Declank hex numbers"), {431, 24}, 145, true)),
-      cbAlterOctal(
-          NewCheckBox(GroupBox1, "cbAlterOctal", QStringLiteral("Convert Octal To Hex"), {582, 24}, 145, true)),
-      cbTidyText(NewCheckBox(GroupBox1, "cbTidyText", QStringLiteral("Tidy Text Layout"), {733, 24}, 124, false)),
+      cbTokensToLowerCase(NewCheckBox(GroupBox1, "cbTokensToLowerCase",
+                                      QStringLiteral("Tokens To Lower Case"), {112, 24}, 145, true)),
+      cbTokensToUpperCase(NewCheckBox(GroupBox1, "cbTokensToUpperCase",
+                                      QStringLiteral("Tokens To Upper Case"), {263, 24}, 145, false)),
+      cbAlterHex(
+          NewCheckBox(GroupBox1, "cbAlterHex", QStringLiteral("Declank hex numbers"), {431, 24}, 145, true)),
+      cbAlterOctal(NewCheckBox(GroupBox1, "cbAlterOctal", QStringLiteral("Convert Octal To Hex"), {582, 24},
+                               145, true)),
+      cbTidyText(
+          NewCheckBox(GroupBox1, "cbTidyText", QStringLiteral("Tidy Text Layout"), {733, 24}, 124, false)),
       cbStripSpuriousDPs(NewCheckBox(GroupBox1, "cbStripSpuriousDPs",
-                                     QStringLiteral("Strip spurious '.' from crap like \".equ\""), {112, 47}, 225,
-                                     true)),
-      cbAlterBin(NewCheckBox(GroupBox1, "cbAlterBin", QStringLiteral("Declank bin numbers"), {431, 47}, 145, true)),
-      cbAllToHex(NewCheckBox(GroupBox1, "cbAllToHex", QStringLiteral("All numbers to Hex"), {582, 47}, 145, false)),
+                                     QStringLiteral("Strip spurious '.' from crap like \".equ\""), {112, 47},
+                                     225, true)),
+      cbAlterBin(
+          NewCheckBox(GroupBox1, "cbAlterBin", QStringLiteral("Declank bin numbers"), {431, 47}, 145, true)),
+      cbAllToHex(
+          NewCheckBox(GroupBox1, "cbAllToHex", QStringLiteral("All numbers to Hex"), {582, 47}, 145, false)),
       cbTabOperands(
           NewCheckBox(GroupBox1, "cbTabOperands", QStringLiteral("Tab out operands"), {724, 47}, 109, false)),
       Label1(NewLabel(GroupBox1)),
@@ -175,7 +179,8 @@ TForm1::TForm1(WindowDialogs dialogs, QWidget* parent)
       SaveDialog1(new TFileDialog(std::move(dialogs.ChooseSaveFile), this, QStringLiteral("SaveDialog1"))),
       actOpen(NewAction(this, QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O))),
       actParse(NewAction(this, QStringLiteral("Parse"), QKeySequence(Qt::Key_F5))),
-      actSaveOutput(NewAction(this, QStringLiteral("Save output as\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S))),
+      actSaveOutput(
+          NewAction(this, QStringLiteral("Save output as\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S))),
       actCopyOutput(
           NewAction(this, QStringLiteral("Copy output"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       showError_(std::move(dialogs.ShowError)),
@@ -210,9 +215,9 @@ void TForm1::ArrangeWindow() {
 
 void TForm1::SetTabOrder() {
   const std::initializer_list<QWidget*> order = {
-      mIn,        mOut,          btnParse,           cbTokensToLowerCase, cbTokensToUpperCase,
-      cbAlterHex, cbAlterOctal,  cbTidyText,         cbAllToHex,          cbStripSpuriousDPs,
-      cbAlterBin, btnOpen,       cbTabOperands,      cbFixColons,         cbStripLineComments,
+      mIn,        mOut,         btnParse,      cbTokensToLowerCase, cbTokensToUpperCase,
+      cbAlterHex, cbAlterOctal, cbTidyText,    cbAllToHex,          cbStripSpuriousDPs,
+      cbAlterBin, btnOpen,      cbTabOperands, cbFixColons,         cbStripLineComments,
   };
   for (auto it = order.begin(); it + 1 != order.end(); ++it) setTabOrder(*it, *(it + 1));
 }
@@ -277,7 +282,8 @@ bool TForm1::DropFile(QEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const bool onPane = watched == mIn->viewport() || watched == mOut->viewport();
   const QEvent::Type type = event->type();
-  if (onPane && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && DropFile(event)) {
+  if (onPane && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+      DropFile(event)) {
     return true;
   }
   if (event->type() == QEvent::MouseButtonDblClick) {
@@ -326,7 +332,7 @@ void TForm1::FormDestroy() {
 
 // In the stored order.
 std::array<QCheckBox*, 10> TForm1::StoredCheckBoxes() const {
-  return {cbTokensToLowerCase, cbTokensToUpperCase, cbStripSpuriousDPs, cbAlterHex, cbAlterOctal,
+  return {cbTokensToLowerCase, cbTokensToUpperCase, cbStripSpuriousDPs, cbAlterHex,  cbAlterOctal,
           cbAlterBin,          cbAllToHex,          cbTidyText,         cbFixColons, cbStripLineComments};
 }
 
@@ -342,12 +348,13 @@ void TForm1::LoadSettings() {
   ResizeFrame({readInt("FormWidth", FrameSize().width()), FrameSize().height()});
   ResizeFrame({FrameSize().width(), readInt("FormHeight", FrameSize().height())});
   for (QCheckBox* box : StoredCheckBoxes()) {
-    box->setChecked(
-        registry.ReadSettingBool(SettingsBase, kSettingsVersion, ValueName(*box), box->isChecked(), kSettingsSection));
+    box->setChecked(registry.ReadSettingBool(SettingsBase, kSettingsVersion, ValueName(*box),
+                                             box->isChecked(), kSettingsSection));
   }
   for (TFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
-    dialog->SetFileName(QString::fromStdString(registry.ReadSettingString(
-        SettingsBase, kSettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(), kSettingsSection)));
+    dialog->SetFileName(QString::fromStdString(
+        registry.ReadSettingString(SettingsBase, kSettingsVersion, ValueName(*dialog),
+                                   dialog->FileName().toStdString(), kSettingsSection)));
   }
 }
 
@@ -358,13 +365,15 @@ void TForm1::SaveSettings() {
   registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormLeft", x(), kSettingsSection);
   registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormTop", y(), kSettingsSection);
   registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormWidth", frameSize.width(), kSettingsSection);
-  registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormHeight", frameSize.height(), kSettingsSection);
+  registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormHeight", frameSize.height(),
+                           kSettingsSection);
   for (const QCheckBox* box : StoredCheckBoxes()) {
-    registry.WriteSettingBool(SettingsBase, kSettingsVersion, ValueName(*box), box->isChecked(), kSettingsSection);
+    registry.WriteSettingBool(SettingsBase, kSettingsVersion, ValueName(*box), box->isChecked(),
+                              kSettingsSection);
   }
   for (const TFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
-    registry.WriteSettingString(SettingsBase, kSettingsVersion, ValueName(*dialog), dialog->FileName().toStdString(),
-                                kSettingsSection);
+    registry.WriteSettingString(SettingsBase, kSettingsVersion, ValueName(*dialog),
+                                dialog->FileName().toStdString(), kSettingsSection);
   }
 }
 
@@ -423,7 +432,8 @@ void TForm1::MarkChanges(const std::optional<LineChange>& edit, LineChange chang
     const auto index = static_cast<std::int32_t>(line);
     return index >= inputLines_.LineCount() || inputLines_.LineAt(index) != conversion_[line];
   };
-  mOut->ReplaceMarks(static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(first, end - shift) - first),
+  mOut->ReplaceMarks(static_cast<std::size_t>(first),
+                     static_cast<std::size_t>(std::max(first, end - shift) - first),
                      static_cast<std::size_t>(end - first), marked);
 }
 
@@ -431,12 +441,14 @@ void TForm1::MarkChanges(const std::optional<LineChange>& edit, LineChange chang
 void TForm1::LoadInputFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    ShowError(QStringLiteral("Cannot open file \"%1\". %2")
+                  .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     return;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    ShowError(QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    ShowError(QStringLiteral("Cannot read file \"%1\". %2")
+                  .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     return;
   }
   TextFileForm form;
@@ -459,7 +471,8 @@ void TForm1::SaveOutputAs() {
 void TForm1::SaveOutputFile(const QString& fileName) {
   const QFileInfo info(fileName);
   const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
-  const QString failure = QStringLiteral("Cannot save file \"%1\". %2").arg(QDir::toNativeSeparators(fileName));
+  const QString failure =
+      QStringLiteral("Cannot save file \"%1\". %2").arg(QDir::toNativeSeparators(fileName));
   posix::NewFileMode mode;
   struct stat status {};
   const QByteArray path = QFile::encodeName(target);

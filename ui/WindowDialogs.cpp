@@ -19,8 +19,12 @@ WindowDialogs WindowDialogs::Standard() {
       [](QWidget* parent, const QString& message) {
         QMessageBox::critical(parent, QCoreApplication::applicationName(), message);
       },
-      [](QWidget* parent, const QString& fileName) { return Chosen(QFileDialog::getOpenFileName(parent, {}, fileName)); },
-      [](QWidget* parent, const QString& fileName) { return Chosen(QFileDialog::getSaveFileName(parent, {}, fileName)); },
+      [](QWidget* parent, const QString& fileName) {
+        return Chosen(QFileDialog::getOpenFileName(parent, {}, fileName));
+      },
+      [](QWidget* parent, const QString& fileName) {
+        return Chosen(QFileDialog::getSaveFileName(parent, {}, fileName));
+      },
   };
 }
 

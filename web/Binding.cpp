@@ -28,7 +28,8 @@ class WebConversion {
   }
 
   val Output() const {
-    return val(emscripten::typed_memory_view(output_.size(), reinterpret_cast<const unsigned char*>(output_.data())));
+    return val(emscripten::typed_memory_view(output_.size(),
+                                             reinterpret_cast<const unsigned char*>(output_.data())));
   }
   val ChangedLines() const { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
 

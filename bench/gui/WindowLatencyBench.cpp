@@ -94,8 +94,8 @@ void Report(const char* what, const std::vector<Times>& times) {
   std::sort(wall.begin(), wall.end());
   std::sort(cpu.begin(), cpu.end());
   std::printf("%-38s median %7.2f ms  worst %7.2f ms  (processor %7.2f / %7.2f ms)  %zu runs\n", what,
-              Milliseconds(wall[wall.size() / 2]), Milliseconds(wall.back()), Milliseconds(cpu[cpu.size() / 2]),
-              Milliseconds(cpu.back()), times.size());
+              Milliseconds(wall[wall.size() / 2]), Milliseconds(wall.back()),
+              Milliseconds(cpu[cpu.size() / 2]), Milliseconds(cpu.back()), times.size());
   std::fflush(stdout);
 }
 
