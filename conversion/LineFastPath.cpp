@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "conversion/ConversionInternal.h"
+#include "lexer/NumberReading.h"
 #include "text/Chars.h"
 
 namespace declank {
@@ -62,18 +63,6 @@ constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
 
 constexpr std::array<std::uint8_t, 256> kCharClasses = MakeCharClasses();
 
-// Digit values of the hex digits; 16 for every other byte.
-constexpr std::array<std::uint8_t, 256> MakeDigitValues() {
-  std::array<std::uint8_t, 256> values{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const int value = text::HexDigitValue(static_cast<char>(byte));
-    values[byte] = static_cast<std::uint8_t>(value < 0 ? 16 : value);
-  }
-  return values;
-}
-
-constexpr std::array<std::uint8_t, 256> kDigitValues = MakeDigitValues();
-
 // Each byte's two hex digits, and each byte's eight binary digits, ready to store.
 constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
   constexpr char kHex[] = "0123456789ABCDEF";
@@ -100,26 +89,6 @@ bool IsDigitByte(char c) { return text::IsDigit(c); }
 bool IsWordStartByte(char c) { return kByteKinds[Byte(c)] == kWordStart; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-struct Reading {
-  std::uint32_t value = 0;
-  bool wide = false;
-  bool valid = true;
-};
-
-// An invalid character adds nothing but still multiplies, as the numeric scanner reads.
-Reading ReadInBase(std::string_view digits, std::uint32_t base) {
-  Reading reading;
-  for (const char c : digits) {
-    const std::uint32_t digit = kDigitValues[Byte(c)];
-    const bool isDigit = digit < base;
-    reading.valid = reading.valid && isDigit;
-    const std::uint64_t next = std::uint64_t{reading.value} * base + (isDigit ? digit : 0);
-    reading.wide = reading.wide || (next >> 32) != 0;
-    reading.value = static_cast<std::uint32_t>(next);
-  }
-  return reading;
-}
 
 }  // namespace
 
@@ -471,7 +440,7 @@ bool ScanHexDigits(const char*& q, const char* end, FastPathNumber& number) {
   for (; q < end && IsHexByte(*q); ++q) {
     if (number.textSize == kLongestRun) return false;
     wide = wide || (value >> 28) != 0;
-    value = value * 16 + kDigitValues[Byte(*q)];
+    value = value * 16 + static_cast<std::uint32_t>(text::HexDigitValue(*q));
     number.Append(Upper(*q));
   }
   number.value = value;
@@ -538,40 +507,21 @@ bool ScanDigitNumber(const char* p, const char* end, FastPathNumber& number) {
     if (number.textSize == kLongestRun) return false;
     number.Append(Upper(*q));
   }
-  const std::string_view run = number.Text();
   const char suffix = q < end ? Upper(*q) : '\0';
-  Reading reading;
-  if (suffix == 'H') {
-    reading = ReadInBase(run, 16);
-    number.kind = I_HorribleHex;
-    number.Append('H');
-    ++q;
-  } else if (suffix == 'Q' || suffix == 'O') {
-    reading = ReadInBase(run, 8);
-    number.kind = reading.valid ? I_Octal : I_Unknown;
+  const TNumberRun run = ReadNumberRun(number.Text(), suffix);
+  number.kind = run.kind;
+  if (run.takesSuffix) {
     number.Append(suffix);
     ++q;
-  } else if (run.back() == 'B') {
-    reading = ReadInBase(run.substr(0, run.size() - 1), 2);
-    number.kind = reading.valid ? I_HorribleBin : I_Unknown;
-  } else if (run.size() >= 2 && run.front() == '0') {
-    reading = ReadInBase(run, 8);
-    number.kind = reading.valid ? I_Octal : I_Unknown;
-  } else {
-    reading = ReadInBase(run, 10);
-    bool letter = false;
-    for (const char c : run) letter = letter || !IsDigitByte(c);
-    if (letter) {
-      number.kind = I_Unknown;
-    } else if (q < end && *q == '.' && !(q + 1 < end && q[1] == '.')) {
-      number.kind = I_Float;
-      for (++q; q < end && IsDigitByte(*q); ++q) {
-      }
+  }
+  if (number.kind == I_Integer && q < end && *q == '.' && !(q + 1 < end && q[1] == '.')) {
+    number.kind = I_Float;
+    for (++q; q < end && IsDigitByte(*q); ++q) {
     }
   }
   number.end = q;
-  number.value = reading.value;
-  number.wide = reading.wide;
+  number.value = run.reading.value;
+  number.wide = run.reading.wide;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "lexer/NumberReading.h"
 #include "text/Chars.h"
 #include "text/Unicode.h"
 
@@ -58,33 +59,6 @@ std::string_view OperatorSeconds(char first) {
     default:
       return "";
   }
-}
-
-struct Reading {
-  std::uint32_t value = 0;
-  bool wide = false;  // the digits denote 2^32 or more
-  bool valid = true;  // every character is a digit of the base
-};
-
-// Reads `digits` in `base`: an invalid character adds nothing but still multiplies.
-Reading ReadInBase(std::string_view digits, std::uint32_t base) {
-  Reading reading;
-  for (const char c : digits) {
-    const std::uint32_t digit = IsHexDigit(c) ? HexValue(c) : base;
-    const bool isDigit = digit < base;
-    reading.valid = reading.valid && isDigit;
-    const std::uint64_t next = std::uint64_t{reading.value} * base + (isDigit ? digit : 0);
-    reading.wide = reading.wide || (next >> 32) != 0;
-    reading.value = static_cast<std::uint32_t>(next);
-  }
-  return reading;
-}
-
-bool HoldsLetter(std::string_view text) {
-  for (const char c : text) {
-    if (!IsDigit(c)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -421,42 +395,24 @@ void Lexer::ScanNumber() {
   while (IsHexDigit(At(LPos))) LPos += 1;
   TxtStore.clear();
   AppendUpperCase(lTxt.substr(start - 1, LPos - start));
-  Item = I_Integer;
-  const std::string_view run = TxtStore;
   const char suffix = UpperCase(At(LPos));
-  Reading reading;
-  if (suffix == 'H') {
-    reading = ReadInBase(run, 16);
-    Item = I_HorribleHex;
-    AppendBuilt('H');
-    LPos += 1;
-  } else if (suffix == 'Q' || suffix == 'O') {
-    reading = ReadInBase(run, 8);
-    Item = reading.valid ? I_Octal : I_Unknown;
+  const TNumberRun number = ReadNumberRun(TxtStore, suffix);
+  Item = number.kind;
+  if (number.takesSuffix) {
     AppendBuilt(suffix);
     LPos += 1;
-  } else if (run.back() == 'B') {
-    reading = ReadInBase(run.substr(0, run.size() - 1), 2);
-    Item = reading.valid ? I_HorribleBin : I_Unknown;
-  } else if (run.size() >= 2 && run.front() == '0') {
-    reading = ReadInBase(run, 8);
-    Item = reading.valid ? I_Octal : I_Unknown;
-  } else {
-    reading = ReadInBase(run, 10);
-    if (HoldsLetter(run)) {
-      Item = I_Unknown;
-    } else if (At(LPos) == '.' && !(LPos + 1 <= LEnd && At(LPos + 1) == '.')) {
-      AppendBuilt('.');
-      LPos += 1;
-      while (IsDigit(At(LPos))) {
-        AppendBuilt(At(LPos));
-        LPos += 1;
-      }
-      Item = I_Float;
-    }
   }
-  INumVal = static_cast<std::int32_t>(reading.value);
-  INumWide = reading.wide;
+  if (Item == I_Integer && At(LPos) == '.' && !(LPos + 1 <= LEnd && At(LPos + 1) == '.')) {
+    AppendBuilt('.');
+    LPos += 1;
+    while (IsDigit(At(LPos))) {
+      AppendBuilt(At(LPos));
+      LPos += 1;
+    }
+    Item = I_Float;
+  }
+  INumVal = static_cast<std::int32_t>(number.reading.value);
+  INumWide = number.reading.wide;
 }
 
 }  // namespace declank
