@@ -13,6 +13,8 @@ packages=(
   emscripten node-acorn nodejs chromium
   nlohmann-json3-dev neovim pre-commit git
 )
+# Node.js may come with its own npm (NodeSource's does); Debian's npm only where none is on PATH.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
