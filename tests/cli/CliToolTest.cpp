@@ -484,7 +484,13 @@ TEST(CliSignals, AStopSignalDuringInPlaceLeavesEveryFileWholeAndNothingBehind) {
     }
     BackgroundTool tool({"-i", "--tidy", "--progress", "-j", stop.jobs, dir.path().string()});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFileBytes(files.front()) != converted && std::chrono::steady_clock::now() < deadline) {
+    // The progress line is drawn at the runner's next tick, which may come after the first file is done;
+    // the signal waits for both, so that there is a line to erase.
+    const auto underWay = [&] {
+      return ReadFileBytes(files.front()) == converted &&
+             tool.StandardErrorSoFar().find("\r[") != std::string::npos;
+    };
+    while (!underWay() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     tool.Signal(stop.signal);
