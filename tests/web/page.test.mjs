@@ -259,18 +259,26 @@ describe('files', () => {
     await chooser.accept([path]);
   }
 
-  // Each save goes to a folder of its own: a second download of the same name replaces the first.
+  // Each save goes to a folder of its own: a second download of the same name replaces the first. The
+  // bytes are read once the browser reports the download complete; the file may exist, empty, before.
   async function save() {
     const downloads = mkdtempSync(join(scratch, 'download-'));
     const cdp = await chromium.browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: pageContext.id });
+    await cdp.send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: downloads, browserContextId: pageContext.id, eventsEnabled: true });
+    const completed = new Promise((done, fail) => {
+      const timer = setTimeout(() => fail(new Error('no download')), 15000);
+      cdp.on('Browser.downloadProgress', ({ state }) => {
+        if (state === 'completed') done(clearTimeout(timer));
+        if (state === 'canceled') fail(new Error('download canceled'));
+      });
+    });
     await page.click('#btnSave');
-    for (let i = 0; i < 300; ++i) {
-      const done = readdirSync(downloads).filter((name) => !name.endsWith('.crdownload'));
-      if (done.length === 1) return { name: done[0], bytes: readFileSync(join(downloads, done[0])) };
-      await new Promise((wake) => setTimeout(wake, 50));
-    }
-    throw new Error('no download');
+    await completed;
+    await cdp.detach();
+    const [name, ...others] = readdirSync(downloads);
+    assert.equal(others.length, 0, 'one download');
+    return { name, bytes: readFileSync(join(downloads, name)) };
   }
 
   test('opened through the chooser, decoded as the window decodes, saved as declank -o writes it', async () => {
