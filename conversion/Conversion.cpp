@@ -192,7 +192,7 @@ void Converter::ConvertSource() {
 // items had been read one by one. False when the fast path leaves the line to the item loop.
 bool Converter::ConvertLineFast() {
   const std::string_view line = lexer_.lTxt;
-  char* const end = fastPath_.ConvertLine(line, out_.Room(LineFastPath::Room(line.size())));
+  char* const end = fastPath_.ConvertLine(line, out_.Room(LineFastPath::Room(line.size())), shape_);
   if (end == nullptr) return false;
   out_.CommitTo(end);
   lexer_.LPos = lexer_.LEnd + 1;
@@ -230,18 +230,43 @@ void Converter::EmitText(std::string_view text) {
 }
 
 void Converter::FinishLine() {
-  std::string_view line = out_.View(lineStart_);
-  if (options_.cbFixColons || options_.cbStripLineComments) {
-    passLine_.assign(line);
-    if (options_.cbFixColons) FixColonsPass(passLine_, tokens_);
-    if (options_.cbStripLineComments) StripCommentsPass(passLine_, tokens_);
-    line = passLine_;
-    if (!options_.cbTidyText) ReplacePendingLine(line);
-  }
-  if (options_.cbTidyText) ReplacePendingLine(tidy_.TidyLine(line));
+  if (options_.cbFixColons || options_.cbStripLineComments) ApplyLabelPasses();
+  if (options_.cbTidyText) ReplacePendingLine(tidy_.TidyLine(out_.View(lineStart_)));
   if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());
   out_.append(lineBreak_);
   lineStart_ = out_.size();
+  shape_.known = false;
+}
+
+// The colon pass, then the comment pass, on the pending line where it stands, from one split.
+void Converter::ApplyLabelPasses() {
+  PendingLine line(out_, lineStart_);
+  TLabelSplit split;
+  bool labelIsKeyword = false;
+  if (!SplitPendingLine(line.View(), split, labelIsKeyword)) return;
+  std::size_t codeEnd = split.CodeText.size();
+  if (options_.cbFixColons && !labelIsKeyword) codeEnd = FixColonsPass(line, split);
+  if (options_.cbStripLineComments) StripCommentsPass(line, codeEnd);
+}
+
+// The split without label mode, from the fast path's shape of the line where it has one; false when the
+// line does not begin with a word.
+bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const {
+  if (!shape_.known) {
+    if (!SplitLabelLine(false, line, split, tokens_)) return false;
+    labelIsKeyword = tokens_.TokenOf(split.LabelWord) != tNil;
+    return true;
+  }
+  if (shape_.wordEnd == 0) return false;
+  const std::size_t wordEnd = shape_.wordEnd;
+  split.HasColon = wordEnd < line.size() && line[wordEnd] == ':';
+  split.LabelText = line.substr(0, wordEnd + (split.HasColon ? 1 : 0));
+  const std::size_t wordStart = line.find_first_not_of(' ');
+  split.LabelWord = line.substr(wordStart, wordEnd - wordStart);
+  split.CodeText = line.substr(0, shape_.commentAt);
+  while (!split.CodeText.empty() && IsBlank(split.CodeText.back())) split.CodeText.remove_suffix(1);
+  labelIsKeyword = shape_.wordIsKeyword;
+  return true;
 }
 
 // `line` must not lie in the pending line itself, which this overwrites.
@@ -505,6 +530,7 @@ bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, c
     while (i < Line.size() && IsWordChar(Line[i])) ++i;
   }
   const std::string_view LabelWord = Line.substr(wordStart, i - wordStart);
+  split.LabelWord = LabelWord;
   if (result && i < Line.size() && Line[i] == ':') {
     split.HasColon = true;
     ++i;
@@ -516,25 +542,21 @@ bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, c
   return result;
 }
 
-void FixColonsPass(std::string& line, const TokenTable& tokens) {
-  TLabelSplit split;
-  if (!SplitLabelLine(true, line, split, tokens)) return;
+std::size_t FixColonsPass(PendingLine& line, const TLabelSplit& split) {
   const std::size_t L = split.LabelText.size();
-  const bool labelIsAllCode = split.LabelText == split.CodeText;
-  if (split.HasColon) {
-    if (!labelIsAllCode) line[L - 1] = ' ';  // everything after it keeps its column
-  } else if (labelIsAllCode) {
-    if (L < line.size() && line[L] == ' ') {
-      line[L] = ':';  // a following comment keeps its column
-    } else {
-      line.insert(L, 1, ':');
-    }
+  if (split.LabelText != split.CodeText) {
+    if (split.HasColon) line.Set(L - 1, ' ');  // everything after it keeps its column
+    return split.CodeText.size();
   }
+  if (split.HasColon) return L;
+  if (L < line.size() && line.View()[L] == ' ') {
+    line.Set(L, ':');  // a following comment keeps its column
+  } else {
+    line.Insert(L, ':');
+  }
+  return L + 1;
 }
 
-void StripCommentsPass(std::string& line, const TokenTable& tokens) {
-  TLabelSplit split;
-  if (SplitLabelLine(false, line, split, tokens)) line.resize(split.CodeText.size());
-}
+void StripCommentsPass(PendingLine& line, std::size_t codeEnd) { line.Truncate(codeEnd); }
 
 }  // namespace declank

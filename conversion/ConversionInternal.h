@@ -36,15 +36,12 @@ void BinDigits(std::int32_t count, std::int64_t value, Text& out) {
 // trailing blanks. The result: the line begins with a word (in label mode, one that is no keyword).
 struct TLabelSplit {
   std::string_view LabelText;
+  std::string_view LabelWord;  // the word itself, without its blanks and its colon
   bool HasColon = false;
   std::string_view CodeText;
 };
 bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens);
 
-// A dangling label gets a colon; a label followed by code loses it.
-void FixColonsPass(std::string& line, const TokenTable& tokens);
-// A line that begins with a word loses its comment and trailing blanks.
-void StripCommentsPass(std::string& line, const TokenTable& tokens);
 
 // Text that grows inside a std::string and is trimmed when it is done, so an append is a bounds check and
 // a copy. Every written item lands here. The expected size is reserved up front but the string's size
@@ -90,6 +87,34 @@ class TextBuffer {
   std::size_t size_ = 0;
 };
 
+// The pending line at the end of the output, which the label passes edit where it stands.
+class PendingLine {
+ public:
+  PendingLine(TextBuffer& out, std::size_t start) : out_(out), start_(start) {}
+  std::string_view View() const { return out_.View(start_); }
+  std::size_t size() const { return out_.size() - start_; }
+  void Set(std::size_t pos, char c) { out_[start_ + pos] = c; }
+  void Insert(std::size_t pos, char c) {
+    const std::size_t tail = size() - pos;
+    out_.push_back(c);
+    char* const at = &out_[start_ + pos];
+    std::memmove(at + 1, at, tail);
+    *at = c;
+  }
+  void Truncate(std::size_t size) { out_.Truncate(start_ + size); }
+
+ private:
+  TextBuffer& out_;
+  std::size_t start_;
+};
+
+// Both passes take the line's split (SplitLabelLine without label mode, which says the line begins with a
+// word). A dangling label that is no keyword gets a colon; one followed by code loses it. Returns where the
+// code ends afterwards.
+std::size_t FixColonsPass(PendingLine& line, const TLabelSplit& split);
+// The line loses its comment and the blanks before it: it ends where its code does.
+void StripCommentsPass(PendingLine& line, std::size_t codeEnd);
+
 // Which way the converter reads a line: the line fast path where it takes the line, or the item path
 // alone, the reference that the fast path is tested against.
 enum class LinePath : std::uint8_t { Fast, ItemsOnly };
@@ -124,6 +149,8 @@ class Converter {
   bool FollowsWordChar() const;
   bool ConvertLineFast();
   void FinishLine();
+  void ApplyLabelPasses();
+  bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;
   void ReplacePendingLine(std::string_view line);
 
   const ConversionOptions& options_;
@@ -131,12 +158,12 @@ class Converter {
   Lexer lexer_;
   LineFastPath fastPath_;
   bool useFastPath_;
+  TLineShape shape_;  // of the pending line, when the fast path wrote it
   TLexPos lookAhead_;
   TextBuffer out_;
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
   std::string_view lineBreak_;
   std::vector<std::size_t>* lineEnds_;
-  std::string passLine_;  // the line the colon and comment passes rewrite
   Tidy tidy_;
   // The last chain of binary numbers the look-ahead walked: the line, the first and the last number's
   // positions, and the answer for every number of it.

@@ -1,5 +1,6 @@
 #include "conversion/LineFastPath.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -218,12 +219,19 @@ const char* CopyGap(const char* p, const char* end, char*& out) {
 
 }  // namespace
 
+constexpr std::uint32_t kNoComment = ~std::uint32_t{0};
+
 // Where the line loop stands: the next byte to read and the next byte to write.
 struct LineFastPath::Cursor {
   const char* p;
   const char* end;
   char* out;
   char* lineOut;  // the start of the line's output
+  // The shape so far: the first word's end and token, and whether a quote or "/" has been written.
+  std::uint32_t wordEnd = 0;
+  bool wordIsKeyword = false;
+  bool quoteOrSlash = false;
+  bool firstItem = true;
 
   // The output's last byte belongs to a word or a number, so the next item is glued to it.
   bool Glued() const { return out != lineOut && (IsWordByte(out[-1]) || out[-1] == '#'); }
@@ -233,6 +241,19 @@ struct LineFastPath::Cursor {
   }
   void Put(char c) { *out++ = c; }
   void Put(std::string_view text) { Copy(text.data(), text.data() + text.size()); }
+  std::uint32_t Written() const { return static_cast<std::uint32_t>(out - lineOut); }
+  // Whether the word about to be written is the line's first item, with nothing but blanks before it
+  // (a stripped dot writes nothing).
+  bool TakesFirstItem() {
+    if (!firstItem) return false;
+    firstItem = false;
+    return std::all_of(lineOut, out, [](char c) { return c == ' '; });
+  }
+  void CopyComment(TLineShape& shape) {
+    shape.commentAt = Written();
+    Copy(p, end);
+    p = end;
+  }
 };
 
 LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& tokens)
@@ -247,10 +268,11 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       alterBin_(options.cbAlterBin),
       stripDots_(options.cbStripSpuriousDPs) {}
 
-char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
+char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& shape) const {
   // The item path ends an output line at a carriage return, even inside a string or a comment.
   if (std::memchr(line.data(), '\r', line.size()) != nullptr) return nullptr;
   Cursor cursor{line.data(), line.data() + line.size(), out, out};
+  shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out);
     if (cursor.p == cursor.end) break;
@@ -285,20 +307,20 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
         }
         cursor.Copy(cursor.p, q);
         cursor.p = q;
+        cursor.quoteOrSlash = true;
         break;
       }
       case kSemicolon:
-        cursor.Copy(cursor.p, cursor.end);
-        cursor.p = cursor.end;
+        cursor.CopyComment(shape);
         break;
       case kSlash:
         if (cursor.p + 1 < cursor.end && cursor.p[1] == '/') {
-          cursor.Copy(cursor.p, cursor.end);
-          cursor.p = cursor.end;
+          cursor.CopyComment(shape);
         } else {
           const std::size_t length = cursor.p + 1 < cursor.end && cursor.p[1] == '*' ? 2 : 1;
           cursor.Copy(cursor.p, cursor.p + length);
           cursor.p += length;
+          cursor.quoteOrSlash = true;
         }
         break;
       case kStar: {
@@ -306,6 +328,7 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
         const std::size_t length = cursor.p + 1 < cursor.end && cursor.p[1] == '/' ? 2 : 1;
         cursor.Copy(cursor.p, cursor.p + length);
         cursor.p += length;
+        cursor.quoteOrSlash = cursor.quoteOrSlash || length == 2;
         break;
       }
       case kDot:
@@ -313,6 +336,10 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out) const {
         break;
     }
   }
+  if (shape.commentAt == kNoComment) shape.commentAt = cursor.Written();
+  shape.known = !cursor.quoteOrSlash;
+  shape.wordEnd = cursor.wordEnd;
+  shape.wordIsKeyword = cursor.wordIsKeyword;
   return cursor.out;
 }
 
@@ -341,8 +368,11 @@ bool LineFastPath::Word(Cursor& cursor) const {
   const std::uint64_t* spellings = nullptr;
   const TToken token = Lookup(start, size, cursor.end, &spellings);
   cursor.p = q;
+  const bool first = cursor.TakesFirstItem();
+  if (first) cursor.wordIsKeyword = token != tNil;
   if (token == tNil) {
     cursor.Copy(start, q);
+    if (first) cursor.wordEnd = cursor.Written();
     return true;
   }
   if ((token == tTEXT || token == tBYTE || token == tWORD) && !cursor.Glued()) {
@@ -355,7 +385,11 @@ bool LineFastPath::Word(Cursor& cursor) const {
   } else {
     for (const char* r = start; r < q; ++r) cursor.Put(case_ == Case::Upper ? Upper(*r) : Lower(*r));
   }
-  if (token == tAF && cursor.p < cursor.end && *cursor.p == '\'') cursor.Put(*cursor.p++);
+  if (first) cursor.wordEnd = cursor.Written();
+  if (token == tAF && cursor.p < cursor.end && *cursor.p == '\'') {
+    cursor.Put(*cursor.p++);
+    cursor.quoteOrSlash = true;
+  }
   return true;
 }
 

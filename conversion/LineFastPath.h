@@ -21,6 +21,16 @@ namespace declank {
 struct FastPathNumber;
 class KeywordKeys;
 
+// What the label passes need to know of a line the fast path wrote, as offsets into its output, so that
+// they need not read it again. Known only when no quote and no "/" stands before the comment: then the
+// comment is where the fast path found it, by the passes' own reading too.
+struct TLineShape {
+  bool known = false;
+  std::uint32_t wordEnd = 0;  // the end of the first word when the line begins with one after blanks, else 0
+  bool wordIsKeyword = false;
+  std::uint32_t commentAt = 0;  // where ";" or "//" starts the comment, or the output's length
+};
+
 class LineFastPath {
  public:
   // `tokens` is the shared keyword table, from which the packed keywords are built once.
@@ -31,8 +41,8 @@ class LineFastPath {
   static constexpr std::size_t Room(std::size_t size) { return 5 * size + 32; }
 
   // Writes the converted line to `out`, which has Room(line.size()) bytes, and returns the end of what
-  // it wrote; nullptr when the line is left to the item path.
-  char* ConvertLine(std::string_view line, char* out) const;
+  // it wrote, with its shape; nullptr when the line is left to the item path.
+  char* ConvertLine(std::string_view line, char* out, TLineShape& shape) const;
 
  private:
   struct Cursor;

@@ -2,7 +2,10 @@
 // on ASCII bytes, so UTF-8 text passes through them untouched.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/Chars.h"
@@ -21,23 +24,67 @@ inline bool IsAlternateAfQuote(std::string_view line, std::size_t pos) {
   return (word == "af" || word == "AF") && (pos == 2 || !IsWordChar(line[pos - 3]));
 }
 
+namespace detail {
+
+inline std::uint64_t LoadEight(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The high bit of each byte of `word` that equals `byte`. Only the lowest set bit is exact (a borrow can
+// mark a byte above a match), which is the only one read.
+inline std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+  constexpr std::uint64_t kLow = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  const std::uint64_t x = word ^ (kLow * static_cast<unsigned char>(byte));
+  return (x - kLow) & ~x & kHigh;
+}
+
+// Position of the first ";", "/", quote or apostrophe from `pos` on, or the line's length: where a
+// comment or a string may start. Eight bytes at a time while eight are left.
+inline std::size_t NextCommentOrQuote(std::string_view line, std::size_t pos) {
+  for (; pos + 8 <= line.size(); pos += 8) {
+    const std::uint64_t word = LoadEight(line.data() + pos);
+    const std::uint64_t found =
+        BytesEqual(word, ';') | BytesEqual(word, '/') | BytesEqual(word, '"') | BytesEqual(word, '\'');
+    if (found != 0) {
+      const int bit =
+          std::endian::native == std::endian::little ? std::countr_zero(found) : std::countl_zero(found);
+      return pos + static_cast<std::size_t>(bit) / 8;
+    }
+  }
+  while (pos < line.size() && line[pos] != ';' && line[pos] != '/' && line[pos] != '"' && line[pos] != '\'') ++pos;
+  return pos;
+}
+
+// Position just past the string that opens with the quote at `pos`, or the line's length.
+inline std::size_t StringEnd(std::string_view line, std::size_t pos) {
+  const char quote = line[pos];
+  for (std::size_t i = pos + 1; i < line.size(); ++i) {
+    if (line[i] == '\\' && quote == '"') {
+      ++i;
+    } else if (line[i] == quote) {
+      return i + 1;
+    }
+  }
+  return line.size();
+}
+
+}  // namespace detail
+
 // Position of the first ";" or "//" outside a string, or the line's length. A string opens at a quote or
 // an apostrophe and runs to the same character or the end of the line; in a double-quoted string a
 // backslash keeps the next character inside.
 inline std::size_t CommentStart(std::string_view line) {
-  char quote = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  std::size_t i = detail::NextCommentOrQuote(line, 0);
+  while (i < line.size()) {
     const char c = line[i];
-    if (quote != 0) {
-      if (c == '\\' && quote == '"') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == ';' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) {
-      return i;
-    } else if (c == '"' || (c == '\'' && !IsAlternateAfQuote(line, i))) {
-      quote = c;
+    if (c == ';' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return i;
+    if (c == '/' || (c == '\'' && IsAlternateAfQuote(line, i))) {
+      i = detail::NextCommentOrQuote(line, i + 1);
+    } else {
+      i = detail::NextCommentOrQuote(line, detail::StringEnd(line, i));
     }
   }
   return line.size();

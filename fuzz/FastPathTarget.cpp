@@ -38,9 +38,10 @@ void CheckLines(std::string_view text, const ConversionOptions& options) {
   itemOptions.cbFixColons = itemOptions.cbStripLineComments = itemOptions.cbTidyText = false;
   const declank::LineFastPath fast(itemOptions, declank::TokenTable::Shared());
   std::string out;
+  declank::TLineShape shape;
   for (const std::string_view line : PiecesBetweenLineFeeds(text)) {
     out.resize(declank::LineFastPath::Room(line.size()));
-    const char* const end = fast.ConvertLine(line, out.data());
+    const char* const end = fast.ConvertLine(line, out.data(), shape);
     if (end == nullptr) continue;
     Require(line.find('\r') == std::string_view::npos, "a line with a carriage return is declined");
     const std::vector<std::string_view> lines{line};

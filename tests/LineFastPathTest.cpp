@@ -40,7 +40,8 @@ std::string ItemPathLine(std::string_view line, const ConversionOptions& options
 std::optional<std::string> FastLine(std::string_view line, const ConversionOptions& options) {
   const LineFastPath fast(options, TokenTable::Shared());
   std::string out(LineFastPath::Room(line.size()), '\0');
-  const char* const end = fast.ConvertLine(line, out.data());
+  TLineShape shape;
+  const char* const end = fast.ConvertLine(line, out.data(), shape);
   if (end == nullptr) return std::nullopt;
   out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
@@ -67,10 +68,11 @@ struct Tally {
 void CompareLines(const std::vector<std::string_view>& lines, const LineFastPath& fast,
                   const ConversionOptions& options, Tally& tally) {
   std::string out;
+  TLineShape shape;
   for (const std::string_view line : lines) {
     tally.lines += 1;
     out.resize(LineFastPath::Room(line.size()));
-    const char* const end = fast.ConvertLine(line, out.data());
+    const char* const end = fast.ConvertLine(line, out.data(), shape);
     if (end == nullptr) {
       tally.declined += 1;
       continue;
@@ -125,8 +127,8 @@ TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnTheAssemblerFixtures) {
 
 // Lines at the edges of the rules: glued words and numbers, every number notation and its fallbacks,
 // operators whose second character would otherwise start something, strings and comments.
-TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
-  const std::vector<std::string_view> lines = {
+std::vector<std::string_view> EdgeLines() {
+  return {
       "", " ", "\t", "nop", "NOP", "Nop", "ld a,b", "LD\tA,B", "ex af,af'", "EX AF,AF'", "Af'x", "af''",
       "db 'It''s'", "db \"a\"\"b\"", "db \"a\\\"b\", 1", "db 'a\\'", "'open", "\"open\\", "; only", ";",
       "// c", "ld a,1 // c", "/* x", "*/ ld a,b", "*//ld", "/*//ld", "/*/ ld", "a/b", "x*/y",
@@ -145,6 +147,11 @@ TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
       "db 0b\t1.5", "db 1b 1h", "db 1b  10b,1", "db 1b 1b$", "db %1 1b 1",
       "ORG 8000h", "org $8000 ; x", "  if DEBUG = 1", "FRED: jp fred", "db 1,2,3,0ffh,1010b,17q",
   };
+}
+
+TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
+  const std::vector<std::string_view> lines = EdgeLines();
+
   for (const ConversionOptions& options : ItemOptionSets()) {
     Tally tally;
     CompareLines(lines, options, tally);
@@ -195,6 +202,9 @@ TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPath) {
       "nop",
       "",
   };
+  std::string edges;
+  for (const std::string_view line : EdgeLines()) edges.append(line).append("\n");
+  texts.push_back(edges);
   for (const auto& entry : std::filesystem::directory_iterator(FixtureDirectory())) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream buffer;
