@@ -95,6 +95,8 @@ class TextLineSource final : public LineSource {
   }
 
   std::int32_t LineCount() const override { return count_; }
+  // A lone CR breaks the line as a LF does.
+  bool LinesMayHoldCR() const override { return false; }
 
   // The lexer asks for each line once, in order (and again after a look-ahead), so a cursor that only
   // moves forward finds every line with one search.
@@ -163,7 +165,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
     : options_(options),
       tokens_(TokenTable::Shared()),
       lexer_(source, tokens_),
-      fastPath_(options, tokens_),
+      fastPath_(options, tokens_, source.LinesMayHoldCR()),
       useFastPath_(path == LinePath::Fast),
       out_(out, expectedSize),
       lineBreak_(lineBreak),
@@ -233,7 +235,7 @@ void Converter::FinishLine() {
   if (options_.cbFixColons || options_.cbStripLineComments) ApplyLabelPasses();
   if (options_.cbTidyText) ReplacePendingLine(tidy_.TidyLine(out_.View(lineStart_)));
   if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());
-  out_.append(lineBreak_);
+  for (const char c : lineBreak_) out_.push_back(c);  // one or two bytes: no copy call
   lineStart_ = out_.size();
   shape_.known = false;
 }

@@ -199,20 +199,21 @@ namespace {
 // Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
 constexpr std::size_t kLongestRun = 40;
 
+// A gap byte as it is written: a tab becomes a blank, every other byte stays.
+constexpr std::array<char, 256> MakeGapBytes() {
+  std::array<char, 256> bytes{};
+  for (int byte = 0; byte < 256; ++byte) bytes[byte] = text::IsBlank(static_cast<char>(byte)) ? ' ' : static_cast<char>(byte);
+  return bytes;
+}
+
+constexpr std::array<char, 256> kGapBytes = MakeGapBytes();
+
 // Copies the gap from `p` up to the next byte that starts a token (anything but a plain byte or a blank),
-// a tab becoming a blank; returns where the gap ends.
+// a tab becoming a blank; returns where the gap ends. One test a byte: the kinds of a gap come first.
 const char* CopyGap(const char* p, const char* end, char*& out) {
+  static_assert(kPlain == 0 && kBlank == 1);
   char* o = out;
-  for (; p < end; ++p) {
-    const ByteKind kind = kByteKinds[Byte(*p)];
-    if (kind == kBlank) {
-      *o++ = ' ';
-    } else if (kind == kPlain) {
-      *o++ = *p;
-    } else {
-      break;
-    }
-  }
+  for (; p < end && kByteKinds[Byte(*p)] <= kBlank; ++p) *o++ = kGapBytes[Byte(*p)];
   out = o;
   return p;
 }
@@ -235,12 +236,22 @@ struct LineFastPath::Cursor {
 
   // The output's last byte belongs to a word or a number, so the next item is glued to it.
   bool Glued() const { return out != lineOut && (IsWordByte(out[-1]) || out[-1] == '#'); }
+  // Copies bytes of the line. A short run goes as one 16-byte store where the line has 16 bytes left to
+  // read: the output has room past what it keeps (Room), and a call to memcpy would cost more.
   void Copy(const char* from, const char* to) {
-    std::memcpy(out, from, static_cast<std::size_t>(to - from));
-    out += to - from;
+    const auto size = static_cast<std::size_t>(to - from);
+    if (size <= 16 && end - from >= 16) {
+      std::memcpy(out, from, 16);
+    } else {
+      std::memcpy(out, from, size);
+    }
+    out += size;
   }
   void Put(char c) { *out++ = c; }
-  void Put(std::string_view text) { Copy(text.data(), text.data() + text.size()); }
+  void Put(std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  }
   std::uint32_t Written() const { return static_cast<std::uint32_t>(out - lineOut); }
   // Whether the word about to be written is the line's first item, with nothing but blanks before it
   // (a stripped dot writes nothing).
@@ -256,7 +267,7 @@ struct LineFastPath::Cursor {
   }
 };
 
-LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& tokens)
+LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& tokens, bool linesMayHoldCR)
     : tokens_(tokens),
       keys_(KeywordKeys::Shared()),
       case_(options.cbTokensToLowerCase   ? Case::Lower
@@ -266,11 +277,12 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       alterHex_(options.cbAlterHex),
       alterOctal_(options.cbAlterOctal),
       alterBin_(options.cbAlterBin),
-      stripDots_(options.cbStripSpuriousDPs) {}
+      stripDots_(options.cbStripSpuriousDPs),
+      linesMayHoldCR_(linesMayHoldCR) {}
 
 char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& shape) const {
   // The item path ends an output line at a carriage return, even inside a string or a comment.
-  if (std::memchr(line.data(), '\r', line.size()) != nullptr) return nullptr;
+  if (linesMayHoldCR_ && std::memchr(line.data(), '\r', line.size()) != nullptr) return nullptr;
   Cursor cursor{line.data(), line.data() + line.size(), out, out};
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {

@@ -33,8 +33,9 @@ struct TLineShape {
 
 class LineFastPath {
  public:
-  // `tokens` is the shared keyword table, from which the packed keywords are built once.
-  LineFastPath(const ConversionOptions& options, const TokenTable& tokens);
+  // `tokens` is the shared keyword table, from which the packed keywords are built once. Where no line
+  // may hold a carriage return, none is looked for.
+  LineFastPath(const ConversionOptions& options, const TokenTable& tokens, bool linesMayHoldCR = true);
 
   // Room the output of a line of `size` bytes may need: "1b" becomes "%00000001", and the copies store
   // eight bytes at a time.
@@ -66,6 +67,7 @@ class LineFastPath {
   bool alterOctal_;
   bool alterBin_;
   bool stripDots_;
+  bool linesMayHoldCR_;
 };
 
 }  // namespace declank

@@ -16,6 +16,8 @@ class LineSource {
   virtual ~LineSource() = default;
   virtual std::int32_t LineCount() const = 0;
   virtual std::string_view LineAt(std::int32_t index) const = 0;
+  // Whether a line may hold a carriage return; lines cut from a text at its own line breaks never do.
+  virtual bool LinesMayHoldCR() const { return true; }
 };
 
 // Lines held by the caller as views.
