@@ -79,6 +79,8 @@ LineBreakCount CountLineBreaks(std::string_view text) {
   return count;
 }
 
+}  // namespace
+
 // Lines of a whole text, found one after the other as the lexer asks for them. The lexer counts lines and
 // positions in 32 bits, so a text of 2 GiB or more is refused rather than read wrongly.
 class TextLineSource final : public LineSource {
@@ -126,6 +128,18 @@ class TextLineSource final : public LineSource {
   // The lexer gives no line for an empty last line of two or more.
   bool EndsWithEmptyLine() const { return count_ >= 2 && LineAt(count_ - 1).empty(); }
 
+  // The text itself, for a reader that finds the line ends of a text without a lone CR on its own way.
+  std::string_view Text() const { return text_; }
+  bool MayHoldLoneCR() const { return mayHoldLoneCR_; }
+
+  // Puts the cursor on the line `index`, which starts at `pos`, so that the lexer's next request finds it
+  // without walking the lines before it.
+  void SeekLine(std::int32_t index, std::size_t pos) const {
+    cursorIndex_ = index;
+    cursorPos_ = pos;
+    cursorEnd_ = FindBreak(pos);
+  }
+
  private:
   std::size_t FindBreak(std::size_t pos) const { return FindLineBreak(text_, pos, mayHoldLoneCR_); }
 
@@ -143,8 +157,6 @@ class TextLineSource final : public LineSource {
   mutable std::size_t cursorEnd_ = 0;
 };
 
-}  // namespace
-
 bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
 
 std::string_view OutputLines::operator[](std::size_t index) const {
@@ -161,7 +173,7 @@ std::vector<std::string> OutputLines::ToVector() const {
 
 Converter::Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
                      std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
-                     LinePath path)
+                     LinePath path, const TextLineSource* text)
     : options_(options),
       tokens_(TokenTable::Shared()),
       lexer_(source, tokens_),
@@ -169,7 +181,8 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       useFastPath_(path == LinePath::Fast),
       out_(out, expectedSize),
       lineBreak_(lineBreak),
-      lineEnds_(lineEnds) {}
+      lineEnds_(lineEnds),
+      text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr) {}
 
 void Converter::ConvertSource() {
   lexer_.ResetLexer();
@@ -177,14 +190,18 @@ void Converter::ConvertSource() {
   tidy_.ResetTidy(options_.cbTabOperands);
   do {
     // The lexer has just fetched a line and stands at its start: when the fast path takes the line, its
-    // end is read and written at once, as the item loop would.
-    if (useFastPath_ && lexer_.Item == I_EOL && lexer_.LPos == 1 && ConvertLineFast()) {
-      lexer_.NextItem();
-      FinishLine();
-    } else {
-      NextConvertItem();
-      WriteItem();
+    // end is read and written at once, as the item loop would. In a text the fast path goes on from line
+    // to line by itself, up to the end or to a line it leaves to the lexer.
+    if (useFastPath_ && lexer_.Item == I_EOL && lexer_.LPos == 1) {
+      if (text_ != nullptr && ConvertTextLines()) break;
+      if (ConvertLineFast()) {
+        lexer_.NextItem();
+        FinishLine();
+        continue;
+      }
     }
+    NextConvertItem();
+    WriteItem();
   } while (lexer_.Item != I_Null);
   if (out_.size() > lineStart_) FinishLine();
   out_.Finish();
@@ -199,6 +216,40 @@ bool Converter::ConvertLineFast() {
   out_.CommitTo(end);
   lexer_.LPos = lexer_.LEnd + 1;
   return true;
+}
+
+// Lines straight from the text, from the lexer's line on, while the fast path takes them; each finds its
+// own end. True at the end of the text, which the lexer would report as I_Null after the last line (an
+// empty last line counts as the end, as the lexer gives none for it). False when the fast path declines
+// a line: the lexer then stands at that line's start.
+bool Converter::ConvertTextLines() {
+  const std::string_view text = text_->Text();
+  const char* const textEnd = text.data() + text.size();
+  const std::int32_t count = text_->LineCount();
+  std::int32_t index = lexer_.Line - 1;
+  const char* line = lexer_.lTxt.data();
+  for (;;) {
+    const char* lineEnd = nullptr;
+    char* const end = fastPath_.ConvertTextLine(line, textEnd, out_.Room(LineFastPath::Room(LineFastPath::kLongestTextLine)),
+                                                shape_, lineEnd);
+    if (end == nullptr) break;
+    out_.CommitTo(end);
+    FinishLine();
+    line = lineEnd == textEnd ? textEnd : lineEnd + (lineEnd[0] == '\r' ? 2 : 1);
+    index += 1;
+    if (index == count || (index == count - 1 && (line == textEnd || *line == '\n' || *line == '\r'))) {
+      lexer_.Item = I_Null;
+      return true;
+    }
+  }
+  if (index != lexer_.Line - 1) {
+    text_->SeekLine(index, static_cast<std::size_t>(line - text.data()));
+    lexer_.Line = index;
+    lexer_.LPos = 1;
+    lexer_.LEnd = 0;
+    lexer_.NextItem();
+  }
+  return false;
 }
 
 void Converter::NextConvertItem() {
@@ -511,7 +562,7 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options,
   const std::size_t expectedSize =
       options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
   const std::string_view lineBreak = source.FirstBreak();
-  Converter(source, options, out, expectedSize, lineBreak, nullptr, path).ConvertSource();
+  Converter(source, options, out, expectedSize, lineBreak, nullptr, path, &source).ConvertSource();
   // Every input line keeps its output line, so that a text ending in empty lines comes back as it was.
   if (source.EndsWithEmptyLine()) out.append(lineBreak);
   if (!source.EndsWithBreak()) out.erase(out.size() - lineBreak.size());

@@ -119,13 +119,15 @@ void StripCommentsPass(PendingLine& line, std::size_t codeEnd);
 // alone, the reference that the fast path is tested against.
 enum class LinePath : std::uint8_t { Fast, ItemsOnly };
 
+class TextLineSource;
+
 // One conversion run's state: the lexer, the output with the pending line at its end, and the tidy
 // layout. Each finished line is followed by `lineBreak`, and its end is recorded in `lineEnds` if given.
 class Converter {
  public:
   Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
             std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
-            LinePath path = LinePath::Fast);
+            LinePath path = LinePath::Fast, const TextLineSource* text = nullptr);
   void ConvertSource();
 
  private:
@@ -148,6 +150,7 @@ class Converter {
   std::size_t SwallowedBlanks() const;
   bool FollowsWordChar() const;
   bool ConvertLineFast();
+  bool ConvertTextLines();
   void FinishLine();
   void ApplyLabelPasses();
   bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;
@@ -164,6 +167,7 @@ class Converter {
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
   std::string_view lineBreak_;
   std::vector<std::size_t>* lineEnds_;
+  const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
   Tidy tidy_;
   // The last chain of binary numbers the look-ahead walked: the line, the first and the last number's
   // positions, and the answer for every number of it.

@@ -27,6 +27,7 @@ enum ByteKind : std::uint8_t {
   kSlash,
   kDot,
   kStar,
+  kLineEnd,  // CR or LF: a line break in a text, a byte the item path treats apart in a line
 };
 
 // The tables below are the shared character classes laid out for one look-up a byte.
@@ -46,6 +47,7 @@ constexpr std::array<ByteKind, 256> MakeByteKinds() {
   kinds['/'] = kSlash;
   kinds['.'] = kDot;
   kinds['*'] = kStar;
+  kinds['\r'] = kinds['\n'] = kLineEnd;
   return kinds;
 }
 
@@ -228,6 +230,8 @@ struct LineFastPath::Cursor {
   const char* end;
   char* out;
   char* lineOut;  // the start of the line's output
+  bool inText;     // the line runs to the next line break; `end` may lie past it
+  bool endIsLineEnd;  // no line goes on past `end`
   // The shape so far: the first word's end and token, and whether a quote or "/" has been written.
   std::uint32_t wordEnd = 0;
   bool wordIsKeyword = false;
@@ -260,10 +264,25 @@ struct LineFastPath::Cursor {
     firstItem = false;
     return std::all_of(lineOut, out, [](char c) { return c == ' '; });
   }
-  void CopyComment(TLineShape& shape) {
+  // Copies the comment to the end of the line; false where a carriage return inside it would end the
+  // output line on the item path, or where the line goes on past `end`.
+  bool CopyComment(TLineShape& shape, bool mayHoldCR) {
     shape.commentAt = Written();
-    Copy(p, end);
-    p = end;
+    const char* stop = end;
+    if (inText) {
+      const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      if (lf != nullptr) {
+        stop = static_cast<const char*>(lf);
+        if (stop[-1] == '\r') --stop;  // the comment holds at least its marker
+      } else if (!endIsLineEnd) {
+        return false;
+      }
+    } else if (mayHoldCR && std::memchr(p, '\r', static_cast<std::size_t>(end - p)) != nullptr) {
+      return false;
+    }
+    Copy(p, stop);
+    p = stop;
+    return true;
   }
 };
 
@@ -281,9 +300,24 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       linesMayHoldCR_(linesMayHoldCR) {}
 
 char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& shape) const {
-  // The item path ends an output line at a carriage return, even inside a string or a comment.
-  if (linesMayHoldCR_ && std::memchr(line.data(), '\r', line.size()) != nullptr) return nullptr;
-  Cursor cursor{line.data(), line.data() + line.size(), out, out};
+  Cursor cursor{line.data(), line.data() + line.size(), out, out, false, true};
+  // A CR or LF inside the line stops the run before its end.
+  if (!Run(cursor, shape) || cursor.p != cursor.end) return nullptr;
+  return cursor.out;
+}
+
+char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
+                                    const char*& lineEnd) const {
+  const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
+  Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
+  if (!Run(cursor, shape) || (cursor.p == cursor.end && !whole)) return nullptr;
+  lineEnd = cursor.p;
+  return cursor.out;
+}
+
+// Converts from the cursor on up to a CR or LF or the cursor's end, and gives the line's shape; false
+// when it leaves the line to the item path.
+bool LineFastPath::Run(Cursor& cursor, TLineShape& shape) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out);
@@ -293,20 +327,24 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
       case kPlain:
       case kBlank:  // the gap took them
         break;
+      case kLineEnd:
+        FinishShape(cursor, shape);
+        return true;
       case kWordStart:
-        if (!Word(cursor)) return nullptr;
+        if (!Word(cursor)) return false;
         break;
       case kDigit:
       case kDollar:
       case kHash:
       case kPercent:
-        if (!Number(cursor)) return nullptr;
+        if (!Number(cursor)) return false;
         break;
       case kQuote: {
         // A doubled quote stays inside; in a double-quoted string a backslash keeps the next byte inside.
+        // A string ends at the end of its line.
         const char* q = cursor.p + 1;
-        while (q < cursor.end) {
-          if (*q == '\\' && c == '"' && q + 1 < cursor.end) {
+        while (q < cursor.end && kByteKinds[Byte(*q)] != kLineEnd) {
+          if (*q == '\\' && c == '"' && q + 1 < cursor.end && kByteKinds[Byte(q[1])] != kLineEnd) {
             q += 2;
           } else if (*q != c) {
             ++q;
@@ -323,11 +361,11 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
         break;
       }
       case kSemicolon:
-        cursor.CopyComment(shape);
+        if (!cursor.CopyComment(shape, linesMayHoldCR_)) return false;
         break;
       case kSlash:
         if (cursor.p + 1 < cursor.end && cursor.p[1] == '/') {
-          cursor.CopyComment(shape);
+          if (!cursor.CopyComment(shape, linesMayHoldCR_)) return false;
         } else {
           const std::size_t length = cursor.p + 1 < cursor.end && cursor.p[1] == '*' ? 2 : 1;
           cursor.Copy(cursor.p, cursor.p + length);
@@ -344,15 +382,19 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
         break;
       }
       case kDot:
-        if (!Dot(cursor)) return nullptr;
+        if (!Dot(cursor)) return false;
         break;
     }
   }
+  FinishShape(cursor, shape);
+  return true;
+}
+
+void LineFastPath::FinishShape(const Cursor& cursor, TLineShape& shape) {
   if (shape.commentAt == kNoComment) shape.commentAt = cursor.Written();
   shape.known = !cursor.quoteOrSlash;
   shape.wordEnd = cursor.wordEnd;
   shape.wordIsKeyword = cursor.wordIsKeyword;
-  return cursor.out;
 }
 
 // Words of up to eight bytes by their packed key, loaded at once where eight bytes of the line are left;
@@ -418,7 +460,7 @@ bool LineFastPath::Dot(Cursor& cursor) const {
     cursor.p = next;
     return true;
   }
-  if (next == cursor.end) return false;
+  if (next == cursor.end || kByteKinds[Byte(*next)] == kLineEnd) return false;
   cursor.p = next;
   if (IsWordStartByte(*next)) {
     const char* q = next + 1;

@@ -3,7 +3,8 @@
 // state. It takes only the lines it is sure of and declines the rest, which the item path converts as
 // before; for every line it takes, its output is byte for byte what the item path writes for that line.
 //
-// It declines a line that holds a carriage return (the item path ends an output line there), a Roman
+// It declines a line that holds a carriage return (the item path ends an output line there) or a line
+// feed outside its comment (which it reads as a line break in a text), a Roman
 // numeral ("0r"), an overlong digit run, a chain of binary numbers too long for its look-ahead, and a "."
 // at the end of the line while dots are stripped (its look-ahead would read the next line). The line passes
 // (colons, comments, tidy layout) are not its business: they run on its output as on the item path's.
@@ -45,11 +46,20 @@ class LineFastPath {
   // it wrote, with its shape; nullptr when the line is left to the item path.
   char* ConvertLine(std::string_view line, char* out, TLineShape& shape) const;
 
+  // The same for the line of a text that starts at `line` and runs to the next CR or LF, which it finds on
+  // the way, in `lineEnd`: the text holds no lone CR. `out` has Room(kLongestTextLine) bytes; a longer
+  // line is declined.
+  static constexpr std::size_t kLongestTextLine = 4096;
+  char* ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
+                        const char*& lineEnd) const;
+
  private:
   struct Cursor;
   enum class Case : std::uint8_t { Keep, Lower, Upper };
   enum class Form : std::uint8_t;
 
+  bool Run(Cursor& cursor, TLineShape& shape) const;
+  static void FinishShape(const Cursor& cursor, TLineShape& shape);
   bool Word(Cursor& cursor) const;
   bool Dot(Cursor& cursor) const;
   bool Number(Cursor& cursor) const;

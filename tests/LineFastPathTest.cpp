@@ -171,6 +171,8 @@ TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
       {"db 1\r2", "a carriage return inside a line"},
       {"ld a,1 ; x\ry", "a carriage return inside a comment"},
       {"db 'a\rb'", "a carriage return inside a string"},
+      {"ld a,b\nnop", "a line feed outside a comment, which ends a line of a text"},
+      {"db 'a\nb'", "a line feed inside a string"},
       {"ld a,0rxiv", "Roman numerals"},
       {"ld a,0R", "a Roman prefix, even without its letters"},
       {"db 12345678901234567890123456789012345678901234", "a digit run too long for the number buffer"},
@@ -201,6 +203,17 @@ TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPath) {
       "\n\n\r\n\rx\r\n",
       "nop",
       "",
+      // Lines the fast path leaves to the lexer between lines it finds in the text itself, CR LF and LF.
+      "ld a,1\r\nld a,0rxiv\r\n  org 1 .\r\nequ 5\r\nnop ; c\r\n\r\n",
+      "x: db 1\n.\ndb 2\n\n\n",
+      // Lines about as long as the fast path reads in one go from a text, and longer.
+      std::string(4090, 'a') + " ; x\nnop\n" + std::string(5000, ' ') + "ld a,1 ; y\n" + std::string(4100, ';') +
+          "\n" + "db \"" + std::string(4500, 's') + "\nnop",
+      // A string, a comment and a dot at the very end of a text.
+      "db 'open",
+      "nop ; end",
+      "  org 1 .",
+      "ld a,1\r\n\r\n",
   };
   std::string edges;
   for (const std::string_view line : EdgeLines()) edges.append(line).append("\n");
