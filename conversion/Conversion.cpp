@@ -62,7 +62,9 @@ LineBreakCount CountLineBreaks(std::string_view text) {
   if (text.empty()) return count;
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t last = text.size() - 1;
-  constexpr std::size_t kBlock = 255;
+  // Tallies of at most 255 a block, and a whole number of vector widths (16 and 32 bytes), so that no
+  // block ends in a byte loop.
+  constexpr std::size_t kBlock = 224;
   for (std::size_t block = 0; block < last; block += kBlock) {
     const std::size_t blockEnd = std::min(last, block + kBlock);
     std::uint8_t lineFeeds = 0;

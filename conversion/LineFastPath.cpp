@@ -414,7 +414,7 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 
 // A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
 // register "af" takes the apostrophe after it.
-bool LineFastPath::Word(Cursor& cursor) const {
+[[gnu::always_inline]] inline bool LineFastPath::Word(Cursor& cursor) const {
   const char* const start = cursor.p;
   const char* q = start + 1;
   while (q < cursor.end && IsWordByte(*q)) ++q;
@@ -678,7 +678,7 @@ bool LineFastPath::BinaryDigitFollows(const char* p, const char* lineEnd, int de
 
 // A number is written in the form its kind, the options and its neighbours choose; the kinds that are no
 // number (a lone prefix, a malformed literal, a float) are written as the scanner spells them.
-bool LineFastPath::Number(Cursor& cursor) const {
+[[gnu::always_inline]] inline bool LineFastPath::Number(Cursor& cursor) const {
   FastPathNumber number;
   const char* const start = cursor.p;
   bool scanned = false;
