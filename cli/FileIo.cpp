@@ -76,7 +76,7 @@ std::string ReplaceViaTemporary(const std::string& target, const struct stat* ex
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path, std::string& bytes) {
+std::string ReadWholeFile(const std::string& path, text::TextBuffer& bytes) {
   posix::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) return SystemReason(errno);
   struct stat info {};
@@ -85,7 +85,7 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
   return SystemReason(posix::ReadAll(file.get(), bytes));
 }
 
-std::string ReadStandardInput(std::string& bytes) {
+std::string ReadStandardInput(text::TextBuffer& bytes) {
   return SystemReason(posix::ReadAll(STDIN_FILENO, bytes));
 }
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/TextBuffer.h"
+
 namespace declank::cli {
 
-[[nodiscard]] std::string ReadWholeFile(const std::string& path, std::string& bytes);
-[[nodiscard]] std::string ReadStandardInput(std::string& bytes);
+[[nodiscard]] std::string ReadWholeFile(const std::string& path, text::TextBuffer& bytes);
+[[nodiscard]] std::string ReadStandardInput(text::TextBuffer& bytes);
 
 // Writes all of `bytes` to an open descriptor (standard output, standard error).
 [[nodiscard]] std::string WriteToDescriptor(int fd, std::string_view bytes);

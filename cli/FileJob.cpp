@@ -10,17 +10,18 @@ namespace {
 std::string DiffOf(std::string_view original, const ConvertedFile& converted, std::string_view path,
                    bool color) {
   if (IsUtf8Form(converted.encoding) || converted.encoding == TextEncoding::EightBit) {
-    return UnifiedDiff(original, converted.bytes, path, color);
+    return UnifiedDiff(original, converted.bytes.View(), path, color);
   }
   return UnifiedDiff(DecodeToUtf8(original, converted.encoding),
-                     DecodeToUtf8(converted.bytes, converted.encoding), path, color);
+                     DecodeToUtf8(converted.bytes.View(), converted.encoding), path, color);
 }
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 // `release` runs once the original bytes are no longer read, so a decoded file does not hold both.
 template <typename Release>
-ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options, Release release) {
+ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options, bool compare,
+                              Release release) {
   ConvertedFile converted;
   converted.encoding = DetectEncoding(original);
   // UTF-16 holds zero bytes in every ASCII character, so only its decoded text can tell.
@@ -30,13 +31,15 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
     return converted;
   }
   if (IsUtf8Form(converted.encoding)) {
+    // The mark goes in first, so the converted text is written after it and never moved.
+    const std::string_view mark = MarkOf(converted.encoding);
     const std::string_view text = Utf8Body(original, converted.encoding);
-    converted.bytes = ConvertText(text, options);
-    converted.differs = converted.bytes != text;
-    converted.bytes.insert(0, MarkOf(converted.encoding));
+    converted.bytes.append(mark);
+    ConvertTextInto(text, options, converted.bytes);
+    converted.differs = compare && converted.bytes.View(mark.size()) != text;
     return converted;
   }
-  std::string result;
+  text::TextBuffer result;
   {
     const std::string text = DecodeToUtf8(original, converted.encoding);
     release();
@@ -44,16 +47,16 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
       converted.holdsNul = true;
       return converted;
     }
-    result = ConvertText(text, options);
-    converted.differs = result != text;
+    ConvertTextInto(text, options, result);
+    converted.differs = compare && result.View() != text;
   }
-  converted.bytes = EncodeFromUtf8(result, converted.encoding);
+  converted.bytes.append(EncodeFromUtf8(result.View(), converted.encoding));
   return converted;
 }
 
-ConvertedFile Unconverted(std::string original) {
+ConvertedFile Unconverted(text::TextBuffer original) {
   ConvertedFile same;
-  same.encoding = DetectEncoding(original);
+  same.encoding = DetectEncoding(original.View());
   same.bytes = std::move(original);
   return same;
 }
@@ -64,19 +67,21 @@ void Fail(JobResult& result, std::string_view path, std::string reason) {
 
 }  // namespace
 
-ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options) {
-  return ConvertDetected(original, options, [] {});
+ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options, bool compare) {
+  return ConvertDetected(original, options, compare, [] {});
 }
 
-ConvertedFile ConvertFileBytesFreeing(std::string& original, const ConversionOptions& options) {
-  ConvertedFile converted = ConvertDetected(original, options, [&original] { std::string().swap(original); });
-  std::string().swap(original);
+ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const ConversionOptions& options,
+                                      bool compare) {
+  ConvertedFile converted =
+      ConvertDetected(original.View(), options, compare, [&original] { original = text::TextBuffer(); });
+  original = text::TextBuffer();
   return converted;
 }
 
 JobResult RunJob(const InputFile& input, const RunOptions& options) {
   JobResult result;
-  std::string original;
+  text::TextBuffer original;
   const std::string readError =
       input.IsStandardInput() ? ReadStandardInput(original) : ReadWholeFile(input.path, original);
   if (!readError.empty()) {
@@ -85,10 +90,11 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
   }
   result.bytesRead = original.size();
   // Only a diff reads the original again; the other modes free it as early as they can.
+  const bool compare = options.mode != OutputMode::Stdout && options.mode != OutputMode::OutputFile;
   ConvertedFile converted = input.excluded ? Unconverted(std::move(original))
                             : options.mode == OutputMode::Diff
-                                ? ConvertFileBytes(original, input.conversion)
-                                : ConvertFileBytesFreeing(original, input.conversion);
+                                ? ConvertFileBytes(original.View(), input.conversion, compare)
+                                : ConvertFileBytesFreeing(original, input.conversion, compare);
   if (converted.holdsNul) {
     Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
     return result;
@@ -99,23 +105,27 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       result.standardOutput = std::move(converted.bytes);
       break;
     case OutputMode::OutputFile:
-      if (const std::string error = WriteFileAtomically(options.outputFile, converted.bytes);
+      if (const std::string error = WriteFileAtomically(options.outputFile, converted.bytes.View());
           !error.empty()) {
         Fail(result, options.outputFile, error);
       }
       break;
     case OutputMode::InPlace:
       if (!converted.differs) break;
-      if (const std::string error = WriteFileAtomically(input.path, converted.bytes); !error.empty()) {
+      if (const std::string error = WriteFileAtomically(input.path, converted.bytes.View()); !error.empty()) {
         Fail(result, input.path, error);
       }
       break;
     case OutputMode::Check:
-      if (converted.differs && !options.quiet) result.standardOutput.append(input.DisplayName()).append("\n");
+      if (converted.differs && !options.quiet) {
+        result.standardOutput.append(input.DisplayName());
+        result.standardOutput.push_back('\n');
+      }
       break;
     case OutputMode::Diff:
       if (converted.differs && !options.quiet) {
-        result.standardOutput = DiffOf(original, converted, input.DisplayName(), options.colorDiff);
+        result.standardOutput.append(
+            DiffOf(original.View(), converted, input.DisplayName(), options.colorDiff));
       }
       break;
   }

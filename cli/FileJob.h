@@ -12,6 +12,7 @@
 #include "cli/Failure.h"
 #include "cli/InputFiles.h"
 #include "conversion/Conversion.h"
+#include "text/TextBuffer.h"
 
 namespace declank::cli {
 
@@ -19,19 +20,22 @@ namespace declank::cli {
 // byte once decoded is no source file (an executable, an archive): it is not converted at all.
 struct ConvertedFile {
   TextEncoding encoding = TextEncoding::Utf8;
-  std::string bytes;
+  text::TextBuffer bytes;
   bool differs = false;
   bool holdsNul = false;
 };
 
-// UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back.
-ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options);
+// UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back. Only
+// with `compare` does the result say whether it differs from the original: the modes that merely write
+// the result need not read both again to find out.
+ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options, bool compare);
 // The same, freeing `original` as soon as it has been decoded (it is empty afterwards in every case).
-ConvertedFile ConvertFileBytesFreeing(std::string& original, const ConversionOptions& options);
+ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const ConversionOptions& options,
+                                      bool compare);
 
 // What one job leaves for the run to print, in input order.
 struct JobResult {
-  std::string standardOutput;
+  text::TextBuffer standardOutput;
   std::optional<Failure> failure;
   std::uintmax_t bytesRead = 0;
   bool differs = false;

@@ -190,10 +190,10 @@ class ParallelRun {
     if (result.standardOutput.empty() || standardOutputFailed_) return;
     if (result.standardOutput.size() >= kOutputBuffer) {
       FlushOutput();
-      WriteOutput(result.standardOutput);
+      WriteOutput(result.standardOutput.View());
       return;
     }
-    pendingOutput_ += result.standardOutput;
+    pendingOutput_ += result.standardOutput.View();
     if (pendingOutput_.size() >= kOutputBuffer) FlushOutput();
   }
 

@@ -163,7 +163,7 @@ bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
 
 std::string_view OutputLines::operator[](std::size_t index) const {
   const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-  return std::string_view(text_).substr(begin, ends_[index] - begin);
+  return text_.View().substr(begin, ends_[index] - begin);
 }
 
 std::vector<std::string> OutputLines::ToVector() const {
@@ -173,15 +173,15 @@ std::vector<std::string> OutputLines::ToVector() const {
   return lines;
 }
 
-Converter::Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
-                     std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
-                     LinePath path, const TextLineSource* text)
+Converter::Converter(const LineSource& source, const ConversionOptions& options, TextBuffer& out,
+                     std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path,
+                     const TextLineSource* text)
     : options_(options),
       tokens_(TokenTable::Shared()),
       lexer_(source, tokens_),
       fastPath_(options, tokens_, source.LinesMayHoldCR()),
       useFastPath_(path == LinePath::Fast),
-      out_(out, expectedSize),
+      out_(out),
       lineBreak_(lineBreak),
       lineEnds_(lineEnds),
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr) {}
@@ -206,7 +206,6 @@ void Converter::ConvertSource() {
     WriteItem();
   } while (lexer_.Item != I_Null);
   if (out_.size() > lineStart_) FinishLine();
-  out_.Finish();
 }
 
 // The fast path writes the line's items at once; the lexer then stands at the line's end, as if the
@@ -549,7 +548,7 @@ OutputLines ConvertSource(const LineSource& source, const ConversionOptions& opt
 
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path) {
   OutputLines lines;
-  Converter(source, options, lines.text_, 256, {}, &lines.ends_, path).ConvertSource();
+  Converter(source, options, lines.text_, {}, &lines.ends_, path).ConvertSource();
   return lines;
 }
 
@@ -557,18 +556,29 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options)
   return ConvertText(text, options, LinePath::Fast);
 }
 
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, TextBuffer& out) {
+  ConvertTextInto(text, options, LinePath::Fast, out);
+}
+
 std::string ConvertText(std::string_view text, const ConversionOptions& options, LinePath path) {
-  const TextLineSource source(text);
   std::string out;
+  TextBuffer buffer(out);
+  ConvertTextInto(text, options, path, buffer);
+  buffer.Finish();
+  return out;
+}
+
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path,
+                     TextBuffer& out) {
+  const TextLineSource source(text);
   // The tidy layout pads code to column 24 and comments to 56, which can triple a source of short lines.
-  const std::size_t expectedSize =
-      options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
+  // Only what is written is ever touched, so a generous reservation costs nothing.
+  out.Reserve(out.size() + (options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16));
   const std::string_view lineBreak = source.FirstBreak();
-  Converter(source, options, out, expectedSize, lineBreak, nullptr, path, &source).ConvertSource();
+  Converter(source, options, out, lineBreak, nullptr, path, &source).ConvertSource();
   // Every input line keeps its output line, so that a text ending in empty lines comes back as it was.
   if (source.EndsWithEmptyLine()) out.append(lineBreak);
-  if (!source.EndsWithBreak()) out.erase(out.size() - lineBreak.size());
-  return out;
+  if (!source.EndsWithBreak()) out.Truncate(out.size() - lineBreak.size());
 }
 
 // ---- The label and comment passes ----

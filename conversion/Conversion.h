@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "lexer/LineSource.h"
+#include "text/TextBuffer.h"
 
 namespace declank {
+
+using text::TextBuffer;
 
 // The eleven flags of a run, named after the window's check boxes; the defaults are the boxes' initial
 // states.
@@ -45,7 +48,7 @@ class OutputLines {
 
  private:
   friend OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);
-  std::string text_;
+  TextBuffer text_;
   std::vector<std::size_t> ends_;
 };
 
@@ -57,5 +60,9 @@ OutputLines ConvertSource(const LineSource& source, const ConversionOptions& opt
 // first line-break style (LF when it has none) and end with one exactly when the input does. Throws
 // std::length_error for a text of 2 GiB or more.
 std::string ConvertText(std::string_view text, const ConversionOptions& options);
+
+// ConvertText's result appended to `out`, for a caller that writes it out from there rather than take a
+// copy of it (the command line puts a file's byte-order mark in first).
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, TextBuffer& out);
 
 }  // namespace declank

@@ -43,50 +43,6 @@ struct TLabelSplit {
 bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens);
 
 
-// Text that grows inside a std::string and is trimmed when it is done, so an append is a bounds check and
-// a copy. Every written item lands here. The expected size is reserved up front but the string's size
-// grows a step at a time, so memory is touched only as far as the text reaches.
-class TextBuffer {
- public:
-  TextBuffer(std::string& text, std::size_t expectedSize) : text_(text) { text_.reserve(expectedSize); }
-  void push_back(char c) {
-    Reserve(1);
-    text_[size_++] = c;
-  }
-  void append(std::string_view text) {
-    if (text.empty()) return;
-    Reserve(text.size());
-    std::memcpy(text_.data() + size_, text.data(), text.size());
-    size_ += text.size();
-  }
-  void append(std::size_t count, char c) {
-    Reserve(count);
-    std::memset(text_.data() + size_, c, count);
-    size_ += count;
-  }
-  // Room for `more` bytes at the end, for a writer that then says where it stopped with CommitTo.
-  char* Room(std::size_t more) {
-    Reserve(more);
-    return text_.data() + size_;
-  }
-  void CommitTo(const char* end) { size_ = static_cast<std::size_t>(end - text_.data()); }
-  char& operator[](std::size_t index) { return text_[index]; }
-  std::size_t size() const { return size_; }
-  void Truncate(std::size_t size) { size_ = size; }
-  std::string_view View(std::size_t from) const { return {text_.data() + from, size_ - from}; }
-  void Finish() { text_.resize(size_); }
-
- private:
-  void Reserve(std::size_t more) {
-    if (size_ + more > text_.size()) text_.resize(size_ + more + kStep);
-  }
-
-  static constexpr std::size_t kStep = 64 * 1024;
-
-  std::string& text_;
-  std::size_t size_ = 0;
-};
-
 // The pending line at the end of the output, which the label passes edit where it stands.
 class PendingLine {
  public:
@@ -125,9 +81,9 @@ class TextLineSource;
 // layout. Each finished line is followed by `lineBreak`, and its end is recorded in `lineEnds` if given.
 class Converter {
  public:
-  Converter(const LineSource& source, const ConversionOptions& options, std::string& out,
-            std::size_t expectedSize, std::string_view lineBreak, std::vector<std::size_t>* lineEnds,
-            LinePath path = LinePath::Fast, const TextLineSource* text = nullptr);
+  Converter(const LineSource& source, const ConversionOptions& options, TextBuffer& out,
+            std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path = LinePath::Fast,
+            const TextLineSource* text = nullptr);
   void ConvertSource();
 
  private:
@@ -163,7 +119,7 @@ class Converter {
   bool useFastPath_;
   TLineShape shape_;  // of the pending line, when the fast path wrote it
   TLexPos lookAhead_;
-  TextBuffer out_;
+  TextBuffer& out_;
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
   std::string_view lineBreak_;
   std::vector<std::size_t>* lineEnds_;
@@ -183,5 +139,6 @@ class Converter {
 // ConvertSource and ConvertText by the chosen path.
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);
 std::string ConvertText(std::string_view text, const ConversionOptions& options, LinePath path);
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path, TextBuffer& out);
 
 }  // namespace declank

@@ -91,7 +91,10 @@ void IncrementalConversion::ConvertAllLines(const LineSource& source) {
     holdsCarriageReturn = HoldsCarriageReturn(line);
   }
   if (!holdsCarriageReturn) {
-    Converter(source, plainOptions_, plain_.text_, bytes + bytes / 8 + 16, {}, &plain_.ends_).ConvertSource();
+    TextBuffer text(plain_.text_);
+    text.Reserve(bytes + bytes / 8 + 16);
+    Converter(source, plainOptions_, text, {}, &plain_.ends_).ConvertSource();
+    text.Finish();
     const std::int32_t expected =
         lineCount_ == 0 ? 1 : lineCount_ - (lineCount_ >= 2 && source.LineAt(lineCount_ - 1).empty() ? 1 : 0);
     if (plain_.size() == static_cast<std::size_t>(expected)) {
@@ -118,11 +121,12 @@ void IncrementalConversion::ConvertLine(const LineSource& source, std::int32_t i
     return;
   }
   const ViewLineSource one(std::span<const std::string_view>(&line, 1));
+  lineText_.clear();
   lineEnds_.clear();
-  Converter(one, plainOptions_, lineText_, line.size() + 16, {}, &lineEnds_).ConvertSource();
+  Converter(one, plainOptions_, lineText_, {}, &lineEnds_).ConvertSource();
   std::size_t begin = 0;
   for (const std::size_t end : lineEnds_) {
-    out.push_back(std::string_view(lineText_).substr(begin, end - begin));
+    out.push_back(lineText_.View().substr(begin, end - begin));
     begin = end;
   }
 }

@@ -99,7 +99,7 @@ class IncrementalConversion {
   // line holding a carriage return gives more than one output line; an empty last line gives none.
   std::vector<std::int32_t> firstOutput_;
   // Reused by each line's conversion.
-  std::string lineText_;
+  TextBuffer lineText_;
   std::vector<std::size_t> lineEnds_;
   LineStore fresh_;
   std::vector<TidyLevels> freshLevels_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <utility>
@@ -63,27 +64,34 @@ int Descriptor::Close() {
   return ::close(fd) == 0 ? 0 : errno;
 }
 
-int ReadAll(int fd, std::string& bytes) {
+int ReadAll(int fd, text::TextBuffer& bytes) {
   struct stat info {};
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  bytes.clear();
   // One more byte than a regular file holds, so that its end is seen without growing the buffer.
-  bytes.resize(regular && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : kReadStep);
-  std::size_t used = 0;
+  const std::size_t expected = regular && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 0;
+  bytes.clear();
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    const std::size_t step =
+        bytes.size() < expected ? expected - bytes.size() : std::max(kReadStep, bytes.size());
+    char* const room = bytes.Room(step);
+    const ssize_t got = ::read(fd, room, step);
     if (got < 0) {
       const int error = errno;
       if (error == EINTR) continue;
       bytes.clear();
       return error;
     }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
+    if (got == 0) return 0;
+    bytes.CommitTo(room + got);
   }
-  bytes.resize(used);
-  return 0;
+}
+
+int ReadAll(int fd, std::string& bytes) {
+  bytes.clear();
+  text::TextBuffer buffer(bytes);
+  const int error = ReadAll(fd, buffer);
+  buffer.Finish();
+  return error;
 }
 
 int WriteAll(int fd, std::string_view bytes) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/TextBuffer.h"
+
 namespace declank::posix {
 
 // Owns a descriptor and closes it when the scope ends, whatever way it ends.
@@ -29,7 +31,9 @@ class Descriptor {
   int fd_;
 };
 
-// Reads to the end of `fd` into `bytes` (emptied on failure); 0 or the errno.
+// Reads to the end of `fd` into `bytes` (emptied on failure); 0 or the errno. A regular file comes in
+// with one read of the size it has.
+[[nodiscard]] int ReadAll(int fd, text::TextBuffer& bytes);
 [[nodiscard]] int ReadAll(int fd, std::string& bytes);
 
 // Writes all of `bytes`; 0 or the errno.

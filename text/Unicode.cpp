@@ -1,5 +1,9 @@
 #include "text/Unicode.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 
 namespace declank::text {
@@ -15,6 +19,23 @@ bool AllAscii(const char* bytes) {
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
   return (word & 0x8080808080808080ULL) == 0;
+}
+
+// How many bytes from `pos` on are ASCII: 32 at a time with SSE2, where the high bits of two 16-byte
+// loads are tested together, then 8 at a time, then one by one.
+std::size_t AsciiRunFrom(std::string_view text, std::size_t pos) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  for (; size - pos >= 32; pos += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) break;
+  }
+#endif
+  while (size - pos >= 8 && AllAscii(data + pos)) pos += 8;
+  while (pos < size && static_cast<unsigned char>(data[pos]) < 0x80) ++pos;
+  return pos;
 }
 
 char16_t UnitAt(std::string_view bytes, std::size_t pos, Endian endian) {
@@ -67,11 +88,7 @@ CodePoint ReadCodePoint(std::string_view text, std::size_t pos, Utf8Rule rule) {
 
 bool IsWellFormedUtf8(std::string_view text) {
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (text.size() - pos >= 8 && AllAscii(text.data() + pos)) {
-      pos += 8;
-      continue;
-    }
+  while ((pos = AsciiRunFrom(text, pos)) < text.size()) {
     const CodePoint code = ReadCodePoint(text, pos, Utf8Rule::kWellFormed);
     if (code.value == kNoCodePoint) return false;
     pos += code.length;

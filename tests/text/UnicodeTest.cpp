@@ -56,6 +56,17 @@ TEST(IsWellFormedUtf8, ChecksPastLongAsciiRuns) {
   EXPECT_FALSE(IsWellFormedUtf8("0123456789abcdef\xC3"));
 }
 
+// The ASCII runs are skipped in blocks of 32 and 8 bytes: a sequence at any offset, or cut short by the
+// end of the text, is still seen.
+TEST(IsWellFormedUtf8, SeesASequenceAtEveryOffset) {
+  for (std::size_t at = 0; at <= 70; ++at) {
+    const std::string before(at, 'a');
+    EXPECT_TRUE(IsWellFormedUtf8(before + "\xC3\xA9" + std::string(70 - at, 'b'))) << at;
+    EXPECT_FALSE(IsWellFormedUtf8(before + "\xFF" + std::string(70 - at, 'b'))) << at;
+    EXPECT_FALSE(IsWellFormedUtf8(before + "\xE2\x82")) << at;
+  }
+}
+
 TEST(AppendUtf8, WritesTheShortestForm) {
   std::string out;
   for (const char32_t value : std::vector<char32_t>{0x41, 0x7FF, 0xFFFF, 0x10000, kOddByteBase + 0xFF}) {
