@@ -1,7 +1,9 @@
 #include "conversion/ConversionInternal.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -303,6 +305,37 @@ TEST(ConvertText, RunsSideBySideOnThreads) {
   for (auto& result : results) threads.emplace_back([&] { result = ConvertText(text, {}); });
   for (auto& thread : threads) thread.join();
   for (const auto& result : results) EXPECT_EQ(result, expected);
+}
+
+// ConvertTextInto writes after what the buffer holds (the command line puts a byte-order mark there) and
+// gives what ConvertText gives, for a line of many megabytes too, whose room grows the buffer at once.
+TEST(ConvertTextInto, AppendsWhatConvertTextGives) {
+  ConversionOptions everyFlag;
+  everyFlag.cbAllToHex = everyFlag.cbFixColons = everyFlag.cbStripLineComments = true;
+  everyFlag.cbTidyText = everyFlag.cbTabOperands = true;
+  const std::string longLine = "Start LD A,0x1F ; " + std::string(9u << 20, 'c') + "\r\n  RET";
+  for (const std::string& text : {std::string(), std::string("\n"), std::string("start: LD A,0x1F\r\n  .ORG 100H ; here\r\nlabel\r\n\r\n"), longLine}) {
+    for (const ConversionOptions& options : {ConversionOptions{}, everyFlag}) {
+      TextBuffer out;
+      out.append("\xEF\xBB\xBF");
+      ConvertTextInto(text, options, out);
+      EXPECT_EQ(out.View(), "\xEF\xBB\xBF" + ConvertText(text, options)) << text.substr(0, 40);
+    }
+  }
+}
+
+// A text too long for the lexer's positions is refused before anything is reserved or written.
+TEST(ConvertTextInto, RefusesATextOf2GiBAndLeavesTheBufferAsItWas) {
+  const std::size_t size = std::size_t{1} << 31;
+  void* const pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  const std::string_view text(static_cast<const char*>(pages), size);
+  TextBuffer out;
+  out.append("kept");
+  EXPECT_THROW(ConvertTextInto(text, {}, out), std::length_error);
+  EXPECT_EQ(out.View(), "kept");
+  EXPECT_THROW(static_cast<void>(ConvertText(text, {})), std::length_error);
+  ::munmap(pages, size);
 }
 
 // ---- The label and comment passes ----

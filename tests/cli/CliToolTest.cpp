@@ -412,6 +412,22 @@ TEST(CliEncodings, AMissingFinalLineBreakStaysMissing) {
   EXPECT_EQ(RunTool({}, "").standardOutput, "");
 }
 
+// A file of many megabytes comes in with one read and a pipe in growing steps; either way the result is
+// the conversion's, after the byte-order mark where the file has one.
+TEST(CliEncodings, AFileOfManyMegabytesComesBackWholeFromAFileAndFromAPipe) {
+  std::string text;
+  while (text.size() < (12u << 20)) text += "Label: LD A,0x1F ; " + std::string(200, 'c') + "\r\n  .ORG 100H\r\n";
+  const TemporaryDirectory dir;
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    const std::string expected = mark + ConvertText(text, ConversionOptions{});
+    WriteFileBytes(dir / "big.asm", mark + text);
+    EXPECT_EQ(RunTool({(dir / "big.asm").string()}).standardOutput, expected) << mark.size();
+    EXPECT_EQ(RunTool({}, mark + text).standardOutput, expected) << mark.size();
+    EXPECT_EQ(RunTool({"-i", (dir / "big.asm").string()}).status, 0) << mark.size();
+    EXPECT_EQ(ReadFileBytes(dir / "big.asm"), expected) << mark.size();
+  }
+}
+
 // A file that holds a NUL byte once decoded is no source: left alone and reported, the others done.
 struct BinaryCase {
   std::string name;
