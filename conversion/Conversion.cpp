@@ -231,8 +231,8 @@ bool Converter::ConvertTextLines() {
   const char* line = lexer_.lTxt.data();
   for (;;) {
     const char* lineEnd = nullptr;
-    char* const end = fastPath_.ConvertTextLine(line, textEnd, out_.Room(LineFastPath::Room(LineFastPath::kLongestTextLine)),
-                                                shape_, lineEnd);
+    char* const end = fastPath_.ConvertTextLine(
+        line, textEnd, out_.Room(LineFastPath::Room(LineFastPath::kLongestTextLine)), shape_, lineEnd);
     if (end == nullptr) break;
     out_.CommitTo(end);
     FinishLine();
@@ -283,7 +283,7 @@ void Converter::EmitText(std::string_view text) {
   out_.append(text);
 }
 
-void Converter::FinishLine() {
+[[gnu::always_inline]] inline void Converter::FinishLine() {
   if (options_.cbFixColons || options_.cbStripLineComments) ApplyLabelPasses();
   if (options_.cbTidyText) ReplacePendingLine(tidy_.TidyLine(out_.View(lineStart_)));
   if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());

@@ -204,7 +204,8 @@ constexpr std::size_t kLongestRun = 40;
 // A gap byte as it is written: a tab becomes a blank, every other byte stays.
 constexpr std::array<char, 256> MakeGapBytes() {
   std::array<char, 256> bytes{};
-  for (int byte = 0; byte < 256; ++byte) bytes[byte] = text::IsBlank(static_cast<char>(byte)) ? ' ' : static_cast<char>(byte);
+  for (int byte = 0; byte < 256; ++byte)
+    bytes[byte] = text::IsBlank(static_cast<char>(byte)) ? ' ' : static_cast<char>(byte);
   return bytes;
 }
 
@@ -229,8 +230,8 @@ struct LineFastPath::Cursor {
   const char* p;
   const char* end;
   char* out;
-  char* lineOut;  // the start of the line's output
-  bool inText;     // the line runs to the next line break; `end` may lie past it
+  char* lineOut;      // the start of the line's output
+  bool inText;        // the line runs to the next line break; `end` may lie past it
   bool endIsLineEnd;  // no line goes on past `end`
   // The shape so far: the first word's end and token, and whether a quote or "/" has been written.
   std::uint32_t wordEnd = 0;
@@ -627,6 +628,18 @@ std::size_t SwallowedBlanks(const char* start, const char* end) {
   return static_cast<std::size_t>(end - digitsEnd);
 }
 
+// The end of a decimal number that only all-to-hex rewrites: up to ten digits without a leading zero (or
+// a lone zero) before anything but a letter, a digit or a dot, which would make it another notation or
+// glue it to a word. Every other form writes its digits as they stand. nullptr for any other number.
+const char* PlainDecimalEnd(const char* p, const char* end) {
+  const char* q = p + 1;
+  if (*p != '0') {
+    while (q < end && q - p <= 10 && IsDigitByte(*q)) ++q;
+  }
+  if (q - p > 10 || (q < end && (IsHexByte(*q) || text::IsAsciiLetter(*q) || *q == '.'))) return nullptr;
+  return q;
+}
+
 // Binary numbers whose look-ahead chains through more numbers than this are left to the item path.
 constexpr int kDeepestLookAhead = 8;
 
@@ -691,6 +704,13 @@ bool LineFastPath::BinaryDigitFollows(const char* p, const char* lineEnd, int de
       scanned = ScanBinaryNumber(start, cursor.end, number);
       break;
     default:
+      if (!allToHex_) {
+        if (const char* const end = PlainDecimalEnd(start, cursor.end)) {
+          cursor.Copy(start, end);
+          cursor.p = end;
+          return true;
+        }
+      }
       scanned = ScanDigitNumber(start, cursor.end, number);
       break;
   }

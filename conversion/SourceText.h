@@ -54,7 +54,8 @@ inline std::size_t NextCommentOrQuote(std::string_view line, std::size_t pos) {
       return pos + static_cast<std::size_t>(bit) / 8;
     }
   }
-  while (pos < line.size() && line[pos] != ';' && line[pos] != '/' && line[pos] != '"' && line[pos] != '\'') ++pos;
+  while (pos < line.size() && line[pos] != ';' && line[pos] != '/' && line[pos] != '"' && line[pos] != '\'')
+    ++pos;
   return pos;
 }
 
