@@ -42,7 +42,6 @@ struct TLabelSplit {
 };
 bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens);
 
-
 // The pending line at the end of the output, which the label passes edit where it stands.
 class PendingLine {
  public:
