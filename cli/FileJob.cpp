@@ -102,7 +102,7 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
   result.differs = converted.differs;
   switch (options.mode) {
     case OutputMode::Stdout:
-      result.standardOutput = std::move(converted.bytes);
+      result.convertedOutput = std::move(converted.bytes);
       break;
     case OutputMode::OutputFile:
       if (const std::string error = WriteFileAtomically(options.outputFile, converted.bytes.View());
@@ -117,15 +117,11 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       }
       break;
     case OutputMode::Check:
-      if (converted.differs && !options.quiet) {
-        result.standardOutput.append(input.DisplayName());
-        result.standardOutput.push_back('\n');
-      }
+      if (converted.differs && !options.quiet) result.report.append(input.DisplayName()).append("\n");
       break;
     case OutputMode::Diff:
       if (converted.differs && !options.quiet) {
-        result.standardOutput.append(
-            DiffOf(original.View(), converted, input.DisplayName(), options.colorDiff));
+        result.report = DiffOf(original.View(), converted, input.DisplayName(), options.colorDiff);
       }
       break;
   }

@@ -35,10 +35,16 @@ ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const Conversi
 
 // What one job leaves for the run to print, in input order.
 struct JobResult {
-  text::TextBuffer standardOutput;
+  std::string report;                // a listing or a diff
+  text::TextBuffer convertedOutput;  // the converted file, in the standard-output mode
   std::optional<Failure> failure;
   std::uintmax_t bytesRead = 0;
   bool differs = false;
+
+  // What the job prints on standard output.
+  std::string_view StandardOutput() const {
+    return convertedOutput.empty() ? std::string_view(report) : convertedOutput.View();
+  }
 };
 
 [[nodiscard]] JobResult RunJob(const InputFile& input, const RunOptions& options);

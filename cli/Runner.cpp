@@ -187,13 +187,14 @@ class ParallelRun {
     if (result.differs && ModeReportsDifferences(options_.mode))
       status_ = std::max<int>(status_, kExitDiffers);
     if (result.failure) PrintFailure(*result.failure);
-    if (result.standardOutput.empty() || standardOutputFailed_) return;
-    if (result.standardOutput.size() >= kOutputBuffer) {
+    const std::string_view output = result.StandardOutput();
+    if (output.empty() || standardOutputFailed_) return;
+    if (output.size() >= kOutputBuffer) {
       FlushOutput();
-      WriteOutput(result.standardOutput.View());
+      WriteOutput(output);
       return;
     }
-    pendingOutput_ += result.standardOutput.View();
+    pendingOutput_ += output;
     if (pendingOutput_.size() >= kOutputBuffer) FlushOutput();
   }
 
