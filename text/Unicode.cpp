@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <bit>
 #include <cstring>
 
 namespace declank::text {
@@ -21,16 +22,19 @@ bool AllAscii(const char* bytes) {
   return (word & 0x8080808080808080ULL) == 0;
 }
 
-// How many bytes from `pos` on are ASCII: 32 at a time with SSE2, where the high bits of two 16-byte
-// loads are tested together, then 8 at a time, then one by one.
+// The position of the first byte at or after `pos` that is not ASCII, or the text's size: 32 bytes at a
+// time with SSE2, the high bits of two 16-byte loads giving the byte at once; then 8 at a time, then
+// one by one.
 std::size_t AsciiRunFrom(std::string_view text, std::size_t pos) {
   const char* const data = text.data();
   const std::size_t size = text.size();
 #if defined(__SSE2__)
   for (; size - pos >= 32; pos += 32) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 16));
-    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) break;
+    const auto low = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos))));
+    const auto high = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 16))));
+    if (const std::uint32_t mask = low | (high << 16); mask != 0) return pos + std::countr_zero(mask);
   }
 #endif
   while (size - pos >= 8 && AllAscii(data + pos)) pos += 8;
