@@ -16,9 +16,9 @@ constexpr std::size_t kSmallest = 256;
 // How much a std::string grows by at a time: small enough that its filling stays in the cache.
 constexpr std::size_t kStringStep = 64 * 1024;
 
-// A block of many megabytes asks for huge pages where the system has them: filling it then takes a page
+// Memory of many megabytes asks for huge pages where the system has them: filling it then takes a page
 // fault every 2 MiB instead of every 4 KiB, and for a large file those faults cost more than the
-// conversion's own work on the bytes. Only the whole huge pages inside the block are named.
+// conversion's own work on the bytes. Only the whole huge pages inside the memory are named.
 void AdviseHugePages([[maybe_unused]] char* block, [[maybe_unused]] std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::size_t kLarge = 8u << 20;
@@ -59,6 +59,7 @@ void TextBuffer::Reserve(std::size_t capacity) {
   if (text_ != nullptr) {
     text_->reserve(capacity);
     data_ = text_->data();
+    AdviseHugePages(data_, text_->capacity());
   } else if (capacity > capacity_) {
     ResizeBlock(capacity);
   }

@@ -4,7 +4,8 @@
 // it doubles when it is full (a large block moves without a copy where realloc can remap it). A caller
 // that wants a std::string can have the bytes written into one instead: a std::string can only grow by
 // filling, so it grows a step at a time, each step filled while it is still in the cache, and Finish trims
-// it to the bytes written. Copying a block into a string would cost more than that filling.
+// it to the bytes written. Copying a block into a string would cost more than that filling. Either way
+// a reservation of many megabytes asks for huge pages.
 #pragma once
 
 #include <cstddef>
