@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -11,7 +10,10 @@
 
 namespace declank {
 
-enum class Tidy::TTidyWord : std::uint8_t {
+namespace {
+
+// What the first word of a code field means to the layout.
+enum class TTidyWord : std::uint8_t {
   Other,
   If,
   Else,  // ELSE, ELIF, ELSEIF
@@ -24,8 +26,6 @@ enum class Tidy::TTidyWord : std::uint8_t {
   BlockClose,   // MEND (ENDM, ENDMACRO), LEND (ENDL, EDUP), UNTIL, WEND (ENDW)
 };
 
-namespace {
-
 constexpr std::int32_t kOpcodeBase = 24;
 constexpr std::int32_t kKeywordBase = 8;
 constexpr std::int32_t kLevelStep = 2;
@@ -36,6 +36,15 @@ constexpr std::int32_t kKeptCommentIndent = 8;
 // Bytes the rules add beside the line's own and the padding: the blank before an indented field, the blank
 // after a comment's ";", and the empty comment.
 constexpr std::size_t kAddedBytes = 3;
+// Copies and padding store whole blocks of this many bytes; the bytes stored past the line's end are
+// overwritten by the next store or lie outside the result.
+constexpr std::size_t kStoreWidth = 16;
+constexpr std::size_t kBlankRowWidth = 32;
+constexpr std::array<char, kBlankRowWidth> kBlankRow = [] {
+  std::array<char, kBlankRowWidth> row{};
+  row.fill(' ');
+  return row;
+}();
 
 // A set of bytes as a table, so that a scan makes one test a byte.
 using TByteSet = std::array<bool, 256>;
@@ -58,8 +67,8 @@ constexpr TByteSet kLabelChars = ByteSetOf(text::IsWordChar);
 constexpr TByteSet kBlanks = MakeByteSet(" ", false);
 constexpr TByteSet kBlanksAndTabs = ByteSetOf(text::IsBlank);
 
-// The runs that a state copies unchanged end at these bytes and at every non-ASCII byte, so that a run is
-// as many columns wide as it is long. A comment's run ends only at a non-ASCII byte.
+// The runs that are copied unchanged end at these bytes and at every non-ASCII byte, so that a run is as
+// many columns wide as it is long.
 constexpr TByteSet kLabelStops = MakeByteSet(" :", true);
 constexpr TByteSet kCodeStops = MakeByteSet(" ;/\"'", true);
 constexpr TByteSet kApostrophedStops = MakeByteSet("'", true);
@@ -67,34 +76,14 @@ constexpr TByteSet kDoubleQuotedStops = MakeByteSet("\"\\", true);
 
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
 bool In(const TByteSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
 
 // Bytes of `text` from `pos` on that are members of `set`.
 std::size_t SpanOf(std::string_view text, std::size_t pos, const TByteSet& set) {
   std::size_t end = pos;
   while (end < text.size() && In(set, text[end])) ++end;
-  return end - pos;
-}
-
-std::uint64_t LoadWord(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// Bytes of `text` from `pos` on up to a non-ASCII byte or the end, eight at a time while eight are left.
-std::size_t AsciiRunLength(std::string_view text, std::size_t pos) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t end = pos;
-  for (; end + sizeof(std::uint64_t) <= text.size(); end += sizeof(std::uint64_t)) {
-    const std::uint64_t high = LoadWord(text.data() + end) & kHighBits;
-    if (high != 0) {
-      const int bit =
-          std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
-      return end - pos + static_cast<std::size_t>(bit) / 8;
-    }
-  }
-  while (end < text.size() && IsAscii(text[end])) ++end;
   return end - pos;
 }
 
@@ -107,95 +96,18 @@ std::size_t RunLength(std::string_view text, std::size_t pos, const TByteSet& st
 
 // A word of letters as one number, five bits a letter: upper and lower case letters share their low five
 // bits, and no letter packs to 0, so words of different lengths never collide.
+constexpr std::uint64_t PackLetter(std::uint64_t packed, char c) {
+  return packed << 5 | (static_cast<std::uint64_t>(c) & 0x1F);
+}
+
 constexpr std::uint64_t PackLetters(std::string_view word) {
   std::uint64_t packed = 0;
-  for (const char c : word) packed = packed << 5 | (static_cast<std::uint64_t>(c) & 0x1F);
+  for (const char c : word) packed = PackLetter(packed, c);
   return packed;
 }
 
-}  // namespace
-
-void Tidy::ResetTidy(bool tabOperands) {
-  TabOperands = tabOperands;
-  CommentColumn = kCommentColumn;
-  MacroLevel = 0;
-  IfLevel = 0;
-  InBlockComment = false;
-}
-
-std::string_view Tidy::TidyLine(std::string_view line) {
-  ResetTidyLine();
-  TrackBlockComment(line);
-  if (InBlockComment) return KeepLine(line);
-  TidyIn = line;
-  const TTidyWord word = TidyWordOf(OpcodeWord(line));
-  ApplyColumnRules(word);
-  ReserveTidyOut(line.size());
-  for (std::size_t pos = 0; pos < line.size();) pos += TidyChar(pos);
-  FinishTidyLine();
-  ApplyLevelRules(word);
-  return {TidyOut.data(), TidyLength};
-}
-
-// "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
-// The star of an opening "/*" closes nothing: "/*/" opens, as its own item "/*" does, so that the line
-// does not close its block once the layout has moved the last "/" away.
-void Tidy::TrackBlockComment(std::string_view line) {
-  bool opens = false;
-  bool closes = false;
-  for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
-    if (star > 0 && line[star - 1] == '/') {
-      opens = true;
-    } else if (star + 1 < line.size() && line[star + 1] == '/') {
-      closes = true;
-    }
-  }
-  if (opens) InBlockComment = true;
-  if (closes) InBlockComment = false;
-}
-
-std::string_view Tidy::KeepLine(std::string_view line) {
-  if (TidyOut.size() < line.size()) TidyOut.resize(line.size());
-  std::copy(line.begin(), line.end(), TidyOut.data());
-  TidyLength = line.size();
-  return {TidyOut.data(), TidyLength};
-}
-
-void Tidy::ResetTidyLine() {
-  TidyLength = 0;
-  TidyColumn = 0;
-  TidyState = LineStart;
-  LeadSpaces = 0;
-  QuoteChar = 0;
-  QuoteEscape = false;
-  HasCode = false;
-  HasComment = false;
-  OpcodeColumn = kOpcodeBase + kLevelStep * MacroLevel;
-}
-
-// Room for the longest line this one can become: each byte once, the bytes the rules add, the indentation
-// kept before a comment, and blanks up to the farthest column. TidyOut only grows, so only a line longer
-// than any before allocates.
-void Tidy::ReserveTidyOut(std::size_t lineSize) {
-  const std::int64_t farthest =
-      std::max({std::int64_t{0}, std::int64_t{OpcodeColumn} + kOperandShift, std::int64_t{CommentColumn}});
-  const std::size_t room = lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest);
-  if (TidyOut.size() < room) TidyOut.resize(room);
-}
-
-// The letters after the label characters and the blanks that follow them; in an indented line no label
-// characters are skipped, so the word is the first one after the indentation.
-std::string_view Tidy::OpcodeWord(std::string_view line) {
-  std::size_t pos = SpanOf(line, 0, kLabelChars);
-  pos += SpanOf(line, pos, kBlanks);
-  return line.substr(pos, SpanOf(line, pos, kLetters));
-}
-
-Tidy::TTidyWord Tidy::TidyWordOf(std::string_view word) {
-  // The keywords below have 2 to 9 letters; other words need no packing.
-  constexpr std::uint32_t kKeywordLengths = 0x3FCu;
-  if (word.size() > 9 || ((kKeywordLengths >> word.size()) & 1) == 0) return TTidyWord::Other;
-  switch (PackLetters(word)) {
+TTidyWord TidyWordOf(std::uint64_t packedWord) {
+  switch (packedWord) {
     case PackLetters("IF"):
       return TTidyWord::If;
     case PackLetters("ELSE"):
@@ -238,23 +150,35 @@ Tidy::TTidyWord Tidy::TidyWordOf(std::string_view word) {
   }
 }
 
+// The word of letters at `pos`; the keywords have 2 to 9 letters, so no more are read.
+TTidyWord TidyWordAt(std::string_view line, std::size_t pos) {
+  constexpr std::size_t kShortest = 2;
+  constexpr std::size_t kLongest = 9;
+  const std::size_t end = std::min(line.size(), pos + kLongest + 1);
+  std::uint64_t packed = 0;
+  std::size_t i = pos;
+  for (; i < end && In(kLetters, line[i]); ++i) packed = PackLetter(packed, line[i]);
+  const std::size_t length = i - pos;
+  return length < kShortest || length > kLongest ? TTidyWord::Other : TidyWordOf(packed);
+}
+
 // Before the line: conditional and switch keywords move to the keyword column, and a closing or
 // continuing conditional stands at the level of its opening IF.
-void Tidy::ApplyColumnRules(TTidyWord word) {
+void ApplyColumnRules(TTidyWord word, std::int32_t& ifLevel, std::int32_t& opcodeColumn) {
   switch (word) {
     case TTidyWord::Struct:
-      OpcodeColumn = kStructColumn;
+      opcodeColumn = kStructColumn;
       break;
     case TTidyWord::Else:
     case TTidyWord::EndIf:
-      IfLevel -= 1;
-      OpcodeColumn = kKeywordBase + kLevelStep * IfLevel;
+      ifLevel -= 1;
+      opcodeColumn = kKeywordBase + kLevelStep * ifLevel;
       break;
     case TTidyWord::If:
     case TTidyWord::SwitchOpen:
     case TTidyWord::Default:
     case TTidyWord::SwitchClose:
-      OpcodeColumn = kKeywordBase + kLevelStep * IfLevel;
+      opcodeColumn = kKeywordBase + kLevelStep * ifLevel;
       break;
     default:
       break;
@@ -262,217 +186,328 @@ void Tidy::ApplyColumnRules(TTidyWord word) {
 }
 
 // After the line: the levels that the keyword opens or closes; unbalanced closers go below zero.
-void Tidy::ApplyLevelRules(TTidyWord word) {
+void ApplyLevelRules(TTidyWord word, std::int32_t& macroLevel, std::int32_t& ifLevel) {
   switch (word) {
     case TTidyWord::BlockOpen:
-      MacroLevel += 1;
+      macroLevel += 1;
       break;
     case TTidyWord::BlockClose:
-      MacroLevel -= 1;
+      macroLevel -= 1;
       break;
     case TTidyWord::If:
     case TTidyWord::Else:
     case TTidyWord::SwitchOpen:
-      IfLevel += 1;
+      ifLevel += 1;
       break;
     case TTidyWord::SwitchClose:
-      IfLevel -= 1;
+      ifLevel -= 1;
       break;
     default:
       break;
   }
 }
 
-// One step of the character machine: the character at `pos` of the line, or the run of characters there
-// that the state copies or drops alike. Every test is on ASCII bytes, so a multi-byte character is never a
-// blank, quote, ";" or ":". Returns the number of bytes taken.
-inline std::size_t Tidy::TidyChar(std::size_t pos) {
-  const char c = TidyIn[pos];
-  switch (TidyState) {
-    case LineStart:
-      if (c == ' ') {
-        LeadSpaces = 1;
-        TidyState = LeadingBlanks;
-        return 1;
-      }
-      if (const std::size_t marker = CommentMarkerAt(pos)) return OpenComment(pos, marker);
-      TidyState = Label;
-      return AppendChar(pos);
-    case LeadingBlanks: {
-      if (c == ' ') {
-        const std::size_t blanks = SpanOf(TidyIn, pos, kBlanks);
-        LeadSpaces += static_cast<std::int32_t>(blanks);
-        return blanks;
-      }
-      const std::size_t marker = CommentMarkerAt(pos);
-      if (marker != 0 && LeadSpaces == kKeptCommentIndent) {
-        AppendBlanks(kKeptCommentIndent);
-      } else {
-        Append(' ');
-        PadTo(OpcodeColumn);
-      }
-      return marker != 0 ? OpenComment(pos, marker) : EnterCode(pos);
-    }
-    case Label:
-      if (c == ' ' || c == ':') {
-        Append(c);
-        PadTo(OpcodeColumn);
-        TidyState = AfterLabel;
-        return 1;
-      }
-      return CopyRun(pos, kLabelStops);
-    case AfterLabel:
-      if (c == ' ') return SpanOf(TidyIn, pos, kBlanks);
-      if (const std::size_t marker = CommentMarkerAt(pos)) return OpenComment(pos, marker);
-      return EnterCode(pos);
-    case CodeBlanks:
-      if (IsBlank(c)) return SpanOf(TidyIn, pos, kBlanksAndTabs);
-      TidyState = Code;
-      [[fallthrough]];
-    case Code:
-      return CodeChars(pos);
-    case CommentMarker:
-      if (c != ' ') Append(' ');
-      TidyState = CommentFirst;
-      return AppendChar(pos);
-    case CommentFirst:
-    case CommentRest:
-      break;
-  }
-  TidyState = CommentRest;
-  return IsAscii(c) ? CopyAscii(pos, AsciiRunLength(TidyIn, pos)) : AppendChar(pos);
-}
-
-// The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts.
-inline std::size_t Tidy::CommentMarkerAt(std::size_t pos) const {
-  if (TidyIn[pos] == ';') return 1;
-  if (TidyIn[pos] != '/' || pos + 1 >= TidyIn.size() || TidyIn[pos + 1] != '/') return 0;
-  return SlashesStartItem(pos) ? 2 : 0;
-}
-
 // The conversion splits a run of "/" and "*" into "/*", "*/" and "//" from its left end, so the "//" of
 // "*//" is no comment there while that of "/*//" is; the layout must read the run the same way.
-bool Tidy::SlashesStartItem(std::size_t pos) const {
+bool SlashesStartItem(std::string_view line, std::size_t pos) {
   std::size_t i = pos;
-  while (i > 0 && (TidyIn[i - 1] == '/' || TidyIn[i - 1] == '*')) --i;
+  while (i > 0 && (line[i - 1] == '/' || line[i - 1] == '*')) --i;
   while (i < pos) {
-    const char c = TidyIn[i];
-    const char next = TidyIn[i + 1];
+    const char c = line[i];
+    const char next = line[i + 1];
     i += (c == '/' && next == '*') || (c == '*' && next == '/') ? 2 : 1;
   }
   return i == pos;
 }
 
-inline std::size_t Tidy::OpenComment(std::size_t pos, std::size_t marker) {
-  TidyState = CommentMarker;
-  return CopyAscii(pos, marker);
+// The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts.
+std::size_t CommentMarkerAt(std::string_view line, std::size_t pos) {
+  if (line[pos] == ';') return 1;
+  if (line[pos] != '/' || pos + 1 >= line.size() || line[pos + 1] != '/') return 0;
+  return SlashesStartItem(line, pos) ? 2 : 0;
 }
 
-// The first character of an indented code field or of the code after a label. A quote there opens a
-// string as it would anywhere in the code field, so that the string's own closing quote does not open
-// one that runs to the end of the line.
-inline std::size_t Tidy::EnterCode(std::size_t pos) {
-  TidyState = Code;
-  const char c = TidyIn[pos];
-  return c == '"' || c == '\'' ? CodeChars(pos) : AppendChar(pos);
+// One line being laid out: where it is read, where it is written, and what the layout knows of it so
+// far. A local, so that the stores into the line leave its fields in registers.
+struct TLayout {
+  TLayout(std::string_view line, char* out, const Tidy& tidy)
+      : In(line),
+        OutStart(out),
+        Out(out),
+        MacroLevel(tidy.MacroLevel),
+        IfLevel(tidy.IfLevel),
+        CommentColumn(tidy.CommentColumn),
+        OpcodeColumn(kOpcodeBase + kLevelStep * tidy.MacroLevel),
+        TabOperands(tidy.TabOperands) {}
+
+  std::string_view In;
+  std::size_t Pos = 0;
+  char* const OutStart;
+  char* Out;
+  std::int64_t Column = 0;  // the width of the line written so far in columns
+  std::int32_t MacroLevel;
+  std::int32_t IfLevel;
+  std::int32_t CommentColumn;
+  std::int32_t OpcodeColumn;
+  bool TabOperands;
+  TTidyWord Word = TTidyWord::Other;
+  char QuoteChar = 0;
+  bool QuoteEscape = false;  // a backslash in a double-quoted string keeps the next character inside
+  bool HasCode = false;
+  bool HasComment = false;
+
+  bool AtEnd() const { return Pos == In.size(); }
+  char Next() const { return In[Pos]; }
+  std::string_view Written() const { return {OutStart, static_cast<std::size_t>(Out - OutStart)}; }
+};
+
+// The first word of the code field is at `pos`: its rules set the column of the code.
+void TakeWord(TLayout& layout) {
+  layout.Word = TidyWordAt(layout.In, layout.Pos);
+  ApplyColumnRules(layout.Word, layout.IfLevel, layout.OpcodeColumn);
 }
 
-// Blanks between code words shrink to one and a ";" or "//" outside a string opens the trailing comment.
-// The apostrophe of the alternate register "af'" opens no string; the code field holds the line's
-// characters before it as they stand, so it is tested there.
-inline std::size_t Tidy::CodeChars(std::size_t pos) {
-  if (QuoteChar != 0) return StringChars(pos);
-  const char c = TidyIn[pos];
-  if (c == ' ') {
-    Append(' ');
-    if (TabOperands) PadTo(OpcodeColumn + kOperandShift);
-    TidyState = CodeBlanks;
-    return 1;
-  }
-  if (const std::size_t marker = CommentMarkerAt(pos)) {
-    HasComment = true;
-    PadTo(TrailingCommentColumn());
-    return OpenComment(pos, marker);
-  }
-  HasCode = true;
-  if (c == '"' || c == '\'') {
-    Append(c);
-    if (!IsAlternateAfQuote(std::string_view(TidyOut.data(), TidyLength), TidyLength - 1)) QuoteChar = c;
-    return 1;
-  }
-  return CopyRun(pos, kCodeStops);
+void Append(TLayout& layout, char c) {
+  *layout.Out++ = c;
+  layout.Column += 1;
 }
 
-// Inside a string every character is copied. A string opens only at a quote, which has set HasCode, so
-// nothing inside it changes HasCode.
-inline std::size_t Tidy::StringChars(std::size_t pos) {
-  if (QuoteEscape) {
-    QuoteEscape = false;
-    return AppendChar(pos);
+void AppendBlanks(TLayout& layout, std::int64_t count) {
+  for (std::int64_t stored = 0; stored < count; stored += kBlankRowWidth) {
+    std::memcpy(layout.Out + stored, kBlankRow.data(), kBlankRowWidth);
   }
-  const char c = TidyIn[pos];
-  if (c == QuoteChar || (c == '\\' && QuoteChar == '"')) {
-    QuoteEscape = c == '\\';
-    if (c == QuoteChar) QuoteChar = 0;
-    Append(c);
-    return 1;
+  layout.Out += count;
+  layout.Column += count;
+}
+
+void PadTo(TLayout& layout, std::int32_t column) {
+  if (layout.Column < column) AppendBlanks(layout, column - layout.Column);
+}
+
+// `length` bytes from the read position on, each one column wide.
+void CopyAscii(TLayout& layout, std::size_t length) {
+  const char* from = layout.In.data() + layout.Pos;
+  if (length <= kStoreWidth && layout.Pos + kStoreWidth <= layout.In.size()) {
+    std::memcpy(layout.Out, from, kStoreWidth);
+  } else {
+    std::memcpy(layout.Out, from, length);
   }
-  return QuoteChar == '"' ? CopyRun(pos, kDoubleQuotedStops) : CopyRun(pos, kApostrophedStops);
+  layout.Pos += length;
+  layout.Out += length;
+  layout.Column += static_cast<std::int64_t>(length);
+}
+
+// One whole character; a four-byte one lies outside the BMP and takes two UTF-16 code units.
+void AppendChar(TLayout& layout) {
+  const std::size_t length = text::Utf8CharLength(layout.In, layout.Pos);
+  std::memcpy(layout.Out, layout.In.data() + layout.Pos, length);
+  layout.Pos += length;
+  layout.Out += length;
+  layout.Column += length == 4 ? 2 : 1;
+}
+
+// The character at the read position and the ASCII bytes after it up to a stop; the first is no ASCII stop.
+void CopyRun(TLayout& layout, const TByteSet& stops) {
+  if (!IsAscii(layout.Next())) return AppendChar(layout);
+  CopyAscii(layout, 1 + RunLength(layout.In, layout.Pos + 1, stops));
+}
+
+// The comment's marker, a blank after it unless one is there, and the rest of the line unchanged. Nothing
+// is padded behind a comment, so its width is not counted.
+void CopyComment(TLayout& layout, std::size_t marker) {
+  CopyAscii(layout, marker);
+  if (layout.AtEnd()) return;
+  if (layout.Next() != ' ') Append(layout, ' ');
+  const std::size_t rest = layout.In.size() - layout.Pos;
+  std::memcpy(layout.Out, layout.In.data() + layout.Pos, rest);
+  layout.Out += rest;
+  layout.Pos += rest;
 }
 
 // Where a comment after code starts. With the operands tabbed out, the blanks padded before it are an
 // operand separator to the next run, which pads them to the operand column; deep in nested blocks that
 // column lies past the comment column, so the comment goes there at once.
-std::int32_t Tidy::TrailingCommentColumn() const {
-  const bool padsBlanks = TidyColumn < CommentColumn;
-  return TabOperands && padsBlanks ? std::max(CommentColumn, OpcodeColumn + kOperandShift) : CommentColumn;
+std::int32_t TrailingCommentColumn(const TLayout& layout) {
+  const bool padsBlanks = layout.Column < layout.CommentColumn;
+  return layout.TabOperands && padsBlanks ? std::max(layout.CommentColumn, layout.OpcodeColumn + kOperandShift)
+                                          : layout.CommentColumn;
 }
 
-// A string still open at the line's end gets no empty comment: the ";" would land inside it, where an
-// assembler that ends strings at the line's end would take it as text.
-void Tidy::FinishTidyLine() {
-  if (HasCode && !HasComment && QuoteChar == 0) {
-    PadTo(TrailingCommentColumn());
-    Append(';');
+// Inside a string every character is copied. A string opens only at a quote, which has set HasCode, so
+// nothing inside it changes HasCode.
+void CopyStringStep(TLayout& layout) {
+  if (layout.QuoteEscape) {
+    layout.QuoteEscape = false;
+    return AppendChar(layout);
+  }
+  const char c = layout.Next();
+  if (c == layout.QuoteChar || (c == '\\' && layout.QuoteChar == '"')) {
+    layout.QuoteEscape = c == '\\';
+    if (c == layout.QuoteChar) layout.QuoteChar = 0;
+    Append(layout, c);
+    layout.Pos += 1;
+    return;
+  }
+  CopyRun(layout, layout.QuoteChar == '"' ? kDoubleQuotedStops : kApostrophedStops);
+}
+
+// Blanks between code words shrink to one and a ";" or "//" outside a string opens the trailing comment.
+// The apostrophe of the alternate register "af'" opens no string; the code field holds the line's
+// characters before it as they stand, so it is tested there.
+void LayOutCodeStep(TLayout& layout) {
+  const char c = layout.Next();
+  if (c == ' ') {
+    Append(layout, ' ');
+    if (layout.TabOperands) PadTo(layout, layout.OpcodeColumn + kOperandShift);
+    layout.Pos += 1 + SpanOf(layout.In, layout.Pos + 1, kBlanksAndTabs);
+    return;
+  }
+  if (const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos)) {
+    layout.HasComment = true;
+    PadTo(layout, TrailingCommentColumn(layout));
+    return CopyComment(layout, marker);
+  }
+  layout.HasCode = true;
+  if (IsQuote(c)) {
+    Append(layout, c);
+    const std::string_view written = layout.Written();
+    if (!IsAlternateAfQuote(written, written.size() - 1)) layout.QuoteChar = c;
+    layout.Pos += 1;
+    return;
+  }
+  CopyRun(layout, kCodeStops);
+}
+
+// The code field from its first character. A quote there opens a string as it would anywhere in the code
+// field, so that the string's own closing quote does not open one that runs to the end of the line.
+void LayOutCode(TLayout& layout) {
+  if (!IsQuote(layout.Next())) AppendChar(layout);
+  while (!layout.AtEnd()) {
+    if (layout.QuoteChar != 0) {
+      CopyStringStep(layout);
+    } else {
+      LayOutCodeStep(layout);
+    }
   }
 }
 
-inline void Tidy::PadTo(std::int32_t n) {
-  if (TidyColumn < n) AppendBlanks(n - TidyColumn);
+// What follows the label or the indentation, the blanks before it skipped: a comment or the code field.
+void LayOutField(TLayout& layout) {
+  if (layout.AtEnd()) return;
+  if (const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos)) return CopyComment(layout, marker);
+  LayOutCode(layout);
 }
 
-inline void Tidy::AppendBlanks(std::int64_t count) {
-  std::memset(TidyOut.data() + TidyLength, ' ', static_cast<std::size_t>(count));
-  TidyLength += static_cast<std::size_t>(count);
-  TidyColumn += count;
+// An indented line: the code field goes to the code column, and so does a comment, unless it is
+// indented by exactly the kept indentation.
+void LayOutIndented(TLayout& layout) {
+  const std::size_t blanks = SpanOf(layout.In, 0, kBlanks);
+  layout.Pos = blanks;
+  TakeWord(layout);
+  if (layout.AtEnd()) return;
+  if (CommentMarkerAt(layout.In, layout.Pos) != 0 && blanks == kKeptCommentIndent) {
+    AppendBlanks(layout, kKeptCommentIndent);
+  } else {
+    Append(layout, ' ');
+    PadTo(layout, layout.OpcodeColumn);
+  }
+  LayOutField(layout);
 }
 
-inline void Tidy::Append(char c) {
-  TidyOut[TidyLength++] = c;
-  TidyColumn += 1;
+// A line that starts with a label: the label ends at a blank or a colon, and what follows goes to the code
+// column. Only after a label of word characters and a blank can a keyword follow.
+void LayOutLabel(TLayout& layout) {
+  const std::size_t wordChars = SpanOf(layout.In, 0, kLabelChars);
+  if (wordChars < layout.In.size() && layout.In[wordChars] == ' ') {
+    CopyAscii(layout, wordChars);
+    Append(layout, ' ');
+    layout.Pos += 1 + SpanOf(layout.In, wordChars + 1, kBlanks);
+    TakeWord(layout);
+  } else {
+    AppendChar(layout);
+    while (!layout.AtEnd() && layout.Next() != ' ' && layout.Next() != ':') CopyRun(layout, kLabelStops);
+    if (layout.AtEnd()) return;
+    Append(layout, layout.Next());
+    layout.Pos += 1 + SpanOf(layout.In, layout.Pos + 1, kBlanks);
+  }
+  PadTo(layout, layout.OpcodeColumn);
+  LayOutField(layout);
 }
 
-// One whole character; a four-byte one lies outside the BMP and takes two UTF-16 code units.
-inline std::size_t Tidy::AppendChar(std::size_t pos) {
-  const std::size_t length = text::Utf8CharLength(TidyIn, pos);
-  std::memcpy(TidyOut.data() + TidyLength, TidyIn.data() + pos, length);
-  TidyLength += length;
-  TidyColumn += length == 4 ? 2 : 1;
-  return length;
+// Every bytes is ASCII in the tests of the layout, so a multi-byte character is never a blank, quote,
+// ";" or ":". A line of code gets an empty comment; one whose string is still open at the end gets none:
+// the ";" would land inside it, where an assembler that ends strings at the line's end would take it as
+// text.
+void LayOut(TLayout& layout) {
+  if (layout.AtEnd()) return;
+  if (layout.Next() == ' ') {
+    LayOutIndented(layout);
+  } else if (const std::size_t marker = CommentMarkerAt(layout.In, 0)) {
+    CopyComment(layout, marker);
+  } else {
+    LayOutLabel(layout);
+  }
+  if (layout.HasCode && !layout.HasComment && layout.QuoteChar == 0) {
+    PadTo(layout, TrailingCommentColumn(layout));
+    Append(layout, ';');
+  }
 }
 
-// The character at `pos` and the ASCII bytes after it up to a stop; the first is no ASCII stop.
-inline std::size_t Tidy::CopyRun(std::size_t pos, const std::array<bool, 256>& stops) {
-  if (!IsAscii(TidyIn[pos])) return AppendChar(pos);
-  return CopyAscii(pos, 1 + RunLength(TidyIn, pos + 1, stops));
+}  // namespace
+
+void Tidy::ResetTidy(bool tabOperands) {
+  TabOperands = tabOperands;
+  CommentColumn = kCommentColumn;
+  MacroLevel = 0;
+  IfLevel = 0;
+  InBlockComment = false;
 }
 
-// ASCII bytes, each one column wide.
-inline std::size_t Tidy::CopyAscii(std::size_t pos, std::size_t length) {
-  std::memcpy(TidyOut.data() + TidyLength, TidyIn.data() + pos, length);
-  TidyLength += length;
-  TidyColumn += static_cast<std::int64_t>(length);
-  return length;
+std::string_view Tidy::TidyLine(std::string_view line) {
+  TrackBlockComment(line);
+  if (InBlockComment) return KeepLine(line);
+  TLayout layout(line, ReserveTidyOut(line.size()), *this);
+  LayOut(layout);
+  IfLevel = layout.IfLevel;
+  ApplyLevelRules(layout.Word, MacroLevel, IfLevel);
+  return layout.Written();
+}
+
+// "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
+// The star of an opening "/*" closes nothing: "/*/" opens, as its own item "/*" does, so that the line
+// does not close its block once the layout has moved the last "/" away.
+void Tidy::TrackBlockComment(std::string_view line) {
+  bool opens = false;
+  bool closes = false;
+  for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
+    if (star > 0 && line[star - 1] == '/') {
+      opens = true;
+    } else if (star + 1 < line.size() && line[star + 1] == '/') {
+      closes = true;
+    }
+  }
+  if (opens) InBlockComment = true;
+  if (closes) InBlockComment = false;
+}
+
+std::string_view Tidy::KeepLine(std::string_view line) {
+  if (TidyOut.size() < line.size()) TidyOut.resize(line.size());
+  std::copy(line.begin(), line.end(), TidyOut.data());
+  return {TidyOut.data(), line.size()};
+}
+
+// Room for the longest line this one can become: each byte once, the bytes the rules add, the indentation
+// kept before a comment, blanks up to the farthest column the code can be given, and the room the wide
+// stores reach past the end. TidyOut only grows, so only a line longer than any before allocates.
+char* Tidy::ReserveTidyOut(std::size_t lineSize) {
+  const std::int64_t codeColumn = std::max({std::int64_t{kOpcodeBase} + kLevelStep * std::int64_t{MacroLevel},
+                                            std::int64_t{kKeywordBase} + kLevelStep * std::int64_t{IfLevel},
+                                            std::int64_t{kStructColumn}});
+  const std::int64_t farthest = std::max(codeColumn + kOperandShift, std::int64_t{CommentColumn});
+  const std::size_t room = lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) +
+                           std::max(kStoreWidth, kBlankRowWidth);
+  if (TidyOut.size() < room) TidyOut.resize(room);
+  return TidyOut.data();
 }
 
 }  // namespace declank
