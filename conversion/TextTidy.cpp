@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -40,6 +41,8 @@ constexpr std::size_t kAddedBytes = 3;
 // overwritten by the next store or lie outside the result.
 constexpr std::size_t kStoreWidth = 16;
 constexpr std::size_t kBlankRowWidth = 32;
+// Room for the loads and stores that reach past a line's end.
+constexpr std::size_t kWideRoom = 2 * kBlankRowWidth;
 constexpr std::array<char, kBlankRowWidth> kBlankRow = [] {
   std::array<char, kBlankRowWidth> row{};
   row.fill(' ');
@@ -92,6 +95,65 @@ std::size_t RunLength(std::string_view text, std::size_t pos, const TByteSet& st
   std::size_t end = pos;
   while (end < text.size() && !In(stops, text[end])) ++end;
   return end - pos;
+}
+
+// Scans that read the line eight bytes at a time: each byte of a word stands for one byte of the line, and
+// a mask marks bytes by their high bit. The line lies in a copy followed by a byte that every scan stops
+// at, so a scan needs no test of the line's end.
+using TWord = std::uint64_t;
+constexpr TWord kLowBits = 0x7F7F7F7F7F7F7F7F;
+constexpr TWord kHighBits = ~kLowBits;
+constexpr std::size_t kWordBytes = sizeof(TWord);
+constexpr char kEndMark = '\xFF';  // non-ASCII: no member of a span, a stop of every run
+
+TWord LoadWord(const char* p) {
+  TWord word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+void StoreWord(char* p, TWord word) { std::memcpy(p, &word, sizeof word); }
+
+constexpr TWord Broadcast(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
+
+// The high bit set in each byte of `ascii` (high bits clear) that differs from `c`, an ASCII byte. The sum
+// of a byte below 0x80 and 0x7F carries into no other byte.
+constexpr TWord Differs(TWord ascii, char c) { return (ascii ^ Broadcast(c)) + kLowBits; }
+
+// The index of the first marked byte of a mask with at least one.
+std::size_t FirstMarked(TWord mask) {
+  const int bit = std::endian::native == std::endian::little ? std::countr_zero(mask) : std::countl_zero(mask);
+  return static_cast<std::size_t>(bit) / 8;
+}
+
+// Bytes that end a run of code: a blank, ";", "/", a quote and every non-ASCII byte.
+TWord CodeStops(TWord word) {
+  const TWord ascii = word & kLowBits;
+  const TWord others = Differs(ascii, ' ') & Differs(ascii, ';') & Differs(ascii, '/') & Differs(ascii, '"') &
+                       Differs(ascii, '\'') & ~word;
+  return ~others & kHighBits;
+}
+
+// Bytes that end a string's run: its quote, in a double-quoted string the backslash, and non-ASCII bytes.
+TWord StringStops(TWord word, char quote) {
+  const TWord ascii = word & kLowBits;
+  const char escape = quote == '"' ? '\\' : quote;
+  return ~(Differs(ascii, quote) & Differs(ascii, escape) & ~word) & kHighBits;
+}
+
+TWord NonBlanks(TWord word) { return (Differs(word & kLowBits, ' ') | word) & kHighBits; }
+
+TWord NonBlanksOrTabs(TWord word) {
+  const TWord ascii = word & kLowBits;
+  return ((Differs(ascii, ' ') & Differs(ascii, '\t')) | word) & kHighBits;
+}
+
+// Bytes from `text` on up to the first byte that `marks` marks.
+template <TWord (*marks)(TWord)>
+std::size_t ScanTo(const char* text) {
+  for (std::size_t n = 0;; n += kWordBytes) {
+    if (const TWord found = marks(LoadWord(text + n))) return n + FirstMarked(found);
+  }
 }
 
 // A word of letters as one number, five bits a letter: upper and lower case letters share their low five
@@ -151,7 +213,7 @@ TTidyWord TidyWordOf(std::uint64_t packedWord) {
 }
 
 // The word of letters at `pos`; the keywords have 2 to 9 letters, so no more are read.
-TTidyWord TidyWordAt(std::string_view line, std::size_t pos) {
+inline TTidyWord TidyWordAt(std::string_view line, std::size_t pos) {
   constexpr std::size_t kShortest = 2;
   constexpr std::size_t kLongest = 9;
   const std::size_t end = std::min(line.size(), pos + kLongest + 1);
@@ -221,20 +283,20 @@ bool SlashesStartItem(std::string_view line, std::size_t pos) {
 }
 
 // The comment marker at `pos`: ";" or "//" (1 or 2 bytes), or 0 where no comment starts.
-std::size_t CommentMarkerAt(std::string_view line, std::size_t pos) {
+inline std::size_t CommentMarkerAt(std::string_view line, std::size_t pos) {
   if (line[pos] == ';') return 1;
   if (line[pos] != '/' || pos + 1 >= line.size() || line[pos + 1] != '/') return 0;
   return SlashesStartItem(line, pos) ? 2 : 0;
 }
 
 // One line being laid out: where it is read, where it is written, and what the layout knows of it so
-// far. A local, so that the stores into the line leave its fields in registers.
+// far. A local, so that the stores into the line leave its fields in registers. The line lies in a copy
+// with kEndMark after it and room for wide loads.
 struct TLayout {
   TLayout(std::string_view line, char* out, const Tidy& tidy)
       : In(line),
         OutStart(out),
         Out(out),
-        MacroLevel(tidy.MacroLevel),
         IfLevel(tidy.IfLevel),
         CommentColumn(tidy.CommentColumn),
         OpcodeColumn(kOpcodeBase + kLevelStep * tidy.MacroLevel),
@@ -245,34 +307,33 @@ struct TLayout {
   char* const OutStart;
   char* Out;
   std::int64_t Column = 0;  // the width of the line written so far in columns
-  std::int32_t MacroLevel;
   std::int32_t IfLevel;
   std::int32_t CommentColumn;
   std::int32_t OpcodeColumn;
   bool TabOperands;
   TTidyWord Word = TTidyWord::Other;
   char QuoteChar = 0;
-  bool QuoteEscape = false;  // a backslash in a double-quoted string keeps the next character inside
   bool HasCode = false;
   bool HasComment = false;
 
   bool AtEnd() const { return Pos == In.size(); }
   char Next() const { return In[Pos]; }
+  const char* Here() const { return In.data() + Pos; }
   std::string_view Written() const { return {OutStart, static_cast<std::size_t>(Out - OutStart)}; }
 };
 
-// The first word of the code field is at `pos`: its rules set the column of the code.
-void TakeWord(TLayout& layout) {
+// The first word of the code field is at the read position: its rules set the column of the code.
+inline void TakeWord(TLayout& layout) {
   layout.Word = TidyWordAt(layout.In, layout.Pos);
   ApplyColumnRules(layout.Word, layout.IfLevel, layout.OpcodeColumn);
 }
 
-void Append(TLayout& layout, char c) {
+inline void Append(TLayout& layout, char c) {
   *layout.Out++ = c;
   layout.Column += 1;
 }
 
-void AppendBlanks(TLayout& layout, std::int64_t count) {
+inline void AppendBlanks(TLayout& layout, std::int64_t count) {
   for (std::int64_t stored = 0; stored < count; stored += kBlankRowWidth) {
     std::memcpy(layout.Out + stored, kBlankRow.data(), kBlankRowWidth);
   }
@@ -280,46 +341,65 @@ void AppendBlanks(TLayout& layout, std::int64_t count) {
   layout.Column += count;
 }
 
-void PadTo(TLayout& layout, std::int32_t column) {
+inline void PadTo(TLayout& layout, std::int32_t column) {
   if (layout.Column < column) AppendBlanks(layout, column - layout.Column);
 }
 
 // `length` bytes from the read position on, each one column wide.
-void CopyAscii(TLayout& layout, std::size_t length) {
-  const char* from = layout.In.data() + layout.Pos;
-  if (length <= kStoreWidth && layout.Pos + kStoreWidth <= layout.In.size()) {
-    std::memcpy(layout.Out, from, kStoreWidth);
+inline void CopyAscii(TLayout& layout, std::size_t length) {
+  if (length <= kStoreWidth) {
+    std::memcpy(layout.Out, layout.Here(), kStoreWidth);
   } else {
-    std::memcpy(layout.Out, from, length);
+    std::memcpy(layout.Out, layout.Here(), length);
   }
   layout.Pos += length;
   layout.Out += length;
   layout.Column += static_cast<std::int64_t>(length);
 }
 
+// Copies the bytes from the read position on up to the first that `marks` marks, eight at a time, each
+// one column wide; the stores may reach past them.
+template <TWord (*marks)(TWord)>
+inline void CopyAsciiTo(TLayout& layout) {
+  std::size_t n = 0;
+  for (;; n += kWordBytes) {
+    const TWord word = LoadWord(layout.Here() + n);
+    StoreWord(layout.Out + n, word);
+    if (const TWord found = marks(word)) {
+      n += FirstMarked(found);
+      break;
+    }
+  }
+  layout.Pos += n;
+  layout.Out += n;
+  layout.Column += static_cast<std::int64_t>(n);
+}
+
 // One whole character; a four-byte one lies outside the BMP and takes two UTF-16 code units.
-void AppendChar(TLayout& layout) {
+inline void AppendChar(TLayout& layout) {
   const std::size_t length = text::Utf8CharLength(layout.In, layout.Pos);
-  std::memcpy(layout.Out, layout.In.data() + layout.Pos, length);
+  std::memcpy(layout.Out, layout.Here(), kWordBytes);
   layout.Pos += length;
   layout.Out += length;
   layout.Column += length == 4 ? 2 : 1;
 }
 
 // The character at the read position and the ASCII bytes after it up to a stop; the first is no ASCII stop.
-void CopyRun(TLayout& layout, const TByteSet& stops) {
+inline void CopyRun(TLayout& layout, const TByteSet& stops) {
   if (!IsAscii(layout.Next())) return AppendChar(layout);
   CopyAscii(layout, 1 + RunLength(layout.In, layout.Pos + 1, stops));
 }
 
 // The comment's marker, a blank after it unless one is there, and the rest of the line unchanged. Nothing
 // is padded behind a comment, so its width is not counted.
-void CopyComment(TLayout& layout, std::size_t marker) {
+inline void CopyComment(TLayout& layout, std::size_t marker) {
   CopyAscii(layout, marker);
   if (layout.AtEnd()) return;
   if (layout.Next() != ' ') Append(layout, ' ');
   const std::size_t rest = layout.In.size() - layout.Pos;
-  std::memcpy(layout.Out, layout.In.data() + layout.Pos, rest);
+  for (std::size_t copied = 0; copied < rest; copied += kStoreWidth) {
+    std::memcpy(layout.Out + copied, layout.Here() + copied, kStoreWidth);
+  }
   layout.Out += rest;
   layout.Pos += rest;
 }
@@ -327,39 +407,48 @@ void CopyComment(TLayout& layout, std::size_t marker) {
 // Where a comment after code starts. With the operands tabbed out, the blanks padded before it are an
 // operand separator to the next run, which pads them to the operand column; deep in nested blocks that
 // column lies past the comment column, so the comment goes there at once.
-std::int32_t TrailingCommentColumn(const TLayout& layout) {
+inline std::int32_t TrailingCommentColumn(const TLayout& layout) {
   const bool padsBlanks = layout.Column < layout.CommentColumn;
   return layout.TabOperands && padsBlanks ? std::max(layout.CommentColumn, layout.OpcodeColumn + kOperandShift)
                                           : layout.CommentColumn;
 }
 
-// Inside a string every character is copied. A string opens only at a quote, which has set HasCode, so
-// nothing inside it changes HasCode.
-void CopyStringStep(TLayout& layout) {
-  if (layout.QuoteEscape) {
-    layout.QuoteEscape = false;
-    return AppendChar(layout);
+inline TWord DoubleQuotedStops(TWord word) { return StringStops(word, '"'); }
+inline TWord ApostrophedStops(TWord word) { return StringStops(word, '\''); }
+
+// Inside a string every character is copied, a backslash in a double-quoted string keeps the next one
+// inside, and the string ends at its quote or the line's end.
+inline void CopyString(TLayout& layout) {
+  while (true) {
+    if (layout.QuoteChar == '"') {
+      CopyAsciiTo<DoubleQuotedStops>(layout);
+    } else {
+      CopyAsciiTo<ApostrophedStops>(layout);
+    }
+    if (layout.AtEnd()) return;
+    const char c = layout.Next();
+    if (c == layout.QuoteChar) {
+      layout.QuoteChar = 0;
+      return CopyAscii(layout, 1);
+    }
+    if (c == '\\') {
+      CopyAscii(layout, 1);
+      if (layout.AtEnd()) return;
+    }
+    AppendChar(layout);
   }
-  const char c = layout.Next();
-  if (c == layout.QuoteChar || (c == '\\' && layout.QuoteChar == '"')) {
-    layout.QuoteEscape = c == '\\';
-    if (c == layout.QuoteChar) layout.QuoteChar = 0;
-    Append(layout, c);
-    layout.Pos += 1;
-    return;
-  }
-  CopyRun(layout, layout.QuoteChar == '"' ? kDoubleQuotedStops : kApostrophedStops);
 }
 
-// Blanks between code words shrink to one and a ";" or "//" outside a string opens the trailing comment.
-// The apostrophe of the alternate register "af'" opens no string; the code field holds the line's
-// characters before it as they stand, so it is tested there.
-void LayOutCodeStep(TLayout& layout) {
+// A blank, comment marker, quote or non-ASCII byte in the code field. Blanks between code words shrink to
+// one and a ";" or "//" outside a string opens the trailing comment. The apostrophe of the alternate
+// register "af'" opens no string; the code field holds the line's characters before it as they stand, so
+// it is tested there.
+inline void LayOutCodeStop(TLayout& layout) {
   const char c = layout.Next();
   if (c == ' ') {
     Append(layout, ' ');
     if (layout.TabOperands) PadTo(layout, layout.OpcodeColumn + kOperandShift);
-    layout.Pos += 1 + SpanOf(layout.In, layout.Pos + 1, kBlanksAndTabs);
+    layout.Pos += 1 + ScanTo<NonBlanksOrTabs>(layout.Here() + 1);
     return;
   }
   if (const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos)) {
@@ -368,31 +457,31 @@ void LayOutCodeStep(TLayout& layout) {
     return CopyComment(layout, marker);
   }
   layout.HasCode = true;
-  if (IsQuote(c)) {
-    Append(layout, c);
-    const std::string_view written = layout.Written();
-    if (!IsAlternateAfQuote(written, written.size() - 1)) layout.QuoteChar = c;
-    layout.Pos += 1;
-    return;
-  }
-  CopyRun(layout, kCodeStops);
+  if (!IsQuote(c)) return AppendChar(layout);
+  Append(layout, c);
+  layout.Pos += 1;
+  const std::string_view written = layout.Written();
+  if (IsAlternateAfQuote(written, written.size() - 1)) return;
+  layout.QuoteChar = c;
+  CopyString(layout);
 }
 
 // The code field from its first character. A quote there opens a string as it would anywhere in the code
-// field, so that the string's own closing quote does not open one that runs to the end of the line.
-void LayOutCode(TLayout& layout) {
+// field, so that the string's own closing quote does not open one that runs to the end of the line. The
+// first character alone does not make the line one of code.
+inline void LayOutCode(TLayout& layout) {
   if (!IsQuote(layout.Next())) AppendChar(layout);
   while (!layout.AtEnd()) {
-    if (layout.QuoteChar != 0) {
-      CopyStringStep(layout);
-    } else {
-      LayOutCodeStep(layout);
-    }
+    const std::size_t before = layout.Pos;
+    CopyAsciiTo<CodeStops>(layout);
+    if (layout.Pos != before) layout.HasCode = true;
+    if (layout.AtEnd()) return;
+    LayOutCodeStop(layout);
   }
 }
 
 // What follows the label or the indentation, the blanks before it skipped: a comment or the code field.
-void LayOutField(TLayout& layout) {
+inline void LayOutField(TLayout& layout) {
   if (layout.AtEnd()) return;
   if (const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos)) return CopyComment(layout, marker);
   LayOutCode(layout);
@@ -400,8 +489,8 @@ void LayOutField(TLayout& layout) {
 
 // An indented line: the code field goes to the code column, and so does a comment, unless it is
 // indented by exactly the kept indentation.
-void LayOutIndented(TLayout& layout) {
-  const std::size_t blanks = SpanOf(layout.In, 0, kBlanks);
+inline void LayOutIndented(TLayout& layout) {
+  const std::size_t blanks = ScanTo<NonBlanks>(layout.In.data());
   layout.Pos = blanks;
   TakeWord(layout);
   if (layout.AtEnd()) return;
@@ -416,29 +505,27 @@ void LayOutIndented(TLayout& layout) {
 
 // A line that starts with a label: the label ends at a blank or a colon, and what follows goes to the code
 // column. Only after a label of word characters and a blank can a keyword follow.
-void LayOutLabel(TLayout& layout) {
+inline void LayOutLabel(TLayout& layout) {
   const std::size_t wordChars = SpanOf(layout.In, 0, kLabelChars);
-  if (wordChars < layout.In.size() && layout.In[wordChars] == ' ') {
-    CopyAscii(layout, wordChars);
-    Append(layout, ' ');
-    layout.Pos += 1 + SpanOf(layout.In, wordChars + 1, kBlanks);
+  if (layout.In.data()[wordChars] == ' ') {
+    CopyAscii(layout, wordChars + 1);
+    layout.Pos += ScanTo<NonBlanks>(layout.Here());
     TakeWord(layout);
   } else {
     AppendChar(layout);
     while (!layout.AtEnd() && layout.Next() != ' ' && layout.Next() != ':') CopyRun(layout, kLabelStops);
     if (layout.AtEnd()) return;
-    Append(layout, layout.Next());
-    layout.Pos += 1 + SpanOf(layout.In, layout.Pos + 1, kBlanks);
+    CopyAscii(layout, 1);
+    layout.Pos += ScanTo<NonBlanks>(layout.Here());
   }
   PadTo(layout, layout.OpcodeColumn);
   LayOutField(layout);
 }
 
-// Every bytes is ASCII in the tests of the layout, so a multi-byte character is never a blank, quote,
-// ";" or ":". A line of code gets an empty comment; one whose string is still open at the end gets none:
-// the ";" would land inside it, where an assembler that ends strings at the line's end would take it as
-// text.
-void LayOut(TLayout& layout) {
+// A multi-byte character is never a blank, quote, ";" or ":", so every test is on ASCII bytes. A line of
+// code gets an empty comment; one whose string is still open at the end gets none: the ";" would land
+// inside it, where an assembler that ends strings at the line's end would take it as text.
+inline void LayOut(TLayout& layout) {
   if (layout.AtEnd()) return;
   if (layout.Next() == ' ') {
     LayOutIndented(layout);
@@ -466,11 +553,20 @@ void Tidy::ResetTidy(bool tabOperands) {
 std::string_view Tidy::TidyLine(std::string_view line) {
   TrackBlockComment(line);
   if (InBlockComment) return KeepLine(line);
-  TLayout layout(line, ReserveTidyOut(line.size()), *this);
+  TLayout layout(CopyIn(line), ReserveTidyOut(line.size()), *this);
   LayOut(layout);
   IfLevel = layout.IfLevel;
   ApplyLevelRules(layout.Word, MacroLevel, IfLevel);
   return layout.Written();
+}
+
+// The line in TidyIn, with the mark that ends every scan after it and room for wide loads.
+std::string_view Tidy::CopyIn(std::string_view line) {
+  const std::size_t room = line.size() + kWideRoom;
+  if (TidyIn.size() < room) TidyIn.resize(room);
+  std::memcpy(TidyIn.data(), line.data(), line.size());
+  TidyIn[line.size()] = kEndMark;
+  return {TidyIn.data(), line.size()};
 }
 
 // "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
@@ -505,7 +601,7 @@ char* Tidy::ReserveTidyOut(std::size_t lineSize) {
                                             std::int64_t{kStructColumn}});
   const std::int64_t farthest = std::max(codeColumn + kOperandShift, std::int64_t{CommentColumn});
   const std::size_t room = lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) +
-                           std::max(kStoreWidth, kBlankRowWidth);
+                           kWideRoom;
   if (TidyOut.size() < room) TidyOut.resize(room);
   return TidyOut.data();
 }

@@ -29,7 +29,10 @@ class Tidy {
  private:
   void TrackBlockComment(std::string_view line);
   std::string_view KeepLine(std::string_view line);
+  std::string_view CopyIn(std::string_view line);
   char* ReserveTidyOut(std::size_t lineSize);
+
+  std::string TidyIn;  // the line being laid out, followed by a mark and room for wide loads
 
   // As long as the longest line yet needed and some room for wide stores; the line is at its start.
   std::string TidyOut;
