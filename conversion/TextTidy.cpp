@@ -141,6 +141,8 @@ TWord StringStops(TWord word, char quote) {
   return ~(Differs(ascii, quote) & Differs(ascii, escape) & ~word) & kHighBits;
 }
 
+TWord Stars(TWord word) { return ~(Differs(word & kLowBits, '*') | word) & kHighBits; }
+
 TWord NonBlanks(TWord word) { return (Differs(word & kLowBits, ' ') | word) & kHighBits; }
 
 TWord NonBlanksOrTabs(TWord word) {
@@ -156,72 +158,117 @@ std::size_t ScanTo(const char* text) {
   }
 }
 
-// A word of letters as one number, five bits a letter: upper and lower case letters share their low five
-// bits, and no letter packs to 0, so words of different lengths never collide.
-constexpr std::uint64_t PackLetter(std::uint64_t packed, char c) {
-  return packed << 5 | (static_cast<std::uint64_t>(c) & 0x1F);
+// Bytes that are no ASCII letter.
+TWord NonLetters(TWord word) {
+  const TWord folded = (word & kLowBits) | Broadcast(0x20);
+  const TWord fromA = folded + Broadcast(static_cast<char>(0x80 - 'a'));
+  const TWord pastZ = folded + Broadcast(static_cast<char>(0x80 - 'z' - 1));
+  return (~fromA | pastZ | word) & kHighBits;
 }
 
-constexpr std::uint64_t PackLetters(std::string_view word) {
-  std::uint64_t packed = 0;
-  for (const char c : word) packed = PackLetter(packed, c);
-  return packed;
+// The first `length` bytes of a word, the others cleared.
+TWord FirstBytes(TWord word, std::size_t length) {
+  if (length >= kWordBytes) return word;
+  const TWord bits = (TWord{1} << (8 * length)) - 1;
+  return word & (std::endian::native == std::endian::little ? bits : ~(~TWord{0} >> (8 * length)));
 }
 
-TTidyWord TidyWordOf(std::uint64_t packedWord) {
-  switch (packedWord) {
-    case PackLetters("IF"):
-      return TTidyWord::If;
-    case PackLetters("ELSE"):
-    case PackLetters("ELIF"):
-    case PackLetters("ELSEIF"):
-      return TTidyWord::Else;
-    case PackLetters("ENDIF"):
-      return TTidyWord::EndIf;
-    case PackLetters("SWITCH"):
-    case PackLetters("CASE"):
-      return TTidyWord::SwitchOpen;
-    case PackLetters("DEFAULT"):
-      return TTidyWord::Default;
-    case PackLetters("ENDCASE"):
-    case PackLetters("ENDSWITCH"):
-      return TTidyWord::SwitchClose;
-    case PackLetters("STRUCT"):
-    case PackLetters("SEND"):
-      return TTidyWord::Struct;
-    // A block keyword counts in every spelling the assembler knows for it: sources close macros with
-    // ENDM far more often than with MEND, and an unclosed level would push the rest of the file right.
-    case PackLetters("MACRO"):
-    case PackLetters("LOOP"):
-    case PackLetters("DUP"):
-    case PackLetters("REPEAT"):
-    case PackLetters("WHILE"):
-      return TTidyWord::BlockOpen;
-    case PackLetters("MEND"):
-    case PackLetters("ENDM"):
-    case PackLetters("ENDMACRO"):
-    case PackLetters("LEND"):
-    case PackLetters("ENDL"):
-    case PackLetters("EDUP"):
-    case PackLetters("UNTIL"):
-    case PackLetters("WEND"):
-    case PackLetters("ENDW"):
-      return TTidyWord::BlockClose;
-    default:
-      return TTidyWord::Other;
+struct TKeyword {
+  std::string_view Name;
+  TTidyWord Word;
+};
+
+// A block keyword counts in every spelling the assembler knows for it: sources close macros with ENDM far
+// more often than with MEND, and an unclosed level would push the rest of the file right.
+constexpr std::array kKeywords = {
+    TKeyword{"IF", TTidyWord::If},           TKeyword{"ELSE", TTidyWord::Else},
+    TKeyword{"ELIF", TTidyWord::Else},       TKeyword{"ELSEIF", TTidyWord::Else},
+    TKeyword{"ENDIF", TTidyWord::EndIf},     TKeyword{"SWITCH", TTidyWord::SwitchOpen},
+    TKeyword{"CASE", TTidyWord::SwitchOpen}, TKeyword{"DEFAULT", TTidyWord::Default},
+    TKeyword{"ENDCASE", TTidyWord::SwitchClose}, TKeyword{"ENDSWITCH", TTidyWord::SwitchClose},
+    TKeyword{"STRUCT", TTidyWord::Struct},   TKeyword{"SEND", TTidyWord::Struct},
+    TKeyword{"MACRO", TTidyWord::BlockOpen}, TKeyword{"LOOP", TTidyWord::BlockOpen},
+    TKeyword{"DUP", TTidyWord::BlockOpen},   TKeyword{"REPEAT", TTidyWord::BlockOpen},
+    TKeyword{"WHILE", TTidyWord::BlockOpen}, TKeyword{"MEND", TTidyWord::BlockClose},
+    TKeyword{"ENDM", TTidyWord::BlockClose}, TKeyword{"ENDMACRO", TTidyWord::BlockClose},
+    TKeyword{"LEND", TTidyWord::BlockClose}, TKeyword{"ENDL", TTidyWord::BlockClose},
+    TKeyword{"EDUP", TTidyWord::BlockClose}, TKeyword{"UNTIL", TTidyWord::BlockClose},
+    TKeyword{"WEND", TTidyWord::BlockClose}, TKeyword{"ENDW", TTidyWord::BlockClose},
+};
+constexpr std::size_t kShortestKeyword = 2;
+constexpr std::size_t kLongestKeyword = 9;
+
+// The first eight letters of a word in upper case, as a word loaded from the line would hold them: a
+// letter's upper case differs from its lower case in bit 5 alone.
+constexpr TWord KeyOf(std::string_view letters) {
+  TWord key = 0;
+  for (std::size_t i = 0; i < std::min(letters.size(), kWordBytes); ++i) {
+    const auto upper = static_cast<TWord>(static_cast<unsigned char>(letters[i]) & ~0x20u);
+    key |= upper << (std::endian::native == std::endian::little ? 8 * i : 8 * (kWordBytes - 1 - i));
   }
+  return key;
 }
 
-// The word of letters at `pos`; the keywords have 2 to 9 letters, so no more are read.
-inline TTidyWord TidyWordAt(std::string_view line, std::size_t pos) {
-  constexpr std::size_t kShortest = 2;
-  constexpr std::size_t kLongest = 9;
-  const std::size_t end = std::min(line.size(), pos + kLongest + 1);
-  std::uint64_t packed = 0;
-  std::size_t i = pos;
-  for (; i < end && In(kLetters, line[i]); ++i) packed = PackLetter(packed, line[i]);
-  const std::size_t length = i - pos;
-  return length < kShortest || length > kLongest ? TTidyWord::Other : TidyWordOf(packed);
+// The keywords in a table without collisions: a key's slot is the top bits of its product with a
+// multiplier, the first one that parts all keys.
+struct TKeywordSlot {
+  TWord Key = 0;  // no word of letters has the key 0
+  std::uint8_t Length = 0;
+  char Ninth = 0;  // the one letter past the key in a nine-letter keyword
+  TTidyWord Word = TTidyWord::Other;
+};
+constexpr int kSlotBits = 7;
+using TKeywordTable = std::array<TKeywordSlot, std::size_t{1} << kSlotBits>;
+
+constexpr std::size_t SlotOf(TWord key, TWord multiplier) {
+  return static_cast<std::size_t>((key * multiplier) >> (64 - kSlotBits));
+}
+
+constexpr bool PartsAll(TWord multiplier) {
+  std::array<bool, std::size_t{1} << kSlotBits> taken{};
+  for (const TKeyword& keyword : kKeywords) {
+    const std::size_t slot = SlotOf(KeyOf(keyword.Name), multiplier);
+    if (taken[slot]) return false;
+    taken[slot] = true;
+  }
+  return true;
+}
+
+// Odd multipliers from a linear congruential sequence, tried in turn.
+constexpr TWord FindMultiplier() {
+  TWord multiplier = 0x9E3779B97F4A7C15;
+  while (!PartsAll(multiplier)) multiplier = (multiplier * 6364136223846793005 + 1442695040888963407) | 1;
+  return multiplier;
+}
+
+constexpr TWord kMultiplier = FindMultiplier();
+
+constexpr TKeywordTable MakeKeywordTable() {
+  TKeywordTable table{};
+  for (const TKeyword& keyword : kKeywords) {
+    const TWord key = KeyOf(keyword.Name);
+    const char ninth = keyword.Name.size() > kWordBytes ? static_cast<char>(keyword.Name[kWordBytes] & ~0x20) : 0;
+    table[SlotOf(key, kMultiplier)] = {key, static_cast<std::uint8_t>(keyword.Name.size()), ninth, keyword.Word};
+  }
+  return table;
+}
+
+constexpr TKeywordTable kKeywordTable = MakeKeywordTable();
+
+// The word of letters at `text`, which is followed by a byte that is no letter; no more letters are read
+// than the longest keyword has.
+inline TTidyWord TidyWordAt(const char* text) {
+  const TWord word = LoadWord(text);
+  const TWord nonLetters = NonLetters(word);
+  std::size_t length = nonLetters != 0 ? FirstMarked(nonLetters) : kWordBytes;
+  if (length < kShortestKeyword) return TTidyWord::Other;
+  if (length == kWordBytes) {
+    while (length <= kLongestKeyword && text::IsAsciiLetter(text[length])) ++length;
+  }
+  const TWord key = FirstBytes(word, length) & ~Broadcast(0x20);
+  const TKeywordSlot& slot = kKeywordTable[SlotOf(key, kMultiplier)];
+  const bool ninthFits = length <= kWordBytes || (text[kWordBytes] & ~0x20) == slot.Ninth;
+  return slot.Key == key && slot.Length == length && ninthFits ? slot.Word : TTidyWord::Other;
 }
 
 // Before the line: conditional and switch keywords move to the keyword column, and a closing or
@@ -324,7 +371,7 @@ struct TLayout {
 
 // The first word of the code field is at the read position: its rules set the column of the code.
 inline void TakeWord(TLayout& layout) {
-  layout.Word = TidyWordAt(layout.In, layout.Pos);
+  layout.Word = TidyWordAt(layout.Here());
   ApplyColumnRules(layout.Word, layout.IfLevel, layout.OpcodeColumn);
 }
 
@@ -481,9 +528,8 @@ inline void LayOutCode(TLayout& layout) {
 }
 
 // What follows the label or the indentation, the blanks before it skipped: a comment or the code field.
-inline void LayOutField(TLayout& layout) {
-  if (layout.AtEnd()) return;
-  if (const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos)) return CopyComment(layout, marker);
+inline void LayOutField(TLayout& layout, std::size_t marker) {
+  if (marker != 0) return CopyComment(layout, marker);
   LayOutCode(layout);
 }
 
@@ -494,13 +540,14 @@ inline void LayOutIndented(TLayout& layout) {
   layout.Pos = blanks;
   TakeWord(layout);
   if (layout.AtEnd()) return;
-  if (CommentMarkerAt(layout.In, layout.Pos) != 0 && blanks == kKeptCommentIndent) {
+  const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos);
+  if (marker != 0 && blanks == kKeptCommentIndent) {
     AppendBlanks(layout, kKeptCommentIndent);
   } else {
     Append(layout, ' ');
     PadTo(layout, layout.OpcodeColumn);
   }
-  LayOutField(layout);
+  LayOutField(layout, marker);
 }
 
 // A line that starts with a label: the label ends at a blank or a colon, and what follows goes to the code
@@ -519,7 +566,7 @@ inline void LayOutLabel(TLayout& layout) {
     layout.Pos += ScanTo<NonBlanks>(layout.Here());
   }
   PadTo(layout, layout.OpcodeColumn);
-  LayOutField(layout);
+  if (!layout.AtEnd()) LayOutField(layout, CommentMarkerAt(layout.In, layout.Pos));
 }
 
 // A multi-byte character is never a blank, quote, ";" or ":", so every test is on ASCII bytes. A line of
@@ -550,23 +597,49 @@ void Tidy::ResetTidy(bool tabOperands) {
   InBlockComment = false;
 }
 
-std::string_view Tidy::TidyLine(std::string_view line) {
-  TrackBlockComment(line);
+// Flattened, so that the line's layout stays in registers throughout.
+[[gnu::flatten]] std::string_view Tidy::TidyLine(std::string_view line) {
+  if (CopyIn(line)) TrackBlockComment(line);
   if (InBlockComment) return KeepLine(line);
-  TLayout layout(CopyIn(line), ReserveTidyOut(line.size()), *this);
+  TLayout layout({TidyIn.data(), line.size()}, ReserveTidyOut(line.size()), *this);
   LayOut(layout);
   IfLevel = layout.IfLevel;
   ApplyLevelRules(layout.Word, MacroLevel, IfLevel);
   return layout.Written();
 }
 
-// The line in TidyIn, with the mark that ends every scan after it and room for wide loads.
-std::string_view Tidy::CopyIn(std::string_view line) {
-  const std::size_t room = line.size() + kWideRoom;
-  if (TidyIn.size() < room) TidyIn.resize(room);
-  std::memcpy(TidyIn.data(), line.data(), line.size());
-  TidyIn[line.size()] = kEndMark;
-  return {TidyIn.data(), line.size()};
+// Copies the line to TidyIn, with the mark that ends every scan after it and room for wide loads, and
+// tells whether it holds a "*", the one byte that can open or close a block comment. Lines are copied in
+// blocks of sixteen bytes, the last one overlapping the one before, or of eight in a short line.
+bool Tidy::CopyIn(std::string_view line) {
+  const std::size_t size = line.size();
+  if (TidyIn.size() < size + kWideRoom) TidyIn.resize(size + kWideRoom);
+  const char* from = line.data();
+  char* to = TidyIn.data();
+  TWord stars = 0;
+  const auto copyWord = [&](std::size_t at) {
+    const TWord word = LoadWord(from + at);
+    StoreWord(to + at, word);
+    stars |= Stars(word);
+  };
+  if (size >= 2 * kWordBytes) {
+    for (std::size_t at = 0; at < size - 2 * kWordBytes; at += 2 * kWordBytes) {
+      copyWord(at);
+      copyWord(at + kWordBytes);
+    }
+    copyWord(size - 2 * kWordBytes);
+    copyWord(size - kWordBytes);
+  } else if (size >= kWordBytes) {
+    copyWord(0);
+    copyWord(size - kWordBytes);
+  } else {
+    for (std::size_t at = 0; at < size; ++at) {
+      to[at] = from[at];
+      stars |= from[at] == '*' ? 1 : 0;
+    }
+  }
+  StoreWord(to + size, Broadcast(kEndMark));
+  return stars != 0;
 }
 
 // "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
@@ -596,12 +669,11 @@ std::string_view Tidy::KeepLine(std::string_view line) {
 // kept before a comment, blanks up to the farthest column the code can be given, and the room the wide
 // stores reach past the end. TidyOut only grows, so only a line longer than any before allocates.
 char* Tidy::ReserveTidyOut(std::size_t lineSize) {
-  const std::int64_t codeColumn = std::max({std::int64_t{kOpcodeBase} + kLevelStep * std::int64_t{MacroLevel},
-                                            std::int64_t{kKeywordBase} + kLevelStep * std::int64_t{IfLevel},
-                                            std::int64_t{kStructColumn}});
-  const std::int64_t farthest = std::max(codeColumn + kOperandShift, std::int64_t{CommentColumn});
-  const std::size_t room = lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) +
-                           kWideRoom;
+  const std::int64_t codeColumn = kOpcodeBase + kLevelStep * (std::int64_t{std::max(MacroLevel, 0)} +
+                                                                std::int64_t{std::max(IfLevel, 0)});
+  const std::int64_t farthest = codeColumn + kOperandShift + std::max(CommentColumn, 0);
+  const std::size_t room =
+      lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) + kWideRoom;
   if (TidyOut.size() < room) TidyOut.resize(room);
   return TidyOut.data();
 }

@@ -29,7 +29,7 @@ class Tidy {
  private:
   void TrackBlockComment(std::string_view line);
   std::string_view KeepLine(std::string_view line);
-  std::string_view CopyIn(std::string_view line);
+  bool CopyIn(std::string_view line);
   char* ReserveTidyOut(std::size_t lineSize);
 
   std::string TidyIn;  // the line being laid out, followed by a mark and room for wide loads
