@@ -41,8 +41,10 @@ constexpr std::size_t kAddedBytes = 3;
 // overwritten by the next store or lie outside the result.
 constexpr std::size_t kStoreWidth = 16;
 constexpr std::size_t kBlankRowWidth = 32;
+// Most comments are copied in one block of this many bytes.
+constexpr std::size_t kCommentBlock = 64;
 // Room for the loads and stores that reach past a line's end.
-constexpr std::size_t kWideRoom = 2 * kBlankRowWidth;
+constexpr std::size_t kWideRoom = 2 * kCommentBlock;
 constexpr std::array<char, kBlankRowWidth> kBlankRow = [] {
   std::array<char, kBlankRowWidth> row{};
   row.fill(' ');
@@ -114,7 +116,7 @@ TWord LoadWord(const char* p) {
 
 void StoreWord(char* p, TWord word) { std::memcpy(p, &word, sizeof word); }
 
-constexpr TWord Broadcast(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
+constexpr TWord Broadcast(char c) { return TWord{0x0101010101010101} * static_cast<unsigned char>(c); }
 
 // The high bit set in each byte of `ascii` (high bits clear) that differs from `c`, an ASCII byte. The sum
 // of a byte below 0x80 and 0x7F carries into no other byte.
@@ -143,6 +145,12 @@ TWord StringStops(TWord word, char quote) {
 
 TWord Stars(TWord word) { return ~(Differs(word & kLowBits, '*') | word) & kHighBits; }
 
+// Bytes that end a label: a blank, a colon and every non-ASCII byte.
+TWord LabelStops(TWord word) {
+  const TWord ascii = word & kLowBits;
+  return ~(Differs(ascii, ' ') & Differs(ascii, ':') & ~word) & kHighBits;
+}
+
 TWord NonBlanks(TWord word) { return (Differs(word & kLowBits, ' ') | word) & kHighBits; }
 
 TWord NonBlanksOrTabs(TWord word) {
@@ -164,6 +172,15 @@ TWord NonLetters(TWord word) {
   const TWord fromA = folded + Broadcast(static_cast<char>(0x80 - 'a'));
   const TWord pastZ = folded + Broadcast(static_cast<char>(0x80 - 'z' - 1));
   return (~fromA | pastZ | word) & kHighBits;
+}
+
+// Bytes that are no word character: no letter, digit, "_", "$" or "%".
+TWord NonWordChars(TWord word) {
+  const TWord ascii = word & kLowBits;
+  const TWord fromZero = ascii + Broadcast(static_cast<char>(0x80 - '0'));
+  const TWord pastNine = ascii + Broadcast(static_cast<char>(0x80 - '9' - 1));
+  const TWord others = (~fromZero | pastNine) & Differs(ascii, '_') & Differs(ascii, '$') & Differs(ascii, '%');
+  return ((NonLetters(word) & others) | word) & kHighBits;
 }
 
 // The first `length` bytes of a word, the others cleared.
@@ -444,7 +461,8 @@ inline void CopyComment(TLayout& layout, std::size_t marker) {
   if (layout.AtEnd()) return;
   if (layout.Next() != ' ') Append(layout, ' ');
   const std::size_t rest = layout.In.size() - layout.Pos;
-  for (std::size_t copied = 0; copied < rest; copied += kStoreWidth) {
+  std::memcpy(layout.Out, layout.Here(), kCommentBlock);
+  for (std::size_t copied = kCommentBlock; copied < rest; copied += kStoreWidth) {
     std::memcpy(layout.Out + copied, layout.Here() + copied, kStoreWidth);
   }
   layout.Out += rest;
@@ -553,18 +571,17 @@ inline void LayOutIndented(TLayout& layout) {
 // A line that starts with a label: the label ends at a blank or a colon, and what follows goes to the code
 // column. Only after a label of word characters and a blank can a keyword follow.
 inline void LayOutLabel(TLayout& layout) {
-  const std::size_t wordChars = SpanOf(layout.In, 0, kLabelChars);
-  if (layout.In.data()[wordChars] == ' ') {
-    CopyAscii(layout, wordChars + 1);
-    layout.Pos += ScanTo<NonBlanks>(layout.Here());
-    TakeWord(layout);
-  } else {
-    AppendChar(layout);
-    while (!layout.AtEnd() && layout.Next() != ' ' && layout.Next() != ':') CopyRun(layout, kLabelStops);
+  AppendChar(layout);
+  while (true) {
+    CopyAsciiTo<LabelStops>(layout);
     if (layout.AtEnd()) return;
-    CopyAscii(layout, 1);
-    layout.Pos += ScanTo<NonBlanks>(layout.Here());
+    if (layout.Next() == ' ' || layout.Next() == ':') break;
+    AppendChar(layout);
   }
+  const bool wordLabel = layout.Next() == ' ' && ScanTo<NonWordChars>(layout.In.data()) == layout.Pos;
+  CopyAscii(layout, 1);
+  layout.Pos += ScanTo<NonBlanks>(layout.Here());
+  if (wordLabel) TakeWord(layout);
   PadTo(layout, layout.OpcodeColumn);
   if (!layout.AtEnd()) LayOutField(layout, CommentMarkerAt(layout.In, layout.Pos));
 }

@@ -135,6 +135,8 @@ TEST(TidyLine, FindsTheKeywordAfterTheLabel) {
       {"Label if x", Layout({{0, "Label"}, {8, "if x"}, {56, ";"}}), 1, 0},
       {"if cond", Layout({{0, "if"}, {24, "cond"}, {56, ";"}}), 0, 0},
       {"lbl: if x", Layout({{0, "lbl:"}, {24, "if x"}, {56, ";"}}), 0, 0},
+      // A byte above 0x7F is no word character, even one whose low seven bits are a digit's.
+      {"x\xb0 if y", "x\xb0 " + Blanks(21) + "if y" + Blanks(28) + ";", 0, 0},
       {"loop: djnz loop", Layout({{0, "loop:"}, {24, "djnz loop"}, {56, ";"}}), 0, 0},
       {"        .if x", Layout({{24, ".if x"}, {56, ";"}}), 0, 0},
       {"        ifdef x", Layout({{24, "ifdef x"}, {56, ";"}}), 0, 0},
