@@ -513,7 +513,9 @@ inline void LayOutCodeStop(TLayout& layout) {
   if (c == ' ') {
     Append(layout, ' ');
     if (layout.TabOperands) PadTo(layout, layout.OpcodeColumn + kOperandShift);
-    layout.Pos += 1 + ScanTo<NonBlanksOrTabs>(layout.Here() + 1);
+    layout.Pos += 1;
+    // One blank between words is the common case, and needs no scan.
+    if (IsBlank(layout.Next())) layout.Pos += ScanTo<NonBlanksOrTabs>(layout.Here());
     return;
   }
   if (const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos)) {
