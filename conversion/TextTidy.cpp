@@ -641,13 +641,14 @@ bool Tidy::CopyIn(std::string_view line) {
     StoreWord(to + at, word);
     stars |= Stars(word);
   };
-  if (size >= 2 * kWordBytes) {
-    for (std::size_t at = 0; at < size - 2 * kWordBytes; at += 2 * kWordBytes) {
-      copyWord(at);
-      copyWord(at + kWordBytes);
-    }
-    copyWord(size - 2 * kWordBytes);
-    copyWord(size - kWordBytes);
+  // Sixteen bytes a store, so that the eight-byte loads of the layout mostly find theirs in one store.
+  const auto copyBlock = [&](std::size_t at) {
+    std::memcpy(to + at, from + at, kStoreWidth);
+    stars |= Stars(LoadWord(from + at)) | Stars(LoadWord(from + at + kWordBytes));
+  };
+  if (size >= kStoreWidth) {
+    for (std::size_t at = 0; at < size - kStoreWidth; at += kStoreWidth) copyBlock(at);
+    copyBlock(size - kStoreWidth);
   } else if (size >= kWordBytes) {
     copyWord(0);
     copyWord(size - kWordBytes);
