@@ -37,8 +37,8 @@ constexpr std::int32_t kKeptCommentIndent = 8;
 // Bytes the rules add beside the line's own and the padding: the blank before an indented field, the blank
 // after a comment's ";", and the empty comment.
 constexpr std::size_t kAddedBytes = 3;
-// Copies and padding store whole blocks of this many bytes; the bytes stored past the line's end are
-// overwritten by the next store or lie outside the result.
+// Copies store whole blocks of this many bytes, and padding rows of blanks of the next; the bytes stored
+// past the line's end are overwritten by the next store or lie outside the result.
 constexpr std::size_t kStoreWidth = 16;
 constexpr std::size_t kBlankRowWidth = 32;
 // Most comments are copied in one block of this many bytes.
@@ -51,53 +51,7 @@ constexpr std::array<char, kBlankRowWidth> kBlankRow = [] {
   return row;
 }();
 
-// A set of bytes as a table, so that a scan makes one test a byte.
-using TByteSet = std::array<bool, 256>;
-
-constexpr TByteSet MakeByteSet(std::string_view members, bool withNonAscii) {
-  TByteSet set{};
-  for (const char c : members) set[static_cast<unsigned char>(c)] = true;
-  for (std::size_t byte = 0x80; byte < 0x100; ++byte) set[byte] = withNonAscii;
-  return set;
-}
-
-constexpr TByteSet ByteSetOf(bool (*member)(char)) {
-  TByteSet set{};
-  for (std::size_t byte = 0; byte < 0x100; ++byte) set[byte] = member(static_cast<char>(byte));
-  return set;
-}
-
-constexpr TByteSet kLetters = ByteSetOf(text::IsAsciiLetter);
-constexpr TByteSet kLabelChars = ByteSetOf(text::IsWordChar);
-constexpr TByteSet kBlanks = MakeByteSet(" ", false);
-constexpr TByteSet kBlanksAndTabs = ByteSetOf(text::IsBlank);
-
-// The runs that are copied unchanged end at these bytes and at every non-ASCII byte, so that a run is as
-// many columns wide as it is long.
-constexpr TByteSet kLabelStops = MakeByteSet(" :", true);
-constexpr TByteSet kCodeStops = MakeByteSet(" ;/\"'", true);
-constexpr TByteSet kApostrophedStops = MakeByteSet("'", true);
-constexpr TByteSet kDoubleQuotedStops = MakeByteSet("\"\\", true);
-
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-bool In(const TByteSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
-
-// Bytes of `text` from `pos` on that are members of `set`.
-std::size_t SpanOf(std::string_view text, std::size_t pos, const TByteSet& set) {
-  std::size_t end = pos;
-  while (end < text.size() && In(set, text[end])) ++end;
-  return end - pos;
-}
-
-// Bytes of `text` from `pos` on up to a member of `stops` or the end.
-std::size_t RunLength(std::string_view text, std::size_t pos, const TByteSet& stops) {
-  std::size_t end = pos;
-  while (end < text.size() && !In(stops, text[end])) ++end;
-  return end - pos;
-}
 
 // Scans that read the line eight bytes at a time: each byte of a word stands for one byte of the line, and
 // a mask marks bytes by their high bit. The line lies in a copy followed by a byte that every scan stops
@@ -124,7 +78,8 @@ constexpr TWord Differs(TWord ascii, char c) { return (ascii ^ Broadcast(c)) + k
 
 // The index of the first marked byte of a mask with at least one.
 std::size_t FirstMarked(TWord mask) {
-  const int bit = std::endian::native == std::endian::little ? std::countr_zero(mask) : std::countl_zero(mask);
+  const int bit =
+      std::endian::native == std::endian::little ? std::countr_zero(mask) : std::countl_zero(mask);
   return static_cast<std::size_t>(bit) / 8;
 }
 
@@ -143,6 +98,7 @@ TWord StringStops(TWord word, char quote) {
   return ~(Differs(ascii, quote) & Differs(ascii, escape) & ~word) & kHighBits;
 }
 
+// Bytes that are "*".
 TWord Stars(TWord word) { return ~(Differs(word & kLowBits, '*') | word) & kHighBits; }
 
 // Bytes that end a label: a blank, a colon and every non-ASCII byte.
@@ -179,7 +135,8 @@ TWord NonWordChars(TWord word) {
   const TWord ascii = word & kLowBits;
   const TWord fromZero = ascii + Broadcast(static_cast<char>(0x80 - '0'));
   const TWord pastNine = ascii + Broadcast(static_cast<char>(0x80 - '9' - 1));
-  const TWord others = (~fromZero | pastNine) & Differs(ascii, '_') & Differs(ascii, '$') & Differs(ascii, '%');
+  const TWord others =
+      (~fromZero | pastNine) & Differs(ascii, '_') & Differs(ascii, '$') & Differs(ascii, '%');
   return ((NonLetters(word) & others) | word) & kHighBits;
 }
 
@@ -198,19 +155,32 @@ struct TKeyword {
 // A block keyword counts in every spelling the assembler knows for it: sources close macros with ENDM far
 // more often than with MEND, and an unclosed level would push the rest of the file right.
 constexpr std::array kKeywords = {
-    TKeyword{"IF", TTidyWord::If},           TKeyword{"ELSE", TTidyWord::Else},
-    TKeyword{"ELIF", TTidyWord::Else},       TKeyword{"ELSEIF", TTidyWord::Else},
-    TKeyword{"ENDIF", TTidyWord::EndIf},     TKeyword{"SWITCH", TTidyWord::SwitchOpen},
-    TKeyword{"CASE", TTidyWord::SwitchOpen}, TKeyword{"DEFAULT", TTidyWord::Default},
-    TKeyword{"ENDCASE", TTidyWord::SwitchClose}, TKeyword{"ENDSWITCH", TTidyWord::SwitchClose},
-    TKeyword{"STRUCT", TTidyWord::Struct},   TKeyword{"SEND", TTidyWord::Struct},
-    TKeyword{"MACRO", TTidyWord::BlockOpen}, TKeyword{"LOOP", TTidyWord::BlockOpen},
-    TKeyword{"DUP", TTidyWord::BlockOpen},   TKeyword{"REPEAT", TTidyWord::BlockOpen},
-    TKeyword{"WHILE", TTidyWord::BlockOpen}, TKeyword{"MEND", TTidyWord::BlockClose},
-    TKeyword{"ENDM", TTidyWord::BlockClose}, TKeyword{"ENDMACRO", TTidyWord::BlockClose},
-    TKeyword{"LEND", TTidyWord::BlockClose}, TKeyword{"ENDL", TTidyWord::BlockClose},
-    TKeyword{"EDUP", TTidyWord::BlockClose}, TKeyword{"UNTIL", TTidyWord::BlockClose},
-    TKeyword{"WEND", TTidyWord::BlockClose}, TKeyword{"ENDW", TTidyWord::BlockClose},
+    TKeyword{"IF", TTidyWord::If},
+    TKeyword{"ELSE", TTidyWord::Else},
+    TKeyword{"ELIF", TTidyWord::Else},
+    TKeyword{"ELSEIF", TTidyWord::Else},
+    TKeyword{"ENDIF", TTidyWord::EndIf},
+    TKeyword{"SWITCH", TTidyWord::SwitchOpen},
+    TKeyword{"CASE", TTidyWord::SwitchOpen},
+    TKeyword{"DEFAULT", TTidyWord::Default},
+    TKeyword{"ENDCASE", TTidyWord::SwitchClose},
+    TKeyword{"ENDSWITCH", TTidyWord::SwitchClose},
+    TKeyword{"STRUCT", TTidyWord::Struct},
+    TKeyword{"SEND", TTidyWord::Struct},
+    TKeyword{"MACRO", TTidyWord::BlockOpen},
+    TKeyword{"LOOP", TTidyWord::BlockOpen},
+    TKeyword{"DUP", TTidyWord::BlockOpen},
+    TKeyword{"REPEAT", TTidyWord::BlockOpen},
+    TKeyword{"WHILE", TTidyWord::BlockOpen},
+    TKeyword{"MEND", TTidyWord::BlockClose},
+    TKeyword{"ENDM", TTidyWord::BlockClose},
+    TKeyword{"ENDMACRO", TTidyWord::BlockClose},
+    TKeyword{"LEND", TTidyWord::BlockClose},
+    TKeyword{"ENDL", TTidyWord::BlockClose},
+    TKeyword{"EDUP", TTidyWord::BlockClose},
+    TKeyword{"UNTIL", TTidyWord::BlockClose},
+    TKeyword{"WEND", TTidyWord::BlockClose},
+    TKeyword{"ENDW", TTidyWord::BlockClose},
 };
 constexpr std::size_t kShortestKeyword = 2;
 constexpr std::size_t kLongestKeyword = 9;
@@ -264,8 +234,10 @@ constexpr TKeywordTable MakeKeywordTable() {
   TKeywordTable table{};
   for (const TKeyword& keyword : kKeywords) {
     const TWord key = KeyOf(keyword.Name);
-    const char ninth = keyword.Name.size() > kWordBytes ? static_cast<char>(keyword.Name[kWordBytes] & ~0x20) : 0;
-    table[SlotOf(key, kMultiplier)] = {key, static_cast<std::uint8_t>(keyword.Name.size()), ninth, keyword.Word};
+    const char ninth =
+        keyword.Name.size() > kWordBytes ? static_cast<char>(keyword.Name[kWordBytes] & ~0x20) : 0;
+    table[SlotOf(key, kMultiplier)] = {key, static_cast<std::uint8_t>(keyword.Name.size()), ninth,
+                                       keyword.Word};
   }
   return table;
 }
@@ -381,7 +353,7 @@ struct TLayout {
   bool HasComment = false;
 
   bool AtEnd() const { return Pos == In.size(); }
-  char Next() const { return In[Pos]; }
+  char Next() const { return In.data()[Pos]; }  // the end mark at the line's end
   const char* Here() const { return In.data() + Pos; }
   std::string_view Written() const { return {OutStart, static_cast<std::size_t>(Out - OutStart)}; }
 };
@@ -448,12 +420,6 @@ inline void AppendChar(TLayout& layout) {
   layout.Column += length == 4 ? 2 : 1;
 }
 
-// The character at the read position and the ASCII bytes after it up to a stop; the first is no ASCII stop.
-inline void CopyRun(TLayout& layout, const TByteSet& stops) {
-  if (!IsAscii(layout.Next())) return AppendChar(layout);
-  CopyAscii(layout, 1 + RunLength(layout.In, layout.Pos + 1, stops));
-}
-
 // The comment's marker, a blank after it unless one is there, and the rest of the line unchanged. Nothing
 // is padded behind a comment, so its width is not counted.
 inline void CopyComment(TLayout& layout, std::size_t marker) {
@@ -474,8 +440,9 @@ inline void CopyComment(TLayout& layout, std::size_t marker) {
 // column lies past the comment column, so the comment goes there at once.
 inline std::int32_t TrailingCommentColumn(const TLayout& layout) {
   const bool padsBlanks = layout.Column < layout.CommentColumn;
-  return layout.TabOperands && padsBlanks ? std::max(layout.CommentColumn, layout.OpcodeColumn + kOperandShift)
-                                          : layout.CommentColumn;
+  return layout.TabOperands && padsBlanks
+             ? std::max(layout.CommentColumn, layout.OpcodeColumn + kOperandShift)
+             : layout.CommentColumn;
 }
 
 inline TWord DoubleQuotedStops(TWord word) { return StringStops(word, '"'); }
@@ -618,13 +585,26 @@ void Tidy::ResetTidy(bool tabOperands) {
 
 // Flattened, so that the line's layout stays in registers throughout.
 [[gnu::flatten]] std::string_view Tidy::TidyLine(std::string_view line) {
-  if (CopyIn(line)) TrackBlockComment(line);
-  if (InBlockComment) return KeepLine(line);
-  TLayout layout({TidyIn.data(), line.size()}, ReserveTidyOut(line.size()), *this);
+  const std::size_t room = TidyRoom(line.size());
+  if (TidyOut.size() < room) TidyOut.resize(room);
+  const char* end = TidyLineInto(line, TidyOut.data());
+  return {TidyOut.data(), static_cast<std::size_t>(end - TidyOut.data())};
+}
+
+// The layout reads the line only from its copy in TidyIn, so `out` may lie over the line.
+[[gnu::flatten]] char* Tidy::TidyLineInto(std::string_view line, char* out) {
+  const bool holdsStar = CopyIn(line);
+  const std::string_view copy(TidyIn.data(), line.size());
+  if (holdsStar) TrackBlockComment(copy);
+  if (InBlockComment) {
+    std::memcpy(out, copy.data(), copy.size());
+    return out + copy.size();
+  }
+  TLayout layout(copy, out, *this);
   LayOut(layout);
   IfLevel = layout.IfLevel;
   ApplyLevelRules(layout.Word, MacroLevel, IfLevel);
-  return layout.Written();
+  return layout.Out;
 }
 
 // Copies the line to TidyIn, with the mark that ends every scan after it and room for wide loads, and
@@ -679,23 +659,14 @@ void Tidy::TrackBlockComment(std::string_view line) {
   if (closes) InBlockComment = false;
 }
 
-std::string_view Tidy::KeepLine(std::string_view line) {
-  if (TidyOut.size() < line.size()) TidyOut.resize(line.size());
-  std::copy(line.begin(), line.end(), TidyOut.data());
-  return {TidyOut.data(), line.size()};
-}
-
 // Room for the longest line this one can become: each byte once, the bytes the rules add, the indentation
 // kept before a comment, blanks up to the farthest column the code can be given, and the room the wide
-// stores reach past the end. TidyOut only grows, so only a line longer than any before allocates.
-char* Tidy::ReserveTidyOut(std::size_t lineSize) {
-  const std::int64_t codeColumn = kOpcodeBase + kLevelStep * (std::int64_t{std::max(MacroLevel, 0)} +
-                                                                std::int64_t{std::max(IfLevel, 0)});
+// stores reach past the end.
+std::size_t Tidy::TidyRoom(std::size_t lineSize) const {
+  const std::int64_t codeColumn =
+      kOpcodeBase + kLevelStep * (std::int64_t{std::max(MacroLevel, 0)} + std::int64_t{std::max(IfLevel, 0)});
   const std::int64_t farthest = codeColumn + kOperandShift + std::max(CommentColumn, 0);
-  const std::size_t room =
-      lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) + kWideRoom;
-  if (TidyOut.size() < room) TidyOut.resize(room);
-  return TidyOut.data();
+  return lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) + kWideRoom;
 }
 
 }  // namespace declank

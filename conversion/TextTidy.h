@@ -19,6 +19,11 @@ class Tidy {
   void ResetTidy(bool tabOperands);
   // Lays out one line; the result stays valid until the next call.
   std::string_view TidyLine(std::string_view line);
+  // Bytes that TidyLineInto may write for a line of `lineSize` bytes, at the levels of the moment.
+  std::size_t TidyRoom(std::size_t lineSize) const;
+  // Lays out one line into `out`, which has TidyRoom(line.size()) bytes and may be where the line lies:
+  // no copy of the result is needed. Returns the end of the laid-out line; bytes behind it may change.
+  char* TidyLineInto(std::string_view line, char* out);
 
   bool TabOperands = false;
   std::int32_t CommentColumn = 56;
@@ -28,14 +33,11 @@ class Tidy {
 
  private:
   void TrackBlockComment(std::string_view line);
-  std::string_view KeepLine(std::string_view line);
   bool CopyIn(std::string_view line);
-  char* ReserveTidyOut(std::size_t lineSize);
 
   std::string TidyIn;  // the line being laid out, followed by a mark and room for wide loads
 
-  // As long as the longest line yet needed and some room for wide stores; the line is at its start.
-  std::string TidyOut;
+  std::string TidyOut;  // where TidyLine lays a line out: as long as the room of the longest line yet
 };
 
 }  // namespace declank

@@ -243,6 +243,27 @@ TEST(TidyRun, TheStarOfAnOpeningMarkClosesNothing) {
   });
 }
 
+// Laid out where it lies, each line comes out as TidyLine gives it, the block comments' lines among them.
+TEST(TidyRun, LaysOutALineWhereItLies) {
+  const std::vector<std::string_view> lines = {
+      "Start org $1234 ; x", "        if x", "  ld   a, b", "/* open", "  ld a", "*/ ld a,b", "lbl: db 'it''s'",
+      "        endif", "😀: ld a,(ix+1)   // yes",
+  };
+  Tidy apart;
+  Tidy inPlace;
+  apart.ResetTidy(true);
+  inPlace.ResetTidy(true);
+  for (const std::string_view line : lines) {
+    std::string buffer(line);
+    buffer.resize(inPlace.TidyRoom(line.size()));
+    const char* end = inPlace.TidyLineInto({buffer.data(), line.size()}, buffer.data());
+    EXPECT_EQ(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())), apart.TidyLine(line))
+        << '"' << line << '"';
+  }
+  EXPECT_EQ(inPlace.IfLevel, apart.IfLevel);
+  EXPECT_EQ(inPlace.InBlockComment, apart.InBlockComment);
+}
+
 TEST(TidyRun, UnbalancedClosersDriveTheLevelsNegative) {
   Tidy tidy;
   tidy.ResetTidy(false);
