@@ -285,7 +285,7 @@ void Converter::EmitText(std::string_view text) {
 
 [[gnu::always_inline]] inline void Converter::FinishLine() {
   if (options_.cbFixColons || options_.cbStripLineComments) ApplyLabelPasses();
-  if (options_.cbTidyText) ReplacePendingLine(tidy_.TidyLine(out_.View(lineStart_)));
+  if (options_.cbTidyText) TidyPendingLine();
   if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());
   for (const char c : lineBreak_) out_.push_back(c);  // one or two bytes: no copy call
   lineStart_ = out_.size();
@@ -323,10 +323,13 @@ bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool
   return true;
 }
 
-// `line` must not lie in the pending line itself, which this overwrites.
-void Converter::ReplacePendingLine(std::string_view line) {
-  out_.Truncate(lineStart_);
-  out_.append(line);
+// The tidy layout writes the pending line over itself, with room for its padding.
+void Converter::TidyPendingLine() {
+  const std::size_t size = out_.size() - lineStart_;
+  const std::size_t room = tidy_.TidyRoom(size);
+  if (room > size) out_.Room(room - size);
+  char* const line = &out_[lineStart_];
+  out_.CommitTo(tidy_.TidyLineInto({line, size}, line));
 }
 
 // Only texts taken from the source line can hold a carriage return; those go through EmitText, which

@@ -109,7 +109,7 @@ class Converter {
   void FinishLine();
   void ApplyLabelPasses();
   bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;
-  void ReplacePendingLine(std::string_view line);
+  void TidyPendingLine();
 
   const ConversionOptions& options_;
   const TokenTable& tokens_;
