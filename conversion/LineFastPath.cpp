@@ -90,6 +90,7 @@ bool IsWordByte(char c) { return kCharClasses[Byte(c)] & kWordChar; }
 bool IsHexByte(char c) { return kCharClasses[Byte(c)] & kHexDigit; }
 bool IsDigitByte(char c) { return text::IsDigit(c); }
 bool IsWordStartByte(char c) { return kByteKinds[Byte(c)] == kWordStart; }
+bool IsLineEndByte(char c) { return kByteKinds[Byte(c)] == kLineEnd; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -344,8 +345,8 @@ bool LineFastPath::Run(Cursor& cursor, TLineShape& shape) const {
         // A doubled quote stays inside; in a double-quoted string a backslash keeps the next byte inside.
         // A string ends at the end of its line.
         const char* q = cursor.p + 1;
-        while (q < cursor.end && kByteKinds[Byte(*q)] != kLineEnd) {
-          if (*q == '\\' && c == '"' && q + 1 < cursor.end && kByteKinds[Byte(q[1])] != kLineEnd) {
+        while (q < cursor.end && !IsLineEndByte(*q)) {
+          if (*q == '\\' && c == '"' && q + 1 < cursor.end && !IsLineEndByte(q[1])) {
             q += 2;
           } else if (*q != c) {
             ++q;
@@ -461,7 +462,7 @@ bool LineFastPath::Dot(Cursor& cursor) const {
     cursor.p = next;
     return true;
   }
-  if (next == cursor.end || kByteKinds[Byte(*next)] == kLineEnd) return false;
+  if (next == cursor.end || IsLineEndByte(*next)) return false;
   cursor.p = next;
   if (IsWordStartByte(*next)) {
     const char* q = next + 1;
