@@ -159,6 +159,44 @@ TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
   }
 }
 
+// Where the fast path says it knows a line's shape, the label passes take it instead of reading the line:
+// it must be what their own reading of the written line finds.
+TEST(LineFastPathTest, GivesTheShapeThatTheLinePassesWouldRead) {
+  const std::string generated = test::GenerateZ80Source(60u << 10, 9, test::SourceShape::RealSource);
+  std::vector<std::string_view> lines = LinesOf(generated);
+  for (const std::string_view line : EdgeLines()) lines.push_back(line);
+  for (const std::string_view line :
+       {"Fred: ; c", "  .db 1 ; x", "  .  equ 5", "TEXT 'a'", "TEXT 1 ; c", "Fred", "Fred:", "  nop   ; c",
+        "lbl:ld a,1", "x: // y", "\tfoo\t; bar", "ld a,1 ;", "5 nop", "+x: nop"}) {
+    lines.push_back(line);
+  }
+  std::size_t known = 0;
+  for (const unsigned bits : {0u, 1u, 2u, 127u}) {
+    const ConversionOptions options = OptionsFromBits(bits);
+    const LineFastPath fast(options, TokenTable::Shared());
+    std::string out;
+    for (const std::string_view line : lines) {
+      out.resize(LineFastPath::Room(line.size()));
+      TLineShape shape;
+      const char* const end = fast.ConvertLine(line, out.data(), shape);
+      if (end == nullptr || !shape.known) continue;
+      known += 1;
+      const std::string_view written(out.data(), static_cast<std::size_t>(end - out.data()));
+      TLabelSplit split;
+      const bool beginsWithWord = SplitLabelLine(false, written, split, TokenTable::Shared());
+      ASSERT_EQ(shape.wordEnd != 0, beginsWithWord) << written;
+      if (!beginsWithWord) continue;
+      std::string_view code = written.substr(0, shape.commentAt);
+      while (!code.empty() && text::IsBlank(code.back())) code.remove_suffix(1);
+      EXPECT_EQ(written.substr(0, shape.wordEnd), split.LabelText.substr(0, shape.wordEnd)) << written;
+      EXPECT_EQ(shape.wordEnd + (split.HasColon ? 1u : 0u), split.LabelText.size()) << written;
+      EXPECT_EQ(code, split.CodeText) << written;
+      EXPECT_EQ(shape.wordIsKeyword, TokenTable::Shared().TokenOf(split.LabelWord) != tNil) << written;
+    }
+  }
+  EXPECT_GT(known, lines.size());
+}
+
 // The lines the fast path leaves to the item path, each with its reason; the item path still
 // converts them, and the whole conversion gives the same text either way.
 TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
