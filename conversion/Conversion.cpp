@@ -510,39 +510,16 @@ void Converter::WriteHexDigits(char prefix, std::uint32_t value, int minDigits) 
 
 void Converter::WriteValueHex() {
   const auto value = static_cast<std::uint32_t>(lexer_.INumVal);
-  if (value < 0x100) {
-    WriteHexDigits('$', value, 2);
-  } else if (value < 0x10000) {
-    WriteHexDigits('$', value, 4);
-  } else {
-    WriteHexDigits('$', value, 8);
-  }
+  WriteHexDigits('$', value, ValueHexDigits(value));
 }
 
 void Converter::WriteLengthHex() {
-  const auto value = static_cast<std::uint32_t>(lexer_.INumVal);
-  const std::size_t length = lexer_.ITxt.size();
-  if (length <= 4) {
-    WriteHexDigits('$', value, 2);
-  } else if (length <= 6) {
-    WriteHexDigits('$', value, 4);
-  } else {
-    WriteHexDigits('$', value, 8);
-  }
+  WriteHexDigits('$', static_cast<std::uint32_t>(lexer_.INumVal), LengthHexDigits(lexer_.ITxt.size()));
 }
 
 void Converter::WriteValueBin() {
-  const auto value = static_cast<std::uint32_t>(lexer_.INumVal);
-  int count = 32;
-  if (value < 0x100) {
-    count = 8;
-  } else if (value < 0x10000) {
-    count = 16;
-  } else if (value < 0x1000000) {
-    count = 24;
-  }
   out_.push_back('%');
-  BinDigits(count, lexer_.INumVal, out_);
+  BinDigits(ValueBinDigits(static_cast<std::uint32_t>(lexer_.INumVal)), lexer_.INumVal, out_);
 }
 
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options) {

@@ -23,6 +23,15 @@ inline constexpr std::int32_t VerbatimValue = 0x7FFFFFFF;
 // Keywords before which a "." is dropped (".org", ".equ").
 bool IsSpuriousDotToken(TToken token);
 
+// How wide a rewritten number is, on the item path and the line fast path alike: a value in "$" hex takes
+// 2, 4 or 8 digits by its size, a hex literal rewritten by its length takes them by the length of its text,
+// and a value in "%" binary takes 8, 16, 24 or 32 digits.
+constexpr int ValueHexDigits(std::uint32_t value) { return value < 0x100 ? 2 : value < 0x10000 ? 4 : 8; }
+constexpr int LengthHexDigits(std::size_t textSize) { return textSize <= 4 ? 2 : textSize <= 6 ? 4 : 8; }
+constexpr int ValueBinDigits(std::uint32_t value) {
+  return value < 0x100 ? 8 : value < 0x10000 ? 16 : value < 0x1000000 ? 24 : 32;
+}
+
 // Appends the low `count` bits of `value`, most significant first, as "0" and "1" (nothing for count <= 0).
 template <typename Text>
 void BinDigits(std::int32_t count, std::int64_t value, Text& out) {

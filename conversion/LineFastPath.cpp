@@ -494,27 +494,8 @@ char* PutHex(char* out, char prefix, std::uint32_t value, int minDigits) {
   return out;
 }
 
-char* PutValueHex(char* out, std::uint32_t value) {
-  if (value < 0x100) return PutHex(out, '$', value, 2);
-  if (value < 0x10000) return PutHex(out, '$', value, 4);
-  return PutHex(out, '$', value, 8);
-}
-
-char* PutLengthHex(char* out, std::uint32_t value, std::string_view text) {
-  if (text.size() <= 4) return PutHex(out, '$', value, 2);
-  if (text.size() <= 6) return PutHex(out, '$', value, 4);
-  return PutHex(out, '$', value, 8);
-}
-
 char* PutValueBin(char* out, std::uint32_t value) {
-  int bytes = 4;
-  if (value < 0x100) {
-    bytes = 1;
-  } else if (value < 0x10000) {
-    bytes = 2;
-  } else if (value < 0x1000000) {
-    bytes = 3;
-  }
+  const int bytes = ValueBinDigits(value) / 8;
   *out++ = '%';
   for (int i = bytes - 1; i >= 0; --i) {
     std::memcpy(out, kBinaryOctets[(value >> (8 * i)) & 0xFF].data(), 8);
@@ -738,10 +719,10 @@ bool LineFastPath::BinaryDigitFollows(const char* p, const char* lineEnd, int de
       cursor.Put(text);
       break;
     case Form::ValueHex:
-      cursor.out = PutValueHex(cursor.out, number.value);
+      cursor.out = PutHex(cursor.out, '$', number.value, ValueHexDigits(number.value));
       break;
     case Form::LengthHex:
-      cursor.out = PutLengthHex(cursor.out, number.value, text);
+      cursor.out = PutHex(cursor.out, '$', number.value, LengthHexDigits(text.size()));
       break;
     case Form::ValueBin:
       cursor.out = PutValueBin(cursor.out, number.value);

@@ -10,7 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include <time.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,11 +37,14 @@ struct Times {
   Clock::duration cpu;
 };
 
+// This thread's user and system time, as the kernel accounts it.
 Clock::duration ThreadCpuTime() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(now.tv_sec) +
-                                                     std::chrono::nanoseconds(now.tv_nsec));
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  const auto micros = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  return std::chrono::duration_cast<Clock::duration>(micros(usage.ru_utime) + micros(usage.ru_stime));
 }
 
 template <typename Action>
