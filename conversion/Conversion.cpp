@@ -127,8 +127,14 @@ class TextLineSource final : public LineSource {
 
   bool EndsWithBreak() const { return !text_.empty() && (text_.back() == '\n' || text_.back() == '\r'); }
 
-  // The lexer gives no line for an empty last line of two or more.
-  bool EndsWithEmptyLine() const { return count_ >= 2 && LineAt(count_ - 1).empty(); }
+  // The lexer gives no line for an empty last line of two or more. The last line is empty when the text's
+  // final break follows another break: read at the text's end, not by walking to its last line.
+  bool EndsWithEmptyLine() const {
+    if (count_ < 2 || !EndsWithBreak()) return false;
+    std::size_t end = text_.size() - 1;
+    if (text_[end] == '\n' && end > 0 && text_[end - 1] == '\r') --end;
+    return end > 0 && (text_[end - 1] == '\n' || text_[end - 1] == '\r');
+  }
 
   // The text itself, for a reader that finds the line ends of a text without a lone CR on its own way.
   std::string_view Text() const { return text_; }

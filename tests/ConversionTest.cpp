@@ -287,6 +287,12 @@ TEST(ConvertText, GivesEveryInputLineItsOutputLine) {
       {"NOP\r\n\r\n", "nop\r\n\r\n"},
       {"NOP\r\r", "nop\r\r"},
       {"NOP\n\nRET\n\n", "nop\n\nret\n\n"},
+      // The last break after a break of another kind: the output takes the first break throughout.
+      {"NOP\n\r", "nop\n\n"},
+      {"NOP\r\n\n", "nop\r\n\r\n"},
+      {"NOP\n\r\n", "nop\n\n"},
+      {"NOP\n\r\r", "nop\n\n\n"},
+      {"a\r\n\r", "a\r\n\r\n"},
   };
   ConversionOptions tidy;
   tidy.cbTidyText = true;
