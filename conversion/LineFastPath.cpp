@@ -318,8 +318,9 @@ char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char*
 }
 
 // Converts from the cursor on up to a CR or LF or the cursor's end, and gives the line's shape; false
-// when it leaves the line to the item path.
-bool LineFastPath::Run(Cursor& cursor, TLineShape& shape) const {
+// when it leaves the line to the item path. Inlined into its callers with every step it takes, so that
+// the cursor is a local of theirs that no store through the output can alias, and stays in registers.
+[[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out);
@@ -450,7 +451,7 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 }
 
 // A lone "." before a keyword of the dot set is dropped, unless it is glued to the word before it.
-bool LineFastPath::Dot(Cursor& cursor) const {
+[[gnu::always_inline]] inline bool LineFastPath::Dot(Cursor& cursor) const {
   const char* const next = cursor.p + 1;
   if (next < cursor.end && *next == '.') {
     cursor.Copy(cursor.p, next + 1);
