@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "conversion/ConversionInternal.h"
 #include "lexer/NumberReading.h"
@@ -222,6 +226,24 @@ const char* CopyGap(const char* p, const char* end, char*& out) {
   return p;
 }
 
+// The first line feed from `p` on before `end`, or nullptr; the bytes before it are copied to `out` (with
+// up to 15 more after it, into the output's room), or all of them up to `end` where there is none. A
+// comment is searched and copied in one go, 16 bytes at a time while 16 are left.
+const char* CopyToLineFeed(const char* p, const char* end, char* out) {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16, out += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+    const auto lineFeeds =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+    if (lineFeeds != 0) return p + std::countr_zero(lineFeeds);
+  }
+#endif
+  const auto* const lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+  std::memcpy(out, p, static_cast<std::size_t>((lf != nullptr ? lf : end) - p));
+  return lf;
+}
+
 }  // namespace
 
 constexpr std::uint32_t kNoComment = ~std::uint32_t{0};
@@ -270,20 +292,21 @@ struct LineFastPath::Cursor {
   // output line on the item path, or where the line goes on past `end`.
   bool CopyComment(TLineShape& shape, bool mayHoldCR) {
     shape.commentAt = Written();
-    const char* stop = end;
     if (inText) {
-      const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-      if (lf != nullptr) {
-        stop = static_cast<const char*>(lf);
-        if (stop[-1] == '\r') --stop;  // the comment holds at least its marker
-      } else if (!endIsLineEnd) {
-        return false;
+      const char* stop = CopyToLineFeed(p, end, out);
+      if (stop == nullptr) {
+        if (!endIsLineEnd) return false;
+        stop = end;
+      } else if (stop[-1] == '\r') {
+        --stop;  // the comment holds at least its marker
       }
-    } else if (mayHoldCR && std::memchr(p, '\r', static_cast<std::size_t>(end - p)) != nullptr) {
-      return false;
+      out += stop - p;
+      p = stop;
+      return true;
     }
-    Copy(p, stop);
-    p = stop;
+    if (mayHoldCR && std::memchr(p, '\r', static_cast<std::size_t>(end - p)) != nullptr) return false;
+    Copy(p, end);
+    p = end;
     return true;
   }
 };
