@@ -322,7 +322,8 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       alterOctal_(options.cbAlterOctal),
       alterBin_(options.cbAlterBin),
       stripDots_(options.cbStripSpuriousDPs),
-      linesMayHoldCR_(linesMayHoldCR) {}
+      linesMayHoldCR_(linesMayHoldCR),
+      firstWordWanted_(options.cbFixColons || options.cbStripLineComments) {}
 
 char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& shape) const {
   Cursor cursor{line.data(), line.data() + line.size(), out, out, false, true};
@@ -448,7 +449,7 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   const std::uint64_t* spellings = nullptr;
   const TToken token = Lookup(start, size, cursor.end, &spellings);
   cursor.p = q;
-  const bool first = cursor.TakesFirstItem();
+  const bool first = firstWordWanted_ && cursor.TakesFirstItem();
   if (first) cursor.wordIsKeyword = token != tNil;
   if (token == tNil) {
     cursor.Copy(start, q);

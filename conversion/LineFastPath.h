@@ -78,6 +78,7 @@ class LineFastPath {
   bool alterBin_;
   bool stripDots_;
   bool linesMayHoldCR_;
+  bool firstWordWanted_;  // only the label passes read the first word of the shape
 };
 
 }  // namespace declank
