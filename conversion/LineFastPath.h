@@ -27,7 +27,9 @@ class KeywordKeys;
 // comment is where the fast path found it, by the passes' own reading too.
 struct TLineShape {
   bool known = false;
-  std::uint32_t wordEnd = 0;  // the end of the first word when the line begins with one after blanks, else 0
+  // The end of the first word when the line begins with one after blanks, else 0; and whether it is a
+  // keyword. Given only where a label pass runs.
+  std::uint32_t wordEnd = 0;
   bool wordIsKeyword = false;
   std::uint32_t commentAt = 0;  // where ";" or "//" starts the comment, or the output's length
 };

@@ -172,7 +172,8 @@ TEST(LineFastPathTest, GivesTheShapeThatTheLinePassesWouldRead) {
   }
   std::size_t known = 0;
   for (const unsigned bits : {0u, 1u, 2u, 127u}) {
-    const ConversionOptions options = OptionsFromBits(bits);
+    ConversionOptions options = OptionsFromBits(bits);
+    options.cbFixColons = true;  // the first word is only given to a label pass
     const LineFastPath fast(options, TokenTable::Shared());
     std::string out;
     for (const std::string_view line : lines) {
