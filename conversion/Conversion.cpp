@@ -188,9 +188,12 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       fastPath_(options, tokens_, source.LinesMayHoldCR()),
       useFastPath_(path == LinePath::Fast),
       out_(out),
-      lineBreak_(lineBreak),
       lineEnds_(lineEnds),
-      text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr) {}
+      text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
+      labelPasses_(options.cbFixColons || options.cbStripLineComments),
+      breakSize_(std::min(lineBreak.size(), breakBytes_.size())) {
+  std::memcpy(breakBytes_.data(), lineBreak.data(), breakSize_);
+}
 
 void Converter::ConvertSource() {
   lexer_.ResetLexer();
@@ -290,10 +293,12 @@ void Converter::EmitText(std::string_view text) {
 }
 
 [[gnu::always_inline]] inline void Converter::FinishLine() {
-  if (options_.cbFixColons || options_.cbStripLineComments) ApplyLabelPasses();
+  if (labelPasses_) ApplyLabelPasses();
   if (options_.cbTidyText) TidyPendingLine();
   if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());
-  for (const char c : lineBreak_) out_.push_back(c);  // one or two bytes: no copy call
+  char* const at = out_.Room(breakBytes_.size());
+  std::memcpy(at, breakBytes_.data(), breakBytes_.size());  // the break, whatever its size, in one store
+  out_.CommitTo(at + breakSize_);
   lineStart_ = out_.size();
   shape_.known = false;
 }
