@@ -131,8 +131,8 @@ class Converter {
   TextBuffer& out_;
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
   std::vector<std::size_t>* lineEnds_;
-  const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
-  bool labelPasses_;            // the colon pass or the comment pass runs on each line
+  const TextLineSource* text_;        // the whole text, where the fast path may find line ends on its own
+  bool labelPasses_;                  // the colon pass or the comment pass runs on each line
   std::array<char, 2> breakBytes_{};  // the line break: CR LF, LF, CR or none
   std::size_t breakSize_;
   Tidy tidy_;

@@ -226,6 +226,40 @@ const char* CopyGap(const char* p, const char* end, char*& out) {
   return p;
 }
 
+#if defined(__SSE2__)
+// The bytes of `x` from `lo` to `hi`, as 0xFF: shifted so that the range starts at -128, one signed compare.
+__m128i BytesIn(__m128i x, char lo, char hi) {
+  const __m128i shifted = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - lo)));
+  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
+}
+
+__m128i BytesEqual(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
+
+// A bit for each of the sixteen bytes that may go on a word: letters, digits, "_", "$" and "%".
+unsigned WordBytes(__m128i x) {
+  const __m128i letters = BytesIn(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z');
+  const __m128i marks =
+      _mm_or_si128(BytesEqual(x, '_'), _mm_or_si128(BytesEqual(x, '$'), BytesEqual(x, '%')));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, BytesIn(x, '0', '9')), marks)));
+}
+#endif
+
+// The end of the word that starts at `p`, before `end`. Where sixteen bytes are left they are classified
+// at once, so that a word's length costs no branch for the next word to mispredict.
+const char* WordEnd(const char* p, const char* end) {
+  const char* q = p + 1;
+#if defined(__SSE2__)
+  if (end - p >= 16) {
+    const int size = std::countr_one(WordBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+    if (size < 16) return p + size;
+    q = p + 16;
+  }
+#endif
+  while (q < end && IsWordByte(*q)) ++q;
+  return q;
+}
+
 // The first line feed from `p` on before `end`, or nullptr; the bytes before it are copied to `out` (with
 // up to 15 more after it, into the output's room), or all of them up to `end` where there is none. A
 // comment is searched and copied in one go, 16 bytes at a time while 16 are left.
@@ -234,8 +268,7 @@ const char* CopyToLineFeed(const char* p, const char* end, char* out) {
   for (; end - p >= 16; p += 16, out += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-    const auto lineFeeds =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(BytesEqual(block, '\n')));
     if (lineFeeds != 0) return p + std::countr_zero(lineFeeds);
   }
 #endif
@@ -443,8 +476,7 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 // register "af" takes the apostrophe after it.
 [[gnu::always_inline]] inline bool LineFastPath::Word(Cursor& cursor) const {
   const char* const start = cursor.p;
-  const char* q = start + 1;
-  while (q < cursor.end && IsWordByte(*q)) ++q;
+  const char* const q = WordEnd(start, cursor.end);
   const auto size = static_cast<std::size_t>(q - start);
   const std::uint64_t* spellings = nullptr;
   const TToken token = Lookup(start, size, cursor.end, &spellings);
@@ -490,8 +522,7 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   if (next == cursor.end || IsLineEndByte(*next)) return false;
   cursor.p = next;
   if (IsWordStartByte(*next)) {
-    const char* q = next + 1;
-    while (q < cursor.end && IsWordByte(*q)) ++q;
+    const char* const q = WordEnd(next, cursor.end);
     const auto size = static_cast<std::size_t>(q - next);
     const std::uint64_t* spellings = nullptr;
     const TToken token = Lookup(next, size, cursor.end, &spellings);

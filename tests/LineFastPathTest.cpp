@@ -159,6 +159,25 @@ TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
   }
 }
 
+// A word's end is found sixteen bytes at a time where the line has sixteen left, a byte at a time near its
+// end: every byte value right after a word, either way, with words shorter and longer than sixteen bytes.
+TEST(LineFastPathTest, EndsAWordWhereTheItemPathDoesAfterEveryByte) {
+  std::vector<std::string> owned;
+  for (int byte = 0; byte < 256; ++byte) {
+    for (const std::string_view word : {"ld", "af", "text", "LABEL_OF_SEVENTEEN"}) {
+      const std::string glued = std::string(word) + static_cast<char>(byte);
+      owned.push_back("  " + glued + "1 a,(hl) ; with room to read ahead");
+      owned.push_back(glued);
+    }
+  }
+  const std::vector<std::string_view> lines(owned.begin(), owned.end());
+  for (const unsigned bits : {0u, 1u, 2u, 127u}) {
+    Tally tally;
+    CompareLines(lines, OptionsFromBits(bits), tally);
+    ASSERT_EQ(tally.mismatches, 0u);
+  }
+}
+
 // Where the fast path says it knows a line's shape, the label passes take it instead of reading the line:
 // it must be what their own reading of the written line finds.
 TEST(LineFastPathTest, GivesTheShapeThatTheLinePassesWouldRead) {
