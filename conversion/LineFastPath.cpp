@@ -102,7 +102,8 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c
 
 // Keywords of up to eight bytes by the word itself, loaded as one number: the slot comes from the word
 // with its letters folded to lower case, and a slot holds both spellings, so that a mixed-case word finds
-// the keyword's slot but neither of its forms. Open addressing; an empty slot ends the search.
+// the keyword's slot but neither of its forms. Open addressing; an empty slot ends the search, and the
+// table is sparse enough (about one slot in seven taken) that a label mostly finds one at once.
 class KeywordKeys {
  public:
   explicit KeywordKeys(const TokenTable& tokens) {
@@ -154,7 +155,7 @@ class KeywordKeys {
     std::uint64_t lower = 0;
     std::uint64_t upper = 0;
   };
-  static constexpr std::size_t kBits = 10;
+  static constexpr std::size_t kBits = 11;
   static constexpr std::size_t kMask = (std::size_t{1} << kBits) - 1;
 
   static std::uint64_t Folded(std::uint64_t key, std::size_t size) {
