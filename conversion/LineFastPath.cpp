@@ -103,7 +103,7 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c
 // Keywords of up to eight bytes by the word itself, loaded as one number: the slot comes from the word
 // with its letters folded to lower case, and a slot holds both spellings, so that a mixed-case word finds
 // the keyword's slot but neither of its forms. Open addressing; an empty slot ends the search, and the
-// table is sparse enough (about one slot in seven taken) that a label mostly finds one at once.
+// table is sparse enough (about one slot in nine taken) that a label mostly finds one at once.
 class KeywordKeys {
  public:
   explicit KeywordKeys(const TokenTable& tokens) {
