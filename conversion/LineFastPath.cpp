@@ -57,13 +57,17 @@ constexpr std::array<ByteKind, 256> MakeByteKinds() {
 
 constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
 
-enum CharClass : std::uint8_t { kWordChar = 1, kHexDigit = 2 };
+// kGluesToNumber: a letter, a digit or a dot, which after a decimal's digits make it another notation or
+// glue it to a word.
+enum CharClass : std::uint8_t { kWordChar = 1, kHexDigit = 2, kGluesToNumber = 4 };
 
 constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
   std::array<std::uint8_t, 256> classes{};
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    classes[byte] = (text::IsWordChar(c) ? kWordChar : 0) | (text::HexDigitValue(c) >= 0 ? kHexDigit : 0);
+    const bool glues = text::IsAsciiLetter(c) || text::IsDigit(c) || c == '.';
+    classes[byte] = (text::IsWordChar(c) ? kWordChar : 0) | (text::HexDigitValue(c) >= 0 ? kHexDigit : 0) |
+                    (glues ? kGluesToNumber : 0);
   }
   return classes;
 }
@@ -92,6 +96,7 @@ constexpr auto kBinaryOctets = MakeBinaryOctets();
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 bool IsWordByte(char c) { return kCharClasses[Byte(c)] & kWordChar; }
 bool IsHexByte(char c) { return kCharClasses[Byte(c)] & kHexDigit; }
+bool GluesToNumber(char c) { return kCharClasses[Byte(c)] & kGluesToNumber; }
 bool IsDigitByte(char c) { return text::IsDigit(c); }
 bool IsWordStartByte(char c) { return kByteKinds[Byte(c)] == kWordStart; }
 bool IsLineEndByte(char c) { return kByteKinds[Byte(c)] == kLineEnd; }
@@ -258,6 +263,21 @@ const char* WordEnd(const char* p, const char* end) {
   }
 #endif
   while (q < end && IsWordByte(*q)) ++q;
+  return q;
+}
+
+// The end of the digits that start at `p`, before `end`; sixteen bytes at once where they are left.
+const char* DigitsEnd(const char* p, const char* end) {
+  const char* q = p + 1;
+#if defined(__SSE2__)
+  if (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int size = std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(BytesIn(x, '0', '9'))));
+    if (size < 16) return p + size;
+    q = p + 16;
+  }
+#endif
+  while (q < end && IsDigitByte(*q)) ++q;
   return q;
 }
 
@@ -671,11 +691,8 @@ std::size_t SwallowedBlanks(const char* start, const char* end) {
 // a lone zero) before anything but a letter, a digit or a dot, which would make it another notation or
 // glue it to a word. Every other form writes its digits as they stand. nullptr for any other number.
 const char* PlainDecimalEnd(const char* p, const char* end) {
-  const char* q = p + 1;
-  if (*p != '0') {
-    while (q < end && q - p <= 10 && IsDigitByte(*q)) ++q;
-  }
-  if (q - p > 10 || (q < end && (IsHexByte(*q) || text::IsAsciiLetter(*q) || *q == '.'))) return nullptr;
+  const char* const q = *p == '0' ? p + 1 : DigitsEnd(p, end);
+  if (q - p > 10 || (q < end && GluesToNumber(*q))) return nullptr;
   return q;
 }
 

@@ -159,12 +159,14 @@ TEST(LineFastPathTest, TakesWhatTheItemPathWritesOnEdgeLines) {
   }
 }
 
-// A word's end is found sixteen bytes at a time where the line has sixteen left, a byte at a time near its
-// end: every byte value right after a word, either way, with words shorter and longer than sixteen bytes.
-TEST(LineFastPathTest, EndsAWordWhereTheItemPathDoesAfterEveryByte) {
+// A word's or a decimal's end is found sixteen bytes at a time where the line has sixteen left, a byte at a
+// time near its end: every byte value right after a word or number, either way, with words shorter and
+// longer than sixteen bytes.
+TEST(LineFastPathTest, EndsAWordOrNumberWhereTheItemPathDoesAfterEveryByte) {
   std::vector<std::string> owned;
   for (int byte = 0; byte < 256; ++byte) {
-    for (const std::string_view word : {"ld", "af", "text", "LABEL_OF_SEVENTEEN"}) {
+    for (const std::string_view word :
+         {"ld", "af", "text", "LABEL_OF_SEVENTEEN", "123", "0", "12345678901234567", "1Fh", "$1F", "%101"}) {
       const std::string glued = std::string(word) + static_cast<char>(byte);
       owned.push_back("  " + glued + "1 a,(hl) ; with room to read ahead");
       owned.push_back(glued);
