@@ -253,7 +253,7 @@ unsigned WordBytes(__m128i x) {
 
 // The end of the word that starts at `p`, before `end`. Where sixteen bytes are left they are classified
 // at once, so that a word's length costs no branch for the next word to mispredict.
-const char* WordEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* WordEnd(const char* p, const char* end) {
   const char* q = p + 1;
 #if defined(__SSE2__)
   if (end - p >= 16) {
@@ -267,7 +267,7 @@ const char* WordEnd(const char* p, const char* end) {
 }
 
 // The end of the digits that start at `p`, before `end`; sixteen bytes at once where they are left.
-const char* DigitsEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* DigitsEnd(const char* p, const char* end) {
   const char* q = p + 1;
 #if defined(__SSE2__)
   if (end - p >= 16) {
