@@ -41,7 +41,7 @@ class LineFastPath {
   LineFastPath(const ConversionOptions& options, const TokenTable& tokens, bool linesMayHoldCR = true);
 
   // Room the output of a line of `size` bytes may need: "1b" becomes "%00000001", and the copies store
-  // eight bytes at a time.
+  // up to sixteen bytes at a time.
   static constexpr std::size_t Room(std::size_t size) { return 5 * size + 32; }
 
   // Writes the converted line to `out`, which has Room(line.size()) bytes, and returns the end of what
