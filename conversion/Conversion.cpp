@@ -192,7 +192,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
       labelPasses_(options.cbFixColons || options.cbStripLineComments),
       breakSize_(std::min(lineBreak.size(), breakBytes_.size())) {
-  std::memcpy(breakBytes_.data(), lineBreak.data(), breakSize_);
+  std::copy_n(lineBreak.data(), breakSize_, breakBytes_.data());  // an empty break may point nowhere
 }
 
 void Converter::ConvertSource() {
