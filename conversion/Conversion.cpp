@@ -191,6 +191,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       lineEnds_(lineEnds),
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
       labelPasses_(options.cbFixColons || options.cbStripLineComments),
+      linesAlone_(!labelPasses_ && !options.cbTidyText && lineEnds == nullptr),
       breakSize_(std::min(lineBreak.size(), breakBytes_.size())) {
   std::copy_n(lineBreak.data(), breakSize_, breakBytes_.data());  // an empty break may point nowhere
 }
@@ -239,13 +240,24 @@ bool Converter::ConvertTextLines() {
   std::int32_t index = lexer_.Line - 1;
   const char* line = lexer_.lTxt.data();
   for (;;) {
+    // Where nothing happens between lines, the fast path runs through them on its own, in the room the
+    // output already has; the last two lines, where the text's end is decided, come one by one.
+    if (linesAlone_ && count - index > 2) {
+      char* const at = out_.Room(LineFastPath::TextLineRoom() + breakBytes_.size());
+      std::int32_t lines = 0;
+      char* const end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), breakBytes_,
+                                                 breakSize_, count - index - 2, lines);
+      out_.CommitTo(end);
+      lineStart_ = out_.size();
+      index += lines;
+    }
     const char* lineEnd = nullptr;
-    char* const end = fastPath_.ConvertTextLine(
-        line, textEnd, out_.Room(LineFastPath::Room(LineFastPath::kLongestTextLine)), shape_, lineEnd);
+    char* const end =
+        fastPath_.ConvertTextLine(line, textEnd, out_.Room(LineFastPath::TextLineRoom()), shape_, lineEnd);
     if (end == nullptr) break;
     out_.CommitTo(end);
     FinishLine();
-    line = lineEnd == textEnd ? textEnd : lineEnd + (lineEnd[0] == '\r' ? 2 : 1);
+    line = LineFastPath::NextLineStart(lineEnd, textEnd);
     index += 1;
     if (index == count || (index == count - 1 && (line == textEnd || *line == '\n' || *line == '\r'))) {
       lexer_.Item = I_Null;

@@ -133,6 +133,7 @@ class Converter {
   std::vector<std::size_t>* lineEnds_;
   const TextLineSource* text_;        // the whole text, where the fast path may find line ends on its own
   bool labelPasses_;                  // the colon pass or the comment pass runs on each line
+  bool linesAlone_;                   // nothing runs between lines but their breaks
   std::array<char, 2> breakBytes_{};  // the line break: CR LF, LF, CR or none
   std::size_t breakSize_;
   Tidy tidy_;

@@ -388,11 +388,34 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
 
 char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                                     const char*& lineEnd) const {
+  return TextLine(line, textEnd, out, shape, lineEnd);
+}
+
+[[gnu::always_inline]] inline char* LineFastPath::TextLine(const char* line, const char* textEnd, char* out,
+                                                           TLineShape& shape, const char*& lineEnd) const {
   const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
   Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
   if (!Run(cursor, shape) || (cursor.p == cursor.end && !whole)) return nullptr;
   lineEnd = cursor.p;
   return cursor.out;
+}
+
+char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
+                                   const std::array<char, 2>& breakBytes, std::size_t breakSize,
+                                   std::int32_t maxLines, std::int32_t& lines) const {
+  TLineShape shape;  // nobody reads it between lines
+  lines = 0;
+  while (lines < maxLines &&
+         outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + breakBytes.size())) {
+    const char* lineEnd = nullptr;
+    char* const end = TextLine(line, textEnd, out, shape, lineEnd);
+    if (end == nullptr) break;
+    std::memcpy(end, breakBytes.data(), breakBytes.size());  // the break, whatever its size, in one store
+    out = end + breakSize;
+    line = NextLineStart(lineEnd, textEnd);
+    lines += 1;
+  }
+  return out;
 }
 
 // Converts from the cursor on up to a CR or LF or the cursor's end, and gives the line's shape; false

@@ -10,6 +10,7 @@
 // (colons, comments, tidy layout) are not its business: they run on its output as on the item path's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -49,17 +50,33 @@ class LineFastPath {
   char* ConvertLine(std::string_view line, char* out, TLineShape& shape) const;
 
   // The same for the line of a text that starts at `line` and runs to the next CR or LF, which it finds on
-  // the way, in `lineEnd`: the text holds no lone CR. `out` has Room(kLongestTextLine) bytes; a longer
+  // the way, in `lineEnd`: the text holds no lone CR. `out` has TextLineRoom() bytes; a longer
   // line is declined.
   static constexpr std::size_t kLongestTextLine = 4096;
+  static constexpr std::size_t TextLineRoom() { return Room(kLongestTextLine); }
   char* ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                         const char*& lineEnd) const;
+
+  // Where the next line starts after the line that ends at `lineEnd` (its CR LF or LF, or the text's end).
+  static const char* NextLineStart(const char* lineEnd, const char* textEnd) {
+    return lineEnd == textEnd ? textEnd : lineEnd + (lineEnd[0] == '\r' ? 2 : 1);
+  }
+
+  // Lines of a text, as ConvertTextLine converts them, each followed by the `breakSize` bytes of
+  // `breakBytes`, for a conversion that does nothing else between lines: up to `maxLines` of them, for as
+  // long as the fast path takes them and `out` has room for one more line and its break before `outEnd`.
+  // Returns the end of what it wrote; `line` is then the first line not converted, `lines` their count.
+  char* ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
+                       const std::array<char, 2>& breakBytes, std::size_t breakSize, std::int32_t maxLines,
+                       std::int32_t& lines) const;
 
  private:
   struct Cursor;
   enum class Case : std::uint8_t { Keep, Lower, Upper };
   enum class Form : std::uint8_t;
 
+  char* TextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
+                 const char*& lineEnd) const;
   bool Run(Cursor& cursor, TLineShape& shape) const;
   static void FinishShape(const Cursor& cursor, TLineShape& shape);
   bool Word(Cursor& cursor) const;

@@ -48,6 +48,8 @@ class TextBuffer {
     return data_ + size_;
   }
   void CommitTo(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
+  // The room there is past the end without growing.
+  std::size_t Spare() const { return capacity_ - size_; }
   // Trims the std::string written into to the bytes written; nothing for a block of its own.
   void Finish();
   // Room for `capacity` bytes in all, taken now but touched only once written: a block then holds them

@@ -271,7 +271,9 @@ TEST(CliFlags, HelpHasItsGroupsAndFitsEightyColumnsWithoutBreakingAFlag) {
     EXPECT_FALSE(text.ends_with(" ")) << text;
     // Only a line of names starts with a dash; a description's continuation never does.
     const std::size_t first = text.find_first_not_of(' ');
-    if (first != std::string::npos && text[first] == '-') EXPECT_EQ(first, 2u) << text;
+    if (first != std::string::npos && text[first] == '-') {
+      EXPECT_EQ(first, 2u) << text;
+    }
     line = end + 1;
   }
   EXPECT_NE(help.find("each tab becomes one space"), std::string::npos);
