@@ -192,9 +192,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
       labelPasses_(options.cbFixColons || options.cbStripLineComments),
       linesAlone_(!labelPasses_ && !options.cbTidyText && lineEnds == nullptr),
-      breakSize_(std::min(lineBreak.size(), breakBytes_.size())) {
-  std::copy_n(lineBreak.data(), breakSize_, breakBytes_.data());  // an empty break may point nowhere
-}
+      lineBreak_(lineBreak) {}
 
 void Converter::ConvertSource() {
   lexer_.ResetLexer();
@@ -243,10 +241,10 @@ bool Converter::ConvertTextLines() {
     // Where nothing happens between lines, the fast path runs through them on its own, in the room the
     // output already has; the last two lines, where the text's end is decided, come one by one.
     if (linesAlone_ && count - index > 2) {
-      char* const at = out_.Room(LineFastPath::TextLineRoom() + breakBytes_.size());
+      char* const at = out_.Room(LineFastPath::TextLineRoom() + TLineBreak::kRoom);
       std::int32_t lines = 0;
-      char* const end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), breakBytes_,
-                                                 breakSize_, count - index - 2, lines);
+      char* const end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), lineBreak_,
+                                                 count - index - 2, lines);
       out_.CommitTo(end);
       lineStart_ = out_.size();
       index += lines;
@@ -308,9 +306,7 @@ void Converter::EmitText(std::string_view text) {
   if (labelPasses_) ApplyLabelPasses();
   if (options_.cbTidyText) TidyPendingLine();
   if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());
-  char* const at = out_.Room(breakBytes_.size());
-  std::memcpy(at, breakBytes_.data(), breakBytes_.size());  // the break, whatever its size, in one store
-  out_.CommitTo(at + breakSize_);
+  out_.CommitTo(lineBreak_.WriteAt(out_.Room(TLineBreak::kRoom)));
   lineStart_ = out_.size();
   shape_.known = false;
 }

@@ -2,7 +2,6 @@
 // buffer, the number helpers and the label-based line passes.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -131,11 +130,10 @@ class Converter {
   TextBuffer& out_;
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
   std::vector<std::size_t>* lineEnds_;
-  const TextLineSource* text_;        // the whole text, where the fast path may find line ends on its own
-  bool labelPasses_;                  // the colon pass or the comment pass runs on each line
-  bool linesAlone_;                   // nothing runs between lines but their breaks
-  std::array<char, 2> breakBytes_{};  // the line break: CR LF, LF, CR or none
-  std::size_t breakSize_;
+  const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
+  bool labelPasses_;            // the colon pass or the comment pass runs on each line
+  bool linesAlone_;             // nothing runs between lines but their breaks
+  TLineBreak lineBreak_;
   Tidy tidy_;
   // The last chain of binary numbers the look-ahead walked: the line, the first and the last number's
   // positions, and the answer for every number of it.

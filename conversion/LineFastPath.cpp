@@ -401,17 +401,16 @@ char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char*
 }
 
 char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
-                                   const std::array<char, 2>& breakBytes, std::size_t breakSize,
-                                   std::int32_t maxLines, std::int32_t& lines) const {
+                                   const TLineBreak& lineBreak, std::int32_t maxLines,
+                                   std::int32_t& lines) const {
   TLineShape shape;  // nobody reads it between lines
   lines = 0;
   while (lines < maxLines &&
-         outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + breakBytes.size())) {
+         outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + TLineBreak::kRoom)) {
     const char* lineEnd = nullptr;
     char* const end = TextLine(line, textEnd, out, shape, lineEnd);
     if (end == nullptr) break;
-    std::memcpy(end, breakBytes.data(), breakBytes.size());  // the break, whatever its size, in one store
-    out = end + breakSize;
+    out = lineBreak.WriteAt(end);
     line = NextLineStart(lineEnd, textEnd);
     lines += 1;
   }

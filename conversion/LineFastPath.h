@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "conversion/Conversion.h"
@@ -33,6 +34,25 @@ struct TLineShape {
   std::uint32_t wordEnd = 0;
   bool wordIsKeyword = false;
   std::uint32_t commentAt = 0;  // where ";" or "//" starts the comment, or the output's length
+};
+
+// The line break the output takes after each line: CR LF, LF, CR or none.
+class TLineBreak {
+ public:
+  explicit TLineBreak(std::string_view text) : size_(text.size() < 2 ? text.size() : 2) {
+    for (std::size_t i = 0; i < size_; ++i) bytes_[i] = text[i];  // an empty break may point nowhere
+  }
+  // The most it writes: both bytes go in one store, whatever the break's size.
+  static constexpr std::size_t kRoom = 2;
+  // Writes the break at `out`, which has kRoom bytes, and returns its end.
+  char* WriteAt(char* out) const {
+    std::memcpy(out, bytes_.data(), kRoom);
+    return out + size_;
+  }
+
+ private:
+  std::array<char, kRoom> bytes_{};
+  std::size_t size_;
 };
 
 class LineFastPath {
@@ -62,13 +82,12 @@ class LineFastPath {
     return lineEnd == textEnd ? textEnd : lineEnd + (lineEnd[0] == '\r' ? 2 : 1);
   }
 
-  // Lines of a text, as ConvertTextLine converts them, each followed by the `breakSize` bytes of
-  // `breakBytes`, for a conversion that does nothing else between lines: up to `maxLines` of them, for as
+  // Lines of a text, as ConvertTextLine converts them, each followed by `lineBreak`, for a conversion
+  // that does nothing else between lines: up to `maxLines` of them, for as
   // long as the fast path takes them and `out` has room for one more line and its break before `outEnd`.
   // Returns the end of what it wrote; `line` is then the first line not converted, `lines` their count.
   char* ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
-                       const std::array<char, 2>& breakBytes, std::size_t breakSize, std::int32_t maxLines,
-                       std::int32_t& lines) const;
+                       const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const;
 
  private:
   struct Cursor;
