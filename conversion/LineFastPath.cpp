@@ -249,36 +249,36 @@ unsigned WordBytes(__m128i x) {
   return static_cast<unsigned>(
       _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, BytesIn(x, '0', '9')), marks)));
 }
+
+unsigned DigitBytes(__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(BytesIn(x, '0', '9'))); }
 #endif
 
-// The end of the word that starts at `p`, before `end`. Where sixteen bytes are left they are classified
-// at once, so that a word's length costs no branch for the next word to mispredict.
-[[gnu::always_inline]] inline const char* WordEnd(const char* p, const char* end) {
-  const char* q = p + 1;
-#if defined(__SSE2__)
-  if (end - p >= 16) {
-    const int size = std::countr_one(WordBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-    if (size < 16) return p + size;
-    q = p + 16;
-  }
-#endif
-  while (q < end && IsWordByte(*q)) ++q;
-  return q;
-}
+// The runs of bytes the line loop measures: a word's, a decimal's digits.
+enum class RunOf : std::uint8_t { WordBytes, Digits };
 
-// The end of the digits that start at `p`, before `end`; sixteen bytes at once where they are left.
-[[gnu::always_inline]] inline const char* DigitsEnd(const char* p, const char* end) {
+// The end of the run that starts at `p`, before `end`. Where sixteen bytes are left they are classified
+// at once, so that the run's length costs no branch for the next item to mispredict; a byte loop near
+// the line's end.
+template <RunOf run>
+[[gnu::always_inline]] inline const char* RunEnd(const char* p, const char* end) {
   const char* q = p + 1;
 #if defined(__SSE2__)
   if (end - p >= 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int size = std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(BytesIn(x, '0', '9'))));
+    const int size = std::countr_one(run == RunOf::WordBytes ? WordBytes(x) : DigitBytes(x));
     if (size < 16) return p + size;
     q = p + 16;
   }
 #endif
-  while (q < end && IsDigitByte(*q)) ++q;
+  while (q < end && (run == RunOf::WordBytes ? IsWordByte(*q) : IsDigitByte(*q))) ++q;
   return q;
+}
+
+[[gnu::always_inline]] inline const char* WordEnd(const char* p, const char* end) {
+  return RunEnd<RunOf::WordBytes>(p, end);
+}
+[[gnu::always_inline]] inline const char* DigitsEnd(const char* p, const char* end) {
+  return RunEnd<RunOf::Digits>(p, end);
 }
 
 // The first line feed from `p` on before `end`, or nullptr; the bytes before it are copied to `out` (with

@@ -10,6 +10,7 @@
 // (colons, comments, tidy layout) are not its business: they run on its output as on the item path's.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,7 @@ struct TLineShape {
 // The line break the output takes after each line: CR LF, LF, CR or none.
 class TLineBreak {
  public:
-  explicit TLineBreak(std::string_view text) : size_(text.size() < 2 ? text.size() : 2) {
+  explicit TLineBreak(std::string_view text) : size_(std::min(text.size(), kRoom)) {
     for (std::size_t i = 0; i < size_; ++i) bytes_[i] = text[i];  // an empty break may point nowhere
   }
   // The most it writes: both bytes go in one store, whatever the break's size.
