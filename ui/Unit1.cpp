@@ -6,6 +6,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringList>
@@ -71,8 +73,7 @@ const QString DefaultInputText = QStringList{
 // clang-format on
 
 // Tahoma and Courier New where installed. In Tahoma's place DejaVu Sans Condensed, which is as narrow, so
-// that the captions fit their boxes; failing both, Qt's font matching picks the platform's sans-serif and
-// fixed-pitch fonts.
+// that the captions fit their boxes; failing both, Qt's font matching picks the platform's sans-serif.
 QFont WindowFont() {
   QFont font;
   font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
@@ -81,10 +82,14 @@ QFont WindowFont() {
   return font;
 }
 
+// The panes' columns line up only in a fixed-pitch face. Font matching may answer Courier New with a
+// stand-in that is not one (some font packages alias it), so such a match gives way to the platform's
+// fixed-pitch font.
 QFont PaneFont() {
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
+  if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPointSize(10);
   return font;
 }

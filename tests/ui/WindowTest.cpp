@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <random>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -132,10 +134,28 @@ TEST_F(WindowTest, LaysOutTheBlocksAndOnlyTheInputPaneGrowsInHeight) {
   EXPECT_EQ(window->GroupBox1->geometry(), QRect(0, 900 - 91, 1200, 91));
 }
 
+// How far each character of a line advances, laid out in the given font as a pane lays out its lines.
+std::set<qreal> CharacterAdvances(const QString& line, const QFont& font) {
+  QTextLayout layout(line, font);
+  layout.beginLayout();
+  const QTextLine laidOut = layout.createLine();
+  layout.endLayout();
+  std::set<qreal> advances;
+  for (int i = 0; i < line.size(); ++i) advances.insert(laidOut.cursorToX(i + 1) - laidOut.cursorToX(i));
+  return advances;
+}
+
+// What the user sees: in both panes every character of a line takes the same width, whichever face the
+// machine's fonts answer for the one asked for.
 TEST_F(WindowTest, PanesUseAFixedPitchFontWithoutWrapAndTheWindowASmallSansSerif) {
   const auto window = NewWindow();
+  QStringList lines = QString::fromStdString(DefaultText).split(u'\n', Qt::SkipEmptyParts);
+  lines.append(QStringLiteral("il|.,' WMm@_#~"));
   for (const QPlainTextEdit* pane : std::initializer_list<const QPlainTextEdit*>{window->mIn, window->mOut}) {
-    EXPECT_TRUE(QFontInfo(pane->font()).fixedPitch());
+    SCOPED_TRACE(pane->objectName().toStdString() + " in " + QFontInfo(pane->font()).family().toStdString());
+    for (const QString& line : lines) {
+      EXPECT_EQ(CharacterAdvances(line, pane->font()).size(), 1u) << line.toStdString();
+    }
     EXPECT_EQ(pane->font().pointSize(), 10);
     EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
