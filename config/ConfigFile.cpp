@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "posix/Files.h"
+#include "text/Display.h"
 
 namespace declank::config {
 namespace {
@@ -76,12 +77,8 @@ std::string_view TypeName(toml::node_type type) {
   return "nothing";
 }
 
-// In messages.
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '"');
-  quoted.append(text).push_back('"');
-  return quoted;
-}
+// In messages; a long value is cut, so that a hostile file cannot make a message of megabytes.
+std::string Quoted(std::string_view text) { return '"' + text::Shortened(text) + '"'; }
 
 // In a written file: a basic string, as the keys' documentation shows them.
 std::string TomlString(std::string_view text) {
@@ -91,28 +88,90 @@ std::string TomlString(std::string_view text) {
   return out.str();
 }
 
-// A message stays one line whatever its path, key or toml++'s quote of the file holds: control
-// characters are written as escapes.
-std::string OneLine(std::string_view text) {
-  static constexpr std::string_view kHex = "0123456789abcdef";
-  std::string line;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      line.append("\\x").push_back(kHex[byte >> 4]);
-      line.push_back(kHex[byte & 0xF]);
-    } else {
-      line.push_back(c);
+// No configuration file comes near these, and the parser recurses once per key part and per nesting
+// level, so a hostile file could otherwise exhaust the stack before any error is seen.
+constexpr std::size_t kMaxBytes = 1u << 20;
+constexpr std::size_t kMaxKeyParts = 64;
+constexpr std::size_t kMaxNesting = 64;
+
+// Finds, before the parser sees the text, the first place where a key has too many dotted parts, tables
+// and arrays nest too deep, or the text grows too long. Strings and comments are passed over, so their
+// dots and brackets do not count; a dot in a value (1.5) counts as one part, which no value exceeds.
+class BoundsScanner {
+ public:
+  explicit BoundsScanner(std::string_view text) : text_(text) {}
+
+  // The place and the reason of the first bound crossed.
+  std::optional<std::pair<toml::source_position, std::string>> FirstExcess() {
+    const std::string_view text = text_.substr(0, std::min(text_.size(), kMaxBytes));
+    while (at_ < text.size()) {
+      const char c = text[at_];
+      if (c == '#') {
+        SkipTo(text.find('\n', at_));
+      } else if (c == '"' || c == '\'') {
+        SkipString(text, c);
+      } else if (c == '.' && ++dots_ >= kMaxKeyParts) {
+        return Excess("a key has more than " + std::to_string(kMaxKeyParts) + " dotted parts");
+      } else if ((c == '[' || c == '{') && ++depth_ > kMaxNesting) {
+        return Excess("tables and arrays nest more than " + std::to_string(kMaxNesting) + " deep");
+      } else {
+        if (c == ']' || c == '}') depth_ -= depth_ > 0 ? 1 : 0;
+        if (c == '[' || c == '{' || c == ']' || c == '}' || c == '=' || c == ',' || c == '\n') dots_ = 0;
+        Step();
+      }
+    }
+    if (text_.size() > kMaxBytes)
+      return Excess("the file is larger than " + std::to_string(kMaxBytes) + " bytes");
+    return std::nullopt;
+  }
+
+ private:
+  std::pair<toml::source_position, std::string> Excess(std::string reason) const {
+    return {position_, std::move(reason)};
+  }
+
+  // Lines and columns as the parser counts them: a column is a character, not a byte.
+  void Step() {
+    const auto byte = static_cast<unsigned char>(text_[at_++]);
+    if (byte == '\n') {
+      ++position_.line;
+      position_.column = 1;
+    } else if ((byte & 0xC0) != 0x80) {
+      ++position_.column;
     }
   }
-  return line;
-}
+
+  void SkipTo(std::size_t end) {
+    end = std::min(end, std::min(text_.size(), kMaxBytes));
+    while (at_ < end) Step();
+  }
+
+  // A basic string ends at an unescaped quote, a literal one at the next apostrophe; either kind, unless
+  // tripled, also ends at the line's end, where the parser reports it.
+  void SkipString(std::string_view text, char quote) {
+    const std::string triple(3, quote);
+    const bool multiLine = text.substr(at_, 3) == triple;
+    for (std::size_t i = 0; i < (multiLine ? 3 : 1); ++i) Step();
+    while (at_ < text.size()) {
+      if (quote == '"' && text[at_] == '\\') {
+        SkipTo(at_ + 2);
+      } else if (multiLine ? text.substr(at_, 3) == triple : text[at_] == quote) {
+        SkipTo(at_ + (multiLine ? 3 : 1));
+        return;
+      } else if (!multiLine && text[at_] == '\n') {
+        return;
+      } else {
+        Step();
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  toml::source_position position_{1, 1};
+  std::size_t dots_ = 0;
+  std::size_t depth_ = 0;
+};
 
 bool MatchesGlob(const std::string& pattern, const std::string& subject) {
   return ::fnmatch(pattern.c_str(), subject.c_str(), FNM_CASEFOLD) == 0;
@@ -204,7 +263,8 @@ class SettingsReader {
 // The file's text, or the reason it cannot be read.
 std::string ReadFileText(const std::string& path, std::string& text) {
   const posix::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  const int error = file.valid() ? posix::ReadAll(file.get(), text) : errno;
+  // One byte past the bound is enough to report it.
+  const int error = file.valid() ? posix::ReadAtMost(file.get(), kMaxBytes + 1, text) : errno;
   return error != 0 ? std::strerror(error) : std::string();
 }
 
@@ -281,11 +341,17 @@ bool ConfigFile::Excludes(const fs::path& path) const {
 }
 
 std::string ConfigError::Message() const {
-  if (line <= 0) return OneLine(path + ": " + reason);
-  return OneLine(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason);
+  // One line whatever its path, key or toml++'s quote of the file holds.
+  if (line <= 0) return text::EscapeControls(path + ": " + reason);
+  return text::EscapeControls(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                              reason);
 }
 
 ConfigResult ParseConfig(std::string_view text, const std::string& path) {
+  if (const auto excess = BoundsScanner(text).FirstExcess()) {
+    return ConfigError{path, static_cast<int>(excess->first.line), static_cast<int>(excess->first.column),
+                       excess->second};
+  }
   try {
     const toml::table table = toml::parse(text, path);
     return SettingsReader(path).Read(table);

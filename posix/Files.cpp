@@ -94,6 +94,24 @@ int ReadAll(int fd, std::string& bytes) {
   return error;
 }
 
+int ReadAtMost(int fd, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  while (bytes.size() < limit) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + std::min(kReadStep, limit - had));
+    const ssize_t got = ::read(fd, bytes.data() + had, bytes.size() - had);
+    bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+      const int error = errno;
+      if (error == EINTR) continue;
+      bytes.clear();
+      return error;
+    }
+    if (got == 0) break;
+  }
+  return 0;
+}
+
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());

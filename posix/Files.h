@@ -36,6 +36,10 @@ class Descriptor {
 [[nodiscard]] int ReadAll(int fd, text::TextBuffer& bytes);
 [[nodiscard]] int ReadAll(int fd, std::string& bytes);
 
+// Reads at most `limit` bytes of `fd` into `bytes` (emptied on failure), fewer only at its end; 0 or the
+// errno. For files that may be hostile: a link to /dev/zero cannot fill the memory.
+[[nodiscard]] int ReadAtMost(int fd, std::size_t limit, std::string& bytes);
+
 // Writes all of `bytes`; 0 or the errno.
 [[nodiscard]] int WriteAll(int fd, std::string_view bytes);
 

@@ -4,7 +4,8 @@
 # Prints executions per second and findings per target. New inputs go to build-fuzz/corpus/<target>,
 # findings (crash-, timeout-, oom- files) to build-fuzz/findings/<target>; add each finding to
 # fuzz/corpus/<target>/ once it is fixed, so the corpus replay keeps it fixed. A fuzz/<target>.dict gives
-# that target the words of its input format. JOBS caps the build.
+# that target the words of its input format. Inputs grow up to 1 MB, so that bounds on size and depth are
+# reached. JOBS caps the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -23,7 +24,7 @@ for t in "${targets[@]}"; do
   [ -f "fuzz/$t.dict" ] && dict=(-dict="../../../fuzz/$t.dict")
   ( cd "$build/findings/$t" &&
     exec "../../bin/fuzz_$t" "${dict[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=1048576 \
       "../../corpus/$t" "../../../fuzz/corpus/$t" ) >"$build/logs/$t.log" 2>&1 &
 done
 wait

@@ -195,6 +195,10 @@ TEST_F(CliConfig, PrintConfigShowsTheCommandLineOverTheFile) {
 
 TEST_F(CliConfig, BadFilesStopTheRunBeforeAnyFileIsTouched) {
   const std::string rootFile = (root_ / "declank.toml").string();
+  std::string deepKey;
+  for (int i = 0; i < 50000; ++i) deepKey += "a.";
+  deepKey += "a = 1\n";
+  const std::string deepArray = "x = " + std::string(100000, '[');
   const struct {
     std::string_view file;  // relative to the root
     std::string_view text;
@@ -205,6 +209,8 @@ TEST_F(CliConfig, BadFilesStopTheRunBeforeAnyFileIsTouched) {
       {"declank.toml", "tidy = \"yes\"\n", rootFile + ":1:8: tidy: expected true or false, got a string"},
       {"declank.toml", "case = \"title\"\n", rootFile + ":1:8: case: expected \"lower\", \"upper\" or \"keep\", got \"title\""},
       {"declank.toml", "exclude = [1]\n", rootFile + ":1:12: exclude: expected an array of glob patterns (strings), got an integer"},
+      {"declank.toml", deepKey, rootFile + ":1:128: a key has more than 64 dotted parts"},
+      {"declank.toml", deepArray, rootFile + ":1:69: tables and arrays nest more than 64 deep"},
       {".declank.toml", "", rootFile + " and " + (root_ / ".declank.toml").string() +
                                 ": two configuration files in one folder; keep one"},
       // A bad file deep in the walk stops it before the first file, a.asm, is written.

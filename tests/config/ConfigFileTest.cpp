@@ -90,6 +90,42 @@ TEST(ConfigFile, BadFilesNameTheirPlaceAndReason) {
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
 
+std::string Repeated(std::string_view part, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+// Bounds that keep a hostile file from the parser's recursion: each is met before the parser runs, at
+// the place it is crossed; strings and comments do not count.
+TEST(ConfigFile, HostileFilesAreRefusedAtTheBoundTheyCross) {
+  const std::string longName = Repeated("k", 500000);
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {Repeated("a.", 49999) + "a = 1\n", "/p/declank.toml:1:128: a key has more than 64 dotted parts"},
+      {"hex = true\n[" + Repeated("t.", 30000) + "t]\n", "/p/declank.toml:2:129: a key has more than 64 dotted parts"},
+      {"x = {" + Repeated("a . ", 70) + "b = 1}\n", "/p/declank.toml:1:260: a key has more than 64 dotted parts"},
+      {Repeated("a.", 63) + "a = 1\n", "/p/declank.toml:1:1: unknown key \"a\"; did you mean \"case\"?"},
+      {"x = " + Repeated("[", 100000), "/p/declank.toml:1:69: tables and arrays nest more than 64 deep"},
+      {"x = " + Repeated("{a = ", 65) + "1" + Repeated("}", 65) + "\n", "/p/declank.toml:1:325: tables and arrays nest more than 64 deep"},
+      {"x = " + Repeated("[", 64) + Repeated("]", 64) + "\n", "/p/declank.toml:1:1: unknown key \"x\"; did you mean \"hex\"?"},
+      {"# " + Repeated("x", 1 << 20), "/p/declank.toml:1:1048577: the file is larger than 1048576 bytes"},
+      {Repeated("#\n", 1 << 19) + "x", "/p/declank.toml:524289:1: the file is larger than 1048576 bytes"},
+      // Dots and brackets in strings and comments are no keys.
+      {"\"" + Repeated("a.[{", 100) + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("a.[{", 50) + "...\"; did you mean \"tab-operands\"?"},
+      {"'" + Repeated("a.[", 100) + "' = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("a.[", 66) + "a....\"; did you mean \"tab-operands\"?"},
+      {"x = \"\"\"\n" + Repeated("a.\\\"\n", 100) + "\"\"\"\n", "/p/declank.toml:1:1: unknown key \"x\"; did you mean \"hex\"?"},
+      {"x = '''" + Repeated("a.[\n", 100) + "'''\n", "/p/declank.toml:1:1: unknown key \"x\"; did you mean \"hex\"?"},
+      {"hex = true # " + Repeated("a.[", 100) + "\nx = 1\n", "/p/declank.toml:2:1: unknown key \"x\"; did you mean \"hex\"?"},
+      // An echoed value is cut to a readable length.
+      {"\"" + longName + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + longName.substr(0, 200) + "...\"; did you mean \"case\"?"},
+      {"\"" + Repeated("\u00e9", 150) + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("\u00e9", 100) + "...\"; did you mean \"case\"?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text.substr(0, 80);
+}
+
 TEST(ConfigFile, LaterLayersWin) {
   Settings file;
   file.switches[SwitchIndex("tidy")] = true;

@@ -200,6 +200,11 @@ TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
   std::filesystem::create_directories(dir / "bad");
   declank::test::WriteFileBytes(dir / "tidy/declank.toml", "case = \"upper\"\nexclude = [\"vendor\"]\n");
   declank::test::WriteFileBytes(dir / "bad/declank.toml", "tidy = 3\n");
+  // A key of 50,000 parts once overflowed the parser's stack and killed the server.
+  std::filesystem::create_directories(dir / "hostile");
+  std::string deepKey;
+  for (int i = 0; i < 50000; ++i) deepKey += "a.";
+  declank::test::WriteFileBytes(dir / "hostile/declank.toml", deepKey + "a = 1\n");
   const std::string text = "ld a,0x10\n";
   struct Case {
     const char* name;
@@ -212,6 +217,7 @@ TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
       {"the nearest file above", "tidy/sub/x%20y.asm", "LD A,$10\n", false},
       {"an excluded path", "tidy/vendor/lib.asm", "", false},
       {"a bad file", "bad/main.asm", "", true},
+      {"a hostile file", "hostile/main.asm", "", true},
   };
   for (const Case& c : cases) {
     const std::string uri = "file://" + (dir.path() / c.path).string();
@@ -227,7 +233,7 @@ TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
       EXPECT_EQ(answers[0]["method"], "window/showMessage") << c.name;
       EXPECT_EQ(answers[0]["params"]["type"], 1) << c.name;
       const std::string message = answers[0]["params"]["message"];
-      EXPECT_NE(message.find((dir / "bad/declank.toml").string() + ":1:"), std::string::npos) << message;
+      EXPECT_NE(message.find((dir / c.path).parent_path().string() + "/declank.toml:1:"), std::string::npos) << message;
     }
   }
 }
