@@ -8,6 +8,9 @@ packages=(
   libcli11-dev libtomlplusplus-dev diffutils patch time bc
   help2man dpkg-dev file
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
+  # Most desktops have the URW fonts (ghostscript, CUPS and LibreOffice pull them in), which stand in for
+  # Courier New; the window's tests run among them.
+  fonts-urw-base35
   clang libclang-rt-14-dev clang-format
   pasmo
   emscripten node-acorn nodejs chromium
