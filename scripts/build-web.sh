@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the engine in WebAssembly and the page into build-web/ (preset web, Debian's emscripten), a
-# folder that any static web server serves as the converter.
+# Builds the engine in WebAssembly and the page (preset web, Debian's emscripten) in build-web/; the page's
+# files alone land in build-web/site/, the folder that any static web server serves as the converter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # emscripten's JavaScript tools load Debian's acorn from the Node.js module path.

@@ -6,7 +6,7 @@ import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  converted, declankFile, declankText, defaultOptions, launch, optionsOf, paste, repo, scratchDir, serve, site,
+  artifacts, converted, declankFile, declankText, defaultOptions, launch, optionsOf, paste, repo, scratchDir, serve,
   writeScratch,
 } from './support.mjs';
 
@@ -369,8 +369,8 @@ test('without its WebAssembly module the page shows an error line', async () => 
 test('a screenshot of the page is kept', async () => {
   await paste(page, readFileSync(join(fixtures, 'structure.asm'), 'utf8'));
   await setOptions({ ...defaultOptions, cbTidyText: true });
-  mkdirSync(join(site, 'artifacts'), { recursive: true });
-  await page.screenshot({ path: join(site, 'artifacts', 'declank-web.png') });
-  writeFileSync(join(site, 'artifacts', 'declank-web.txt'), await pageText('mOut'));
+  mkdirSync(artifacts, { recursive: true });
+  await page.screenshot({ path: join(artifacts, 'declank-web.png') });
+  writeFileSync(join(artifacts, 'declank-web.txt'), await pageText('mOut'));
   await setOptions(defaultOptions);
 });

@@ -1,4 +1,4 @@
-// What the page tests share: a static server for build-web/ on 127.0.0.1, Debian's Chromium through
+// What the page tests share: a static server for build-web/site/ on 127.0.0.1, Debian's Chromium through
 // puppeteer-core, and the built declank as the judge of every output.
 import { execFileSync } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -8,7 +8,9 @@ import { delimiter, extname, join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 export const repo = resolve(import.meta.dirname, '../..');
-export const site = process.env.DECLANK_WEB_DIR ?? join(repo, 'build-web');
+export const site = process.env.DECLANK_WEB_DIR ?? join(repo, 'build-web', 'site');
+// What the tests keep for a reader (the page's screenshot), beside the site and not in it.
+export const artifacts = join(repo, 'build-web', 'artifacts');
 export const declank = process.env.DECLANK ?? join(repo, 'build/bin/declank');
 
 const types = {
