@@ -548,7 +548,34 @@ OutputLines ConvertSource(const LineSource& source, const ConversionOptions& opt
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path) {
   OutputLines lines;
   Converter(source, options, lines.text_, {}, &lines.ends_, path).ConvertSource();
-  return lines;
+  const std::vector<LineRange> held = ProtectedLines(source);
+  if (held.empty()) return lines;
+  // An input line gives one output line for each carriage return in it, and one more; a protected line
+  // gives its own pieces.
+  const LineSelection chosen = LineSelection().Without(held);
+  OutputLines kept;
+  kept.text_.Reserve(lines.text_.size());
+  std::size_t next = 0;
+  const auto keep = [&kept](std::string_view line) {
+    kept.text_.append(line);
+    kept.ends_.push_back(kept.text_.size());
+  };
+  for (std::int32_t i = 0; i < source.LineCount() && next < lines.size(); ++i) {
+    std::string_view line = source.LineAt(i);
+    if (chosen.Contains(i)) {
+      const std::size_t pieces = 1 + static_cast<std::size_t>(std::count(line.begin(), line.end(), '\r'));
+      for (std::size_t k = 0; k < pieces && next < lines.size(); ++k) keep(lines[next++]);
+      continue;
+    }
+    for (std::size_t cr = line.find('\r'); cr != std::string_view::npos; cr = line.find('\r')) {
+      keep(line.substr(0, cr));
+      line.remove_prefix(cr + 1);
+      ++next;
+    }
+    keep(line);
+    ++next;
+  }
+  return kept;
 }
 
 std::string ConvertText(std::string_view text, const ConversionOptions& options) {
@@ -569,7 +596,52 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options,
 
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path,
                      TextBuffer& out) {
+  ConvertTextInto(text, options, path, LineSelection(), out);
+}
+
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
+                     TextBuffer& out) {
+  ConvertTextInto(text, options, LinePath::Fast, lines, out);
+}
+
+namespace {
+
+// The chosen lines as the whole text's conversion gives them, each followed by the text's first line
+// break; every other line as it is, with its own break.
+void ConvertChosenLines(const TextLineSource& source, const ConversionOptions& options, LinePath path,
+                        const LineSelection& lines, TextBuffer& out) {
+  TextBuffer converted(source.Text().size() + 64);
+  std::vector<std::size_t> ends;
+  Converter(source, options, converted, {}, &ends, path, &source).ConvertSource();
+  const std::string_view text = source.Text();
+  const std::string_view lineBreak = source.FirstBreak();
+  out.Reserve(out.size() + converted.size() + text.size() / 8 + 16);
+  std::size_t pos = 0;
+  for (std::size_t i = 0; pos < text.size(); ++i) {
+    const std::size_t end = FindLineBreak(text, pos, source.MayHoldLoneCR());
+    std::size_t next = end;
+    if (end < text.size()) next += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    if (lines.Contains(static_cast<std::int32_t>(i)) && i < ends.size()) {
+      const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+      out.append(converted.View().substr(begin, ends[i] - begin));
+      if (next > end) out.append(lineBreak);
+    } else {
+      out.append(text.substr(pos, next - pos));
+    }
+    pos = next;
+  }
+}
+
+}  // namespace
+
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path,
+                     const LineSelection& chosen, TextBuffer& out) {
   const TextLineSource source(text);
+  const LineSelection lines = MayHoldMarker(text) ? chosen.Without(ProtectedLines(source)) : chosen;
+  if (!lines.IsAll()) {
+    ConvertChosenLines(source, options, path, lines, out);
+    return;
+  }
   // The tidy layout pads code to column 24 and comments to 56, which can triple a source of short lines.
   // Only what is written is ever touched, so a generous reservation costs nothing.
   out.Reserve(out.size() + (options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16));

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/LineSelection.h"
 #include "lexer/LineSource.h"
 #include "text/TextBuffer.h"
 
@@ -52,7 +53,8 @@ class OutputLines {
   std::vector<std::size_t> ends_;
 };
 
-// One run over the input lines.
+// One run over the input lines. Lines that a "declank: off" or "declank: skip-file" comment protects
+// (conversion/LineSelection.h) come out as they went in, every other entry point alike.
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
 
 // The whole-text form: lines break at CR LF, LF or a lone CR; each input line gives exactly one output
@@ -64,5 +66,11 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options)
 // ConvertText's result appended to `out`, for a caller that writes it out from there rather than take a
 // copy of it (the command line puts a file's byte-order mark in first).
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, TextBuffer& out);
+
+// Converts only the lines `lines` chooses (less the protected ones): each as the whole text's conversion
+// gives it, followed by the text's first line break; every other line comes through byte for byte,
+// with its own line break.
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
+                     TextBuffer& out);
 
 }  // namespace declank

@@ -150,5 +150,7 @@ class Converter {
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);
 std::string ConvertText(std::string_view text, const ConversionOptions& options, LinePath path);
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path, TextBuffer& out);
+void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path,
+                     const LineSelection& lines, TextBuffer& out);
 
 }  // namespace declank

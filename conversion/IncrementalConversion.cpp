@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 
 #include "conversion/ConversionInternal.h"
+#include "conversion/LineSelection.h"
 
 namespace declank {
 namespace {
@@ -61,6 +63,76 @@ void LineStore::Replace(std::size_t first, std::size_t count, const LineStore& l
   for (std::size_t i = 0; i < lines.size(); ++i) ends_[first + i] = begin + lines.ends_[i];
 }
 
+std::string_view IncrementalConversion::operator[](std::size_t index) const {
+  const auto line = static_cast<std::int32_t>(index);
+  const auto kept = std::lower_bound(keptIndex_.begin(), keptIndex_.end(), line);
+  if (kept != keptIndex_.end() && *kept == line) return kept_[static_cast<std::size_t>(kept - keptIndex_.begin())];
+  return Shown()[index];
+}
+
+// The conversion converts every line, so that the tidy layout's levels count the protected ones too; the
+// protected lines are then shown as they are in the input. `change` grows by the lines whose protection
+// or input text changed outside it.
+LineChange IncrementalConversion::KeepProtected(const LineSource& source, LineChange change) {
+  std::vector<std::int32_t> oldIndex;
+  LineStore oldKept;
+  std::swap(oldIndex, keptIndex_);
+  std::swap(oldKept, kept_);
+  for (const LineRange& range : ProtectedLines(source)) {
+    for (std::int32_t i = range.first; i < std::min(range.end, lineCount_); ++i) {
+      std::string_view line = source.LineAt(i);
+      const auto piecesEnd = firstOutput_[static_cast<std::size_t>(i) + 1];
+      for (std::int32_t out = firstOutput_[static_cast<std::size_t>(i)]; out < piecesEnd; ++out) {
+        const std::size_t cr = line.find('\r');
+        keptIndex_.push_back(out);
+        kept_.push_back(line.substr(0, cr));
+        line.remove_prefix(cr == std::string_view::npos ? line.size() : cr + 1);
+      }
+    }
+  }
+  if (oldIndex.empty() && keptIndex_.empty()) return change;
+  // Both runs' kept lines outside the change, at their index in this run.
+  const std::int32_t changeEnd = change.first + change.newCount;
+  const std::int32_t shift = change.newCount - change.oldCount;
+  const auto outside = [&](std::int32_t newIndex) { return newIndex < change.first || newIndex >= changeEnd; };
+  std::int32_t lo = std::numeric_limits<std::int32_t>::max();
+  std::int32_t hi = -1;
+  const auto differs = [&](std::int32_t newIndex) {
+    lo = std::min(lo, newIndex);
+    hi = std::max(hi, newIndex);
+  };
+  std::size_t a = 0;
+  std::size_t b = 0;
+  while (a < oldIndex.size() || b < keptIndex_.size()) {
+    std::int32_t oldAt = std::numeric_limits<std::int32_t>::max();
+    if (a < oldIndex.size()) {
+      oldAt = oldIndex[a] >= change.first + change.oldCount ? oldIndex[a] + shift : oldIndex[a];
+      if (oldIndex[a] >= change.first && oldIndex[a] < change.first + change.oldCount) {
+        ++a;
+        continue;
+      }
+    }
+    const std::int32_t newAt = b < keptIndex_.size() ? keptIndex_[b] : std::numeric_limits<std::int32_t>::max();
+    if (b < keptIndex_.size() && !outside(newAt)) {
+      ++b;
+      continue;
+    }
+    if (oldAt == newAt) {
+      if (oldKept[a] != kept_[b]) differs(newAt);
+      ++a;
+      ++b;
+    } else if (oldAt < newAt) {
+      differs(oldAt);
+      ++a;
+    } else {
+      differs(newAt);
+      ++b;
+    }
+  }
+  if (hi < 0) return change;
+  return change.Then({lo, hi - lo + 1, hi - lo + 1});
+}
+
 LineChange IncrementalConversion::Convert(const LineSource& source, const ConversionOptions& options) {
   const std::size_t oldSize = valid_ ? size() : 0;
   valid_ = true;
@@ -75,7 +147,7 @@ LineChange IncrementalConversion::Convert(const LineSource& source, const Conver
     tidied_.clear();
     levels_.clear();
   }
-  return {0, static_cast<std::int32_t>(oldSize), static_cast<std::int32_t>(size())};
+  return KeepProtected(source, {0, static_cast<std::int32_t>(oldSize), static_cast<std::int32_t>(size())});
 }
 
 // One run over the whole source is quickest. Without a carriage return inside a line every input line
@@ -217,9 +289,9 @@ LineChange IncrementalConversion::Update(const LineSource& source, const Convers
             firstOutput_.begin() + static_cast<std::ptrdiff_t>(first));
   plain_.Replace(outFirst, outOldEnd - outFirst, fresh_);
   const std::size_t outNewEnd = outFirst + fresh_.size();
-  if (options_.cbTidyText) return TidyFrom(outFirst, outOldEnd, outNewEnd);
-  return {static_cast<std::int32_t>(outFirst), static_cast<std::int32_t>(outOldEnd - outFirst),
-          static_cast<std::int32_t>(outNewEnd - outFirst)};
+  if (options_.cbTidyText) return KeepProtected(source, TidyFrom(outFirst, outOldEnd, outNewEnd));
+  return KeepProtected(source, {static_cast<std::int32_t>(outFirst), static_cast<std::int32_t>(outOldEnd - outFirst),
+                                static_cast<std::int32_t>(outNewEnd - outFirst)});
 }
 
 }  // namespace declank

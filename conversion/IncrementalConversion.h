@@ -69,7 +69,8 @@ class IncrementalConversion {
 
   // The output lines of the last run.
   std::size_t size() const { return Shown().size(); }
-  std::string_view operator[](std::size_t index) const { return Shown()[index]; }
+  // A line that a protected region holds is its input line's text (conversion/LineSelection.h).
+  std::string_view operator[](std::size_t index) const;
 
  private:
   // The run-wide fields of the tidy layout as they stand before a line.
@@ -81,6 +82,7 @@ class IncrementalConversion {
   };
 
   const LineStore& Shown() const { return options_.cbTidyText ? tidied_ : plain_; }
+  LineChange KeepProtected(const LineSource& source, LineChange change);
   void ConvertAllLines(const LineSource& source);
   void ConvertLine(const LineSource& source, std::int32_t index, LineStore& out);
   void TidyAll();
@@ -98,6 +100,9 @@ class IncrementalConversion {
   // For each input line the index of its first output line, and the output line count at the end. A
   // line holding a carriage return gives more than one output line; an empty last line gives none.
   std::vector<std::int32_t> firstOutput_;
+  // The output lines that protected regions hold, in order, and their input texts.
+  std::vector<std::int32_t> keptIndex_;
+  LineStore kept_;
   // Reused by each line's conversion.
   TextBuffer lineText_;
   std::vector<std::size_t> lineEnds_;

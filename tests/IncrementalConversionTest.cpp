@@ -13,13 +13,14 @@ namespace declank {
 namespace {
 
 // Lines that move the tidy levels, open and close block comments, carry a dot before a keyword at the end
-// of a line, or hold a carriage return (two output lines).
+// of a line, hold a carriage return (two output lines), or open and close a protected region.
 const std::vector<std::string> Pool = {
     "",           "        ld a,0x10 ; load",  "Start .org 01234h",  "m1 macro",        "        mend",
     "        if x",  "        else",              "        endif",       "/* start",        "end */ ld a,b",
     "  switch a",   "  case 1",                  "  endcase",           "  endswitch",     "Fred",
     "Bert:equ 0  ; c", "        db 'a ; b',1",  "nop // x",            "        .",       "  loop",
     "  lend",       "a\rb",                      "x: ld a,(ix+0x12)",   "    ; four",      "  struct",
+    "; declank: off", "  LD A,0x10 // declank: on",
 };
 
 class Text {
@@ -100,10 +101,16 @@ TEST_P(IncrementalConversionTest, EveryEditGivesTheWholeConversion) {
       const std::int32_t next = at();
       change = change.Then(text.Edit(next, pick(std::min(3, text.Count() - next) + 1), newLines()));
     }
-    if (step == 200) {
-      conversion.Convert(text.Source(), options);
-    } else {
-      conversion.Update(text.Source(), options, change);
+    std::vector<std::string> before;
+    for (std::size_t i = 0; i < conversion.size(); ++i) before.emplace_back(conversion[i]);
+    const LineChange shown = step == 200 ? conversion.Convert(text.Source(), options)
+                                         : conversion.Update(text.Source(), options, change);
+    // Every line outside the change reported is what it was, where it was.
+    ASSERT_EQ(conversion.size(), before.size() + shown.newCount - shown.oldCount);
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(conversion.size()); ++i) {
+      if (i >= shown.first && i < shown.first + shown.newCount) continue;
+      const std::int32_t old = i < shown.first ? i : i - shown.newCount + shown.oldCount;
+      ASSERT_EQ(conversion[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(old)]) << "step " << step << " line " << i;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectWhole(conversion, text, options))
         << "step " << step << ": " << change.first << " " << change.oldCount << " " << change.newCount << " of " << text.Count();
