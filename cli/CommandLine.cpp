@@ -136,6 +136,22 @@ std::string_view SpellingOf(int argc, const char* const* argv, std::string_view 
   return used;
 }
 
+// "A:B", 1-based and inclusive as the user counts lines, as a 0-based range.
+std::optional<LineRange> LineRangeOf(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view digits) -> std::optional<std::int32_t> {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < 1) return std::nullopt;
+    return value;
+  };
+  const std::optional<std::int32_t> first = number(text.substr(0, colon));
+  const std::optional<std::int32_t> last = number(text.substr(colon + 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  return LineRange{*first - 1, *last};
+}
+
 std::optional<unsigned> JobsOf(const std::string& text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -199,6 +215,11 @@ class CommandLineParser {
       if (!jobs)
         return ValueError(SpellingOf(argc, argv, "-j", "--jobs"), jobsText_, "a number of jobs (1 to 1024)");
       options_.jobs = *jobs;
+    }
+    for (const std::string& text : linesText_) {
+      const std::optional<LineRange> range = LineRangeOf(text);
+      if (!range) return ValueError("--lines", text, "a range of lines (A:B, from 1, A <= B)");
+      options_.lines.push_back(*range);
     }
     if (case_->count() > 0 && caseName_ != "lower" && caseName_ != "upper" && caseName_ != "keep") {
       return ValueError("--case", caseName_, "a keyword case (lower, upper or keep)");
@@ -286,6 +307,12 @@ class CommandLineParser {
                    ->type_name("GLOB")
                    ->allow_extra_args(false)
                    ->group("Files");
+    app_.add_option("--lines", linesText_,
+                    "convert only lines A to B (from 1, both included), repeatable; every other line "
+                    "stays byte for byte (default: every line)")
+        ->type_name("A:B")
+        ->allow_extra_args(false)
+        ->group("Files");
     app_.add_option("--exclude", options_.excludes,
                     "in directories, skip the paths that match GLOB, as relative to the directory "
                     "(vendor/*) or as shown (src/vendor/*), repeatable (default: none)")
@@ -359,6 +386,7 @@ class CommandLineParser {
   ConversionOptions given_;
   std::string caseName_;
   std::vector<std::string> includes_;
+  std::vector<std::string> linesText_;
   CLI::Option* case_ = nullptr;
   std::array<CLI::Option*, kSwitches.size()> switches_{};
   CLI::Option* include_ = nullptr;

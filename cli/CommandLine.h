@@ -38,6 +38,7 @@ struct RunOptions {
   std::string outputFile;             // for OutputMode::OutputFile
   std::vector<std::string> paths;     // empty: standard input
   std::vector<std::string> excludes;  // relative to each directory named; a configuration's apply as well
+  std::vector<LineRange> lines;       // --lines, 0-based; empty: every line
   unsigned jobs = 1;
   ProgressChoice progress = ProgressChoice::Auto;
   bool quiet = false;

@@ -20,8 +20,8 @@ bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_vie
 
 // `release` runs once the original bytes are no longer read, so a decoded file does not hold both.
 template <typename Release>
-ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options, bool compare,
-                              Release release) {
+ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options,
+                              const LineSelection& lines, bool compare, Release release) {
   ConvertedFile converted;
   converted.encoding = DetectEncoding(original);
   // UTF-16 holds zero bytes in every ASCII character, so only its decoded text can tell.
@@ -35,7 +35,7 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
     const std::string_view mark = MarkOf(converted.encoding);
     const std::string_view text = Utf8Body(original, converted.encoding);
     converted.bytes.append(mark);
-    ConvertTextInto(text, options, converted.bytes);
+    ConvertTextInto(text, options, lines, converted.bytes);
     converted.differs = compare && converted.bytes.View(mark.size()) != text;
     return converted;
   }
@@ -47,7 +47,7 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
       converted.holdsNul = true;
       return converted;
     }
-    ConvertTextInto(text, options, result);
+    ConvertTextInto(text, options, lines, result);
     converted.differs = compare && result.View() != text;
   }
   converted.bytes.append(EncodeFromUtf8(result.View(), converted.encoding));
@@ -67,14 +67,15 @@ void Fail(JobResult& result, std::string_view path, std::string reason) {
 
 }  // namespace
 
-ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options, bool compare) {
-  return ConvertDetected(original, options, compare, [] {});
+ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options,
+                               const LineSelection& lines, bool compare) {
+  return ConvertDetected(original, options, lines, compare, [] {});
 }
 
 ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const ConversionOptions& options,
-                                      bool compare) {
-  ConvertedFile converted =
-      ConvertDetected(original.View(), options, compare, [&original] { original = text::TextBuffer(); });
+                                      const LineSelection& lines, bool compare) {
+  ConvertedFile converted = ConvertDetected(original.View(), options, lines, compare,
+                                            [&original] { original = text::TextBuffer(); });
   original = text::TextBuffer();
   return converted;
 }
@@ -93,8 +94,8 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
   const bool compare = options.mode != OutputMode::Stdout && options.mode != OutputMode::OutputFile;
   ConvertedFile converted = input.excluded ? Unconverted(std::move(original))
                             : options.mode == OutputMode::Diff
-                                ? ConvertFileBytes(original.View(), input.conversion, compare)
-                                : ConvertFileBytesFreeing(original, input.conversion, compare);
+                                ? ConvertFileBytes(original.View(), input.conversion, input.lines, compare)
+                                : ConvertFileBytesFreeing(original, input.conversion, input.lines, compare);
   if (converted.holdsNul) {
     Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
     return result;

@@ -26,12 +26,13 @@ struct ConvertedFile {
 };
 
 // UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back. Only
-// with `compare` does the result say whether it differs from the original: the modes that merely write
-// the result need not read both again to find out.
-ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options, bool compare);
+// the chosen lines are converted. Only with `compare` does the result say whether it differs from the
+// original: the modes that merely write the result need not read both again to find out.
+ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options,
+                               const LineSelection& lines, bool compare);
 // The same, freeing `original` as soon as it has been decoded (it is empty afterwards in every case).
 ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const ConversionOptions& options,
-                                      bool compare);
+                                      const LineSelection& lines, bool compare);
 
 // What one job leaves for the run to print, in input order.
 struct JobResult {

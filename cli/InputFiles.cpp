@@ -201,6 +201,10 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
       return std::move(*exit);
     }
   }
+  if (!options.lines.empty()) {
+    const LineSelection chosen = LineSelection::Only(options.lines);
+    for (InputFile& file : inputs.files) file.lines = chosen;
+  }
   if (TabOperandsWithoutTidy(options, inputs.files)) {
     inputs.notices.push_back("declank: --tab-operands has no effect without --tidy");
   }

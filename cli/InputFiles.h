@@ -20,6 +20,7 @@ struct InputFile {
   ConversionOptions conversion;
   bool excluded = false;  // named, but its configuration excludes it: it comes back unchanged
   std::string stdinName;  // standard input's name from --stdin-filename
+  LineSelection lines;    // the lines converted: --lines, --changed, or all of them
   bool IsStandardInput() const { return path.empty(); }
   // The name in messages, listings and diffs.
   std::string_view DisplayName() const {

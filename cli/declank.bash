@@ -4,7 +4,7 @@ _declank() {
   local flags="--case --hex --no-hex --octal --no-octal --bin --no-bin --all-to-hex --no-all-to-hex
     --strip-dots --no-strip-dots --fix-colons --no-fix-colons --strip-comments --no-strip-comments
     --tidy --no-tidy --tab-operands --no-tab-operands -o --output -i --in-place --check --diff
-    --print-config --include --exclude --config --no-config --stdin-filename -j --jobs --progress
+    --print-config --lines --include --exclude --config --no-config --stdin-filename -j --jobs --progress
     --no-progress -q --quiet -v --verbose --color -h --help -V --version"
   COMPREPLY=()
   # "=" splits "--case=up" into three words when it is one of bash's word breaks.
@@ -23,7 +23,7 @@ _declank() {
     -o | --output | --config | --stdin-filename | --print-config)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --include | --exclude | -j | --jobs)
+    --lines | --include | --exclude | -j | --jobs)
       return ;;
   esac
   case $cur in

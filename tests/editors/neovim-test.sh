@@ -2,7 +2,7 @@
 # Headless Neovim formats each fixture through declank-lsp with its own LSP client: the whole document,
 # a range of lines, the document after edits past non-ASCII characters, and the document under a
 # declank.toml. Each written file must be exactly what declank makes of the same text in the same
-# place, and a range formatting must change no line outside it.
+# place, and a range formatting must be what declank --lines makes of the same lines.
 # Usage: neovim-test.sh BIN_DIR (the folder of the built declank and declank-lsp).
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
@@ -46,13 +46,13 @@ for fixture in "$here"/fixtures/*.asm; do
   DECLANK_MODE=whole format_in_neovim "$scratch/configured/$name" || echo "nvim exited with $? on $name"
   check "$name: document formatting under a declank.toml" "$scratch/expected-configured" "$scratch/configured/$name"
 
-  # Lines 2 to 3 (or 2 alone) take declank's lines; every other line stays as it was.
+  # Lines 2 to 3 (or 2 alone) take declank's lines; every other line stays as it was: what
+  # declank --lines 2:3 makes of the file.
   last=$(awk 'END { print (NR < 3 ? NR : 3) }' "$fixture")
   cp "$fixture" "$scratch/range/$name"
   DECLANK_FIRST=2 DECLANK_LAST=$last DECLANK_MODE=range format_in_neovim "$scratch/range/$name" ||
     echo "nvim exited with $? on $name"
-  awk 'NR == FNR { converted[FNR] = $0; next } { print (FNR >= 2 && FNR <= last) ? converted[FNR] : $0 }' last="$last" \
-    "$scratch/expected" "$fixture" >"$scratch/expected-range"
+  "$bin/declank" --lines "2:$last" "$fixture" >"$scratch/expected-range"
   check "$name: range formatting of lines 2 to $last" "$scratch/expected-range" "$scratch/range/$name"
 
   if head -n 1 "$fixture" | grep -q 0x41; then

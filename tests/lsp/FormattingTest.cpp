@@ -100,5 +100,15 @@ TEST(LinesOf, ARangeEndingAtALineStartLeavesThatLineOut) {
   }
 }
 
+// Protected lines get no edit, and the lines after them keep the place the whole conversion gives them.
+TEST(FormattingEdits, LeaveProtectedRegionsAlone) {
+  ConversionOptions tidy;
+  tidy.cbTidyText = true;
+  const std::string text = "; declank: off\nM MACRO\n; declank: on\n  LD A,1\n";
+  const std::vector<TextEdit> edits = FormattingEdits(text, tidy);
+  ExpectEdits(edits, {{3, 3, 8, "                          ld a,1                        ;"}}, "protected");
+  EXPECT_EQ(Apply(text, edits), ConvertText(text, tidy));
+}
+
 }  // namespace
 }  // namespace declank::lsp

@@ -1,0 +1,95 @@
+// Runs the built declank as a team adopting it on old code would: protected regions, some lines only,
+// the exclude rules, paths as given, the project root, messages, git's ignore files and changed lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ToolProcess.h"
+
+namespace declank::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+ToolRun RunIn(const fs::path& directory, std::vector<std::string> arguments) {
+  return RunTool(ToolInvocation{std::move(arguments), {}, directory});
+}
+
+// ---- Protected regions ----
+
+constexpr std::string_view kProtected =
+    "START: LD A,0x10\n"
+    ";declank:off\n"
+    "Table:  DB  0x01, 0x02   ;  hand laid\n"
+    "Fill MACRO\n"
+    "; declank: on\n"
+    "  LD B,0x20\n"
+    "  ENDM\n";
+
+TEST(CliProtectedRegions, ComeThroughByteForByteInEveryMode) {
+  const TemporaryDirectory dir;
+  WriteFileBytes(dir / "t.asm", kProtected);
+  const ToolRun out = RunIn(dir.path(), {"--tidy", "t.asm"});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.standardOutput,
+            "START:                  ld a,$10                        ;\n"
+            "; declank:off\n"  // a marker line is laid out like any comment
+            "Table:  DB  0x01, 0x02   ;  hand laid\n"
+            "Fill MACRO\n"
+            "; declank: on\n"
+            "                          ld b,$20                      ;\n"
+            "                          endm                          ;\n");
+  EXPECT_EQ(RunIn(dir.path(), {"--tidy", "-i", "t.asm"}).status, 0);
+  EXPECT_EQ(RunIn(dir.path(), {"--tidy", "--check", "t.asm"}).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "t.asm"), out.standardOutput);
+
+  WriteFileBytes(dir / "skip.asm", "; declank: skip-file (generated)\nLD A,0x10\n");
+  EXPECT_EQ(RunIn(dir.path(), {"--check", "skip.asm"}).status, 0);
+}
+
+// ---- Some lines only ----
+
+TEST(CliLines, ConvertOnlyTheRangesGiven) {
+  const TemporaryDirectory dir;
+  WriteFileBytes(dir / "f.asm", "LD A,0x10\nLD B,0x20\nLD C,0x30\nLD D,0x40\nLD E,0x50");
+  struct Row {
+    std::vector<std::string> ranges;
+    std::string_view output;
+  };
+  const Row rows[] = {
+      {{"--lines", "2:3"}, "LD A,0x10\nld b,$20\nld c,$30\nLD D,0x40\nLD E,0x50"},
+      {{"--lines=1:1", "--lines", "5:5"}, "ld a,$10\nLD B,0x20\nLD C,0x30\nLD D,0x40\nld e,$50"},
+      {{"--lines", "4:99"}, "LD A,0x10\nLD B,0x20\nLD C,0x30\nld d,$40\nld e,$50"},
+      {{"--lines", "2:3", "--lines", "3:4"}, "LD A,0x10\nld b,$20\nld c,$30\nld d,$40\nLD E,0x50"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments = row.ranges;
+    arguments.push_back("f.asm");
+    const ToolRun run = RunIn(dir.path(), arguments);
+    EXPECT_EQ(run.status, 0) << row.ranges[1];
+    EXPECT_EQ(run.standardOutput, row.output) << row.ranges[1];
+  }
+  const ToolRun check = RunIn(dir.path(), {"--check", "--lines", "2:2", "f.asm"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.standardOutput, "f.asm\n");
+  const ToolRun diff = RunIn(dir.path(), {"--diff", "--lines", "2:2", "f.asm"});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_NE(diff.standardOutput.find("-LD B,0x20\n+ld b,$20\n"), std::string::npos) << diff.standardOutput;
+  EXPECT_EQ(diff.standardOutput.find("+ld a"), std::string::npos);
+  EXPECT_EQ(RunIn(dir.path(), {"-i", "--lines", "1:1", "f.asm"}).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "f.asm"), "ld a,$10\nLD B,0x20\nLD C,0x30\nLD D,0x40\nLD E,0x50");
+}
+
+TEST(CliLines, ABadRangeIsAUsageError) {
+  for (const std::string value : {"3:2", "0:1", "1", "a:b", "1:", ":2", "-1:2"}) {
+    const ToolRun run = RunTool({"--lines", value}, "nop\n");
+    EXPECT_EQ(run.status, 2) << value;
+    EXPECT_EQ(run.standardError,
+              "declank: --lines: \"" + value + "\" is not a range of lines (A:B, from 1, A <= B)\n");
+  }
+}
+
+}  // namespace
+}  // namespace declank::cli::test
