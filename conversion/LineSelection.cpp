@@ -1,7 +1,7 @@
 #include "conversion/LineSelection.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include "conversion/SourceText.h"
 
@@ -17,10 +17,23 @@ std::string_view SkipBlanks(std::string_view text) {
   return text;
 }
 
-// A whole text is searched before every conversion, so the search skips ahead by the word's length.
+// A whole text is searched before every conversion, so the search runs from one "k" to the next, a
+// letter that sources seldom hold, and looks around it for the word.
 bool HoldsWord(std::string_view text) {
-  static const std::boyer_moore_horspool_searcher searcher(kMarkerWord.begin(), kMarkerWord.end());
-  return std::search(text.begin(), text.end(), searcher) != text.end();
+  constexpr std::size_t kAt = kMarkerWord.find('k');
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* k = begin + std::min(kAt, text.size()); k < end;) {
+    k = static_cast<const char*>(std::memchr(k, 'k', static_cast<std::size_t>(end - k)));
+    if (k == nullptr) return false;
+    const char* const start = k - kAt;
+    if (start >= begin && static_cast<std::size_t>(end - start) >= kMarkerWord.size() &&
+        std::string_view(start, kMarkerWord.size()) == kMarkerWord) {
+      return true;
+    }
+    ++k;
+  }
+  return false;
 }
 
 // `rest` begins with `word`, which ends there or at a blank.

@@ -40,6 +40,15 @@ TEST(MarkerOf, ReadsTheCommentOnly) {
   for (const Row& row : rows) EXPECT_EQ(MarkerOf(row.line), row.marker) << row.line;
 }
 
+TEST(MayHoldMarker, FindsTheWordAnywhere) {
+  for (const std::string_view text : {"declank", "kk;declank: off", "declank\n", "a\nkdeclankk"}) {
+    EXPECT_TRUE(MayHoldMarker(text)) << text;
+  }
+  for (const std::string_view text : {"", "k", "eclank", "declan", "declAnk", "ld a,k\n"}) {
+    EXPECT_FALSE(MayHoldMarker(text)) << text;
+  }
+}
+
 std::vector<LineRange> Protected(const std::vector<std::string_view>& lines) {
   return ProtectedLines(ViewLineSource(lines));
 }
