@@ -314,14 +314,16 @@ class CommandLineParser {
         ->allow_extra_args(false)
         ->group("Files");
     app_.add_option("--exclude", options_.excludes,
-                    "in directories, skip the paths that match GLOB, as relative to the directory "
-                    "(vendor/*) or as shown (src/vendor/*), repeatable (default: none)")
+                    "skip the files that GLOB matches, walked or named: relative to the directory "
+                    "(vendor), as shown (src/vendor), a folder above (build), or a folder with all "
+                    "below it (vendor/), repeatable (default: none)")
         ->type_name("GLOB")
         ->allow_extra_args(false)
         ->group("Files");
     configFile_ = app_.add_option("--config", options_.configFile,
                                   "use FILE for every input, no search (default: the nearest "
-                                  "declank.toml or .declank.toml in the input's folder or above)")
+                                  "declank.toml or .declank.toml in the input's folder or above, "
+                                  "up to the project root)")
                       ->type_name("FILE")
                       ->group("Files");
     noConfig_ =

@@ -90,11 +90,11 @@ class DirectoryWalker {
   void Visit(const std::string& directory, const std::string& relative, const DirectoryEntry& entry,
              const Rules& rules, const std::vector<std::string>& includes,
              const ConversionOptions& conversion) {
-    const std::string path = (fs::path(directory) / entry.name).string();
+    const std::string path = JoinPath(directory, entry.name);
     const std::string relativePath = relative.empty() ? entry.name : relative + "/" + entry.name;
     const auto excluded = [&] {
-      return patterns_.Excludes(relativePath) || patterns_.Excludes(path) ||
-             rules.file.Excludes(rules.absoluteDirectory / entry.name);
+      return patterns_.Excludes(relativePath, entry.isDirectory) || patterns_.Excludes(path, entry.isDirectory) ||
+             rules.file.Excludes(rules.absoluteDirectory / entry.name, entry.isDirectory);
     };
     if (entry.isDirectory) {
       if (!entry.name.starts_with('.') && !excluded()) Walk(path, relativePath);
@@ -142,15 +142,18 @@ std::string UsageProblem(const RunOptions& options) {
 }
 
 // A file named, or standard input (an empty path), with the settings of the file or of the name that
-// --stdin-filename gives standard input. Nothing, or the error that ends the run.
+// --stdin-filename gives standard input. Nothing, or the error that ends the run. Either exclude rule
+// that takes it leaves it unchanged.
 std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& options,
-                                   InputConfiguration& configuration, InputList& inputs) {
+                                   const SourcePatterns& patterns, InputConfiguration& configuration,
+                                   InputList& inputs) {
   const bool standardInput = path.empty();
   const std::string governed = standardInput ? options.stdinFilename : path;
   auto found = governed.empty() ? configuration.ForFolder(".") : configuration.ForPath(governed);
   if (auto* exit = std::get_if<EarlyExit>(&found)) return std::move(*exit);
   const config::ConfigFile& file = std::get<config::ConfigFile>(found);
-  const bool excluded = !governed.empty() && file.Excludes(config::AbsoluteNormal(governed));
+  const bool excluded =
+      !governed.empty() && (patterns.Excludes(governed, false) || file.Excludes(config::AbsoluteNormal(governed)));
   inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file),
                                    excluded, standardInput ? options.stdinFilename : std::string()});
   return std::nullopt;
@@ -182,7 +185,17 @@ const std::vector<std::string>& SourcePatterns::DefaultIncludes() { return confi
 
 bool SourcePatterns::Includes(std::string_view name) const { return MatchesAny(includes_, name); }
 
-bool SourcePatterns::Excludes(std::string_view path) const { return MatchesAny(excludes_, path); }
+bool SourcePatterns::Excludes(std::string_view path, bool isFolder) const {
+  return config::PatternsExclude(excludes_, path, isFolder);
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  if (directory == ".") return std::string(name);
+  std::string path(directory);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path != "/") path.push_back('/');
+  return path.append(name);
+}
 
 std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
   if (const std::string problem = UsageProblem(options); !problem.empty()) return UsageError(problem);
@@ -197,7 +210,8 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
       walker.Walk(path, {});
       if (const EarlyExit* exit = walker.Failure()) return *exit;
       if (inputs.files.size() == before) inputs.notices.push_back(NoFilesMatch(path, configuration));
-    } else if (auto exit = TakeNamed(path == "-" ? std::string() : path, options, configuration, inputs)) {
+    } else if (auto exit =
+                   TakeNamed(path == "-" ? std::string() : path, options, patterns, configuration, inputs)) {
       return std::move(*exit);
     }
   }

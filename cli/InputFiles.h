@@ -30,8 +30,7 @@ struct InputFile {
 };
 
 // Which files below a directory are taken, by the command line's patterns. Patterns are shell globs matched
-// without regard to case; a
-// "*" also matches "/" in an exclude pattern, so "vendor/*" drops a whole subtree.
+// without regard to case; exclude patterns follow config::PatternsExclude.
 class SourcePatterns {
  public:
   SourcePatterns(std::vector<std::string> includes, std::vector<std::string> excludes);
@@ -39,13 +38,16 @@ class SourcePatterns {
   // `name` is a file's name without its directory.
   bool Includes(std::string_view name) const;
   // `path` is a file's or directory's path relative to the directory named on the command line, or as
-  // shown (that directory joined with the relative path).
-  bool Excludes(std::string_view path) const;
+  // shown (that directory joined with the relative path, or a file as named).
+  bool Excludes(std::string_view path, bool isFolder) const;
 
  private:
   std::vector<std::string> includes_;
   std::vector<std::string> excludes_;
 };
+
+// A path below `directory` as it is shown: joined with one "/", and without a leading "./" for ".".
+std::string JoinPath(std::string_view directory, std::string_view name);
 
 struct InputList {
   std::vector<InputFile> files;

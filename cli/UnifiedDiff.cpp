@@ -124,8 +124,10 @@ std::string HunkHeader(const HunkRange& range, const Palette& palette) {
 
 std::string FileHeader(std::string_view path, const Palette& palette) {
   std::string header;
-  header.append(palette.file).append("--- a/").append(path).append(palette.reset).append("\n");
-  return header.append(palette.file).append("+++ b/").append(path).append(palette.reset).append("\n");
+  // An absolute path joins the prefix without a second "/", as git writes it.
+  const std::string_view slash = path.starts_with('/') ? "" : "/";
+  header.append(palette.file).append("--- a").append(slash).append(path).append(palette.reset).append("\n");
+  return header.append(palette.file).append("+++ b").append(slash).append(path).append(palette.reset).append("\n");
 }
 
 // The last few unchanged lines, the leading context of the next hunk.

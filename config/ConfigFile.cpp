@@ -325,19 +325,35 @@ fs::path AbsoluteNormal(const fs::path& path) {
   return (error ? path : absolute).lexically_normal();
 }
 
-bool ConfigFile::Excludes(const fs::path& path) const {
+bool PatternsExclude(const std::vector<std::string>& patterns, std::string_view path, bool isFolder) {
+  if (patterns.empty()) return false;
+  std::string prefix;
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string_view::npos) end = path.size();
+    // A path's own leading "/" stays with its first part; a doubled "/" adds no part.
+    if (end > pos) {
+      prefix.assign(path.substr(0, end));
+      const bool folder = end < path.size() || isFolder;
+      for (const std::string& pattern : patterns) {
+        if (pattern.ends_with('/')) {
+          if (folder && pattern.size() > 1 && MatchesGlob(pattern.substr(0, pattern.size() - 1), prefix)) return true;
+        } else if (MatchesGlob(pattern, prefix)) {
+          return true;
+        }
+      }
+    }
+    pos = end + 1;
+  }
+  return false;
+}
+
+bool ConfigFile::Excludes(const fs::path& path, bool isFolder) const {
   if (path.empty() || !settings.exclude || settings.exclude->empty() || folder.empty()) return false;
   const fs::path relative = path.lexically_relative(folder);
   if (relative.empty() || *relative.begin() == ".." || relative == ".") return false;
-  std::string prefix;
-  for (const fs::path& part : relative) {
-    if (!prefix.empty()) prefix.push_back('/');
-    prefix += part.string();
-    for (const std::string& pattern : *settings.exclude) {
-      if (MatchesGlob(pattern, prefix)) return true;
-    }
-  }
-  return false;
+  return PatternsExclude(*settings.exclude, relative.generic_string(), isFolder);
 }
 
 std::string ConfigError::Message() const {

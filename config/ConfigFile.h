@@ -55,6 +55,12 @@ void SetCase(KeywordCase keywordCase, ConversionOptions& options);
 // The file patterns a directory walk takes when nothing sets include.
 const std::vector<std::string>& DefaultIncludes();
 
+// The one exclude rule of the command line and the file alike: a pattern (a shell glob, any case, "*"
+// matching "/" too) excludes `path` ("/"-separated, relative to where the patterns apply) when it
+// matches the path or any folder above it; a pattern that ends in "/" matches folders only (the folders
+// above, and the path itself when `isFolder`), so "vendor/" takes a folder with everything below it.
+bool PatternsExclude(const std::vector<std::string>& patterns, std::string_view path, bool isFolder);
+
 // `path` made absolute (from the working directory) and normal, without following links.
 std::filesystem::path AbsoluteNormal(const std::filesystem::path& path);
 
@@ -76,8 +82,8 @@ struct ConfigFile {
   std::filesystem::path folder;
   Settings settings;
 
-  // `path` is absolute and normal; it or any folder above it up to `folder` matches an exclude pattern.
-  bool Excludes(const std::filesystem::path& path) const;
+  // `path` is absolute and normal, below `folder`, and its exclude patterns take it (PatternsExclude).
+  bool Excludes(const std::filesystem::path& path, bool isFolder = false) const;
 };
 
 // A file that cannot be used. Line and column count from 1; 0 when the problem has no place in it.

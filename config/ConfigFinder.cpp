@@ -27,6 +27,11 @@ bool IsDirectory(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A repository's top: a settings file above it belongs to another project.
+bool IsProjectRoot(const fs::path& folder) {
+  return Exists(folder / ".git") || Exists(folder / ".hg");
+}
+
 }  // namespace
 
 ConfigFinder ConfigFinder::Fixed(std::string path) { return ConfigFinder(Mode::Fixed, std::move(path)); }
@@ -53,8 +58,10 @@ ConfigResult ConfigFinder::ForFolder(const fs::path& folder) {
 ConfigResult ConfigFinder::Search(const fs::path& folder) {
   if (const auto known = byFolder_.find(folder); known != byFolder_.end()) return known->second;
   std::optional<ConfigResult> result = FileInFolder(folder);
-  if (!result)
-    result = folder.has_relative_path() ? Search(folder.parent_path()) : ConfigResult(ConfigFile{});
+  if (!result) {
+    result = folder.has_relative_path() && !IsProjectRoot(folder) ? Search(folder.parent_path())
+                                                                  : ConfigResult(ConfigFile{});
+  }
   byFolder_.emplace(folder, *result);
   return *result;
 }

@@ -1,5 +1,7 @@
-// Finds the configuration file that governs a path: the folders from the path's own up to the root of
-// the file system are searched, and the first that holds a declank.toml or .declank.toml gives it.
+// Finds the configuration file that governs a path: the folders from the path's own upward are searched,
+// and the first that holds a declank.toml or .declank.toml gives it. The search ends at the project's
+// root, the first folder that holds .git (a folder, or a work tree's file) or .hg, and at the root of
+// the file system.
 // Each folder is searched and each file read once per finder, so a walk over a large tree stays cheap.
 #pragma once
 

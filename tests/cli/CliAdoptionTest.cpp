@@ -91,5 +91,86 @@ TEST(CliLines, ABadRangeIsAUsageError) {
   }
 }
 
+// ---- One exclude rule, paths as given ----
+
+constexpr std::string_view kDirty = "  LD A,0x1F\n";
+
+// A tree with a source, a generated file below build/ and a vendored one.
+void MakeTree(const fs::path& root) {
+  fs::create_directories(root / "src");
+  fs::create_directories(root / "build/gen");
+  fs::create_directories(root / "vendor/lib");
+  WriteFileBytes(root / "src/demo.asm", kDirty);
+  WriteFileBytes(root / "build/gen/out.asm", kDirty);
+  WriteFileBytes(root / "vendor/lib/v.asm", kDirty);
+}
+
+TEST(CliExclude, AppliesToNamedAndWalkedFilesAlike) {
+  const TemporaryDirectory dir;
+  MakeTree(dir.path());
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string_view listed;
+  };
+  const Row rows[] = {
+      {{"--check", "."}, "build/gen/out.asm\nsrc/demo.asm\nvendor/lib/v.asm\n"},
+      {{"--check", "--exclude", "build", "--exclude", "vendor/", "."}, "src/demo.asm\n"},
+      // As a commit hook names the files.
+      {{"--check", "--exclude", "build", "build/gen/out.asm", "src/demo.asm"}, "src/demo.asm\n"},
+      {{"--check", "--exclude", "vendor/", "vendor/lib/v.asm", "src/demo.asm"}, "src/demo.asm\n"},
+      {{"--check", "--exclude", "*/gen", "src", "build"}, "src/demo.asm\n"},
+      {{"--check", "src/"}, "src/demo.asm\n"},
+      {{"--check", "./src"}, "./src/demo.asm\n"},
+  };
+  for (const Row& row : rows) {
+    const ToolRun run = RunIn(dir.path(), row.arguments);
+    EXPECT_EQ(run.standardOutput, row.listed) << row.arguments.back();
+    EXPECT_EQ(run.status, 1) << row.arguments.back();
+  }
+  // The configuration file's exclude and --exclude agree; an excluded file named for standard output
+  // comes back unchanged.
+  WriteFileBytes(dir / "declank.toml", "exclude = [\"build/\", \"vendor\"]\n");
+  EXPECT_EQ(RunIn(dir.path(), {"--check", ".", "build/gen/out.asm"}).standardOutput, "src/demo.asm\n");
+  EXPECT_EQ(RunIn(dir.path(), {"vendor/lib/v.asm"}).standardOutput, kDirty);
+}
+
+TEST(CliPaths, DiffHeadersJoinWithOneSlash) {
+  const TemporaryDirectory dir;
+  MakeTree(dir.path());
+  const std::string absolute = (dir / "src/demo.asm").string();
+  const ToolRun run = RunTool({"--diff", absolute});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.standardOutput.starts_with("--- a" + absolute + "\n+++ b" + absolute + "\n")) << run.standardOutput;
+  const ToolRun relative = RunIn(dir.path(), {"--diff", "."});
+  EXPECT_NE(relative.standardOutput.find("--- a/src/demo.asm\n+++ b/src/demo.asm\n"), std::string::npos);
+}
+
+// ---- The project root ----
+
+TEST(CliProjectRoot, EndsTheSearchForASettingsFile) {
+  const TemporaryDirectory dir;
+  WriteFileBytes(dir / "declank.toml", "case = \"upper\"\n");
+  for (const std::string marker : {".git/", ".git", ".hg/"}) {
+    const fs::path project = dir / "project";
+    fs::remove_all(project);
+    fs::create_directories(project / "src");
+    if (marker.ends_with('/')) {
+      fs::create_directories(project / marker);
+    } else {
+      WriteFileBytes(project / marker, "gitdir: ../elsewhere\n");  // a linked work tree's .git file
+    }
+    WriteFileBytes(project / "src/a.asm", kDirty);
+    EXPECT_EQ(RunIn(project, {"src/a.asm"}).standardOutput, "  ld a,$1F\n") << marker;
+    EXPECT_TRUE(RunIn(project / "src", {"--print-config"}).standardOutput.starts_with("# declank settings for .: the built-in defaults\n"))
+        << marker;
+    // The root's own file still counts.
+    WriteFileBytes(project / "declank.toml", "case = \"keep\"\n");
+    EXPECT_EQ(RunIn(project, {"src/a.asm"}).standardOutput, "  LD A,$1F\n") << marker;
+  }
+  fs::remove_all(dir / "project/.hg");
+  EXPECT_EQ(RunIn(dir / "project", {"--config", (dir / "declank.toml").string(), "src/a.asm"}).standardOutput,
+            "  LD A,$1F\n");
+}
+
 }  // namespace
 }  // namespace declank::cli::test

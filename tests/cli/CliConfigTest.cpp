@@ -123,11 +123,11 @@ TEST_F(CliConfig, WalksTakeWhatEachFoldersFileIncludesAndExcludes) {
     std::vector<std::string> arguments;
     std::string listed;
   } cases[] = {
-      {".", {"--check", "."}, "./a.asm\n./lib/c.asm\n./lib/vendor/d.asm\n./sub/b.asm\n./sub/vendor/w.asm\n"},
-      {"lib", {"--check", "."}, "./c.asm\n./vendor/d.asm\n"},
+      {".", {"--check", "."}, "a.asm\nlib/c.asm\nlib/vendor/d.asm\nsub/b.asm\nsub/vendor/w.asm\n"},
+      {"lib", {"--check", "."}, "c.asm\nvendor/d.asm\n"},
       {"sub", {"--check", ".."}, "../a.asm\n../lib/c.asm\n../lib/vendor/d.asm\n../sub/b.asm\n../sub/vendor/w.asm\n"},
       {".", {"--check", "vendor"}, ""},
-      {".", {"--check", "--exclude", "lib", "."}, "./a.asm\n./sub/b.asm\n./sub/vendor/w.asm\n"},
+      {".", {"--check", "--exclude", "lib", "."}, "a.asm\nsub/b.asm\nsub/vendor/w.asm\n"},
       {".", {"--check", "--no-config", "lib"}, "lib/c.asm\nlib/gen_x.asm\nlib/vendor/d.asm\n"},
       {".", {"--check", "--stdin-filename", "lib/new.asm"}, "lib/new.asm\n"},
       {".", {"--check", "--stdin-filename", "vendor/new.asm"}, ""},

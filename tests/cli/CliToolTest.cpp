@@ -354,8 +354,10 @@ TEST_F(CliTree, IncludeReplacesTheDefaultsAndExcludeDropsRelativePaths) {
             Lines({Path("src/a.z80"), Path("src/b.ASM"), Path("src/linked.asm"), Path("src/sub/d.S")}));
 }
 
-TEST_F(CliTree, NamedFilesAreTakenWhateverTheirName) {
-  EXPECT_EQ(Checked({Path("src/notes.txt"), "--exclude", "*.txt"}), Lines({Path("src/notes.txt")}));
+// A file named is taken whatever its name; --exclude still takes it out, as a configuration's exclude does.
+TEST_F(CliTree, NamedFilesAreTakenWhateverTheirNameUnlessExcluded) {
+  EXPECT_EQ(Checked({Path("src/notes.txt")}), Lines({Path("src/notes.txt")}));
+  EXPECT_EQ(Checked({Path("src/notes.txt"), "--exclude", "*.txt"}), "");
 }
 
 // ---- Encodings and line breaks ----
@@ -457,7 +459,7 @@ TEST(CliEncodings, FilesHoldingANulByteAreLeftAlone) {
     EXPECT_EQ(ReadFileBytes(dir / "b.asm"), kDirtyConverted) << file.name;
     if (file.refused) {
       EXPECT_EQ(run.status, 3) << file.name;
-      EXPECT_EQ(run.standardError, "declank: ./a.asm: not a text file (holds a NUL byte); left alone\n") << file.name;
+      EXPECT_EQ(run.standardError, "declank: a.asm: not a text file (holds a NUL byte); left alone\n") << file.name;
       EXPECT_EQ(ReadFileBytes(dir / "a.asm"), file.bytes) << file.name;
       EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"a.asm", "b.asm"})) << file.name;
     } else {

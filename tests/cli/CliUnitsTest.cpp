@@ -105,13 +105,33 @@ TEST(CliSourcePatterns, DefaultsIgnoreCaseAndIncludesReplaceThem) {
     EXPECT_TRUE(defaults.Includes(name)) << name;
   }
   for (const char* name : {"a.txt", "asm", "a.asm.bak", "a.c"}) EXPECT_FALSE(defaults.Includes(name)) << name;
-  const SourcePatterns custom({"*.txt"}, {"build", "*/gen_*", "*.inc"});
+  const SourcePatterns custom({"*.txt"}, {"build", "*/gen_*", "*.inc", "vendor/"});
   EXPECT_TRUE(custom.Includes("notes.TXT"));
   EXPECT_FALSE(custom.Includes("a.asm"));
-  EXPECT_TRUE(custom.Excludes("build"));
-  EXPECT_FALSE(custom.Excludes("src/build"));
-  EXPECT_TRUE(custom.Excludes("src/deep/gen_table.txt"));
-  EXPECT_TRUE(custom.Excludes("sub/x.INC"));
+  // A pattern takes a path when it matches the path or a folder above it; one that ends in "/" folders
+  // only.
+  struct Row {
+    std::string_view path;
+    bool isFolder;
+    bool excluded;
+  };
+  const Row rows[] = {
+      {"build", true, true},           {"build/gen/out.asm", false, true}, {"src/build", true, false},
+      {"src/deep/gen_table.txt", false, true}, {"sub/x.INC", false, true}, {"vendor", true, true},
+      {"vendor", false, false},        {"vendor/lib/a.asm", false, true},  {"src/vendor/a.asm", false, false},
+      {"/tmp/build/a.asm", false, false}, {"a//build/x.asm", false, false}, {"src/a.asm", false, false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(custom.Excludes(row.path, row.isFolder), row.excluded) << row.path;
+}
+
+TEST(CliJoinPath, JoinsAsTheUserWouldWrite) {
+  EXPECT_EQ(JoinPath(".", "a.asm"), "a.asm");
+  EXPECT_EQ(JoinPath("src", "a.asm"), "src/a.asm");
+  EXPECT_EQ(JoinPath("src/", "a.asm"), "src/a.asm");
+  EXPECT_EQ(JoinPath("src//", "a.asm"), "src/a.asm");
+  EXPECT_EQ(JoinPath("/", "a.asm"), "/a.asm");
+  EXPECT_EQ(JoinPath("./src", "a.asm"), "./src/a.asm");
+  EXPECT_EQ(JoinPath("/tmp/", "x.asm"), "/tmp/x.asm");
 }
 
 TEST(CliProgress, ShownWhenForcedOrForALongRunOnATerminal) {
