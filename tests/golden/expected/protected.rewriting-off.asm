@@ -1,0 +1,7 @@
+START: LD A,0x10
+; declank: off
+Table:  DB  0x01, 0x02   ;  hand laid
+  IF FAST
+; declank: on
+  LD B,0x20
+  ENDIF
