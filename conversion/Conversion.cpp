@@ -197,7 +197,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
 void Converter::ConvertSource() {
   lexer_.ResetLexer();
   lineStart_ = out_.size();
-  tidy_.ResetTidy(options_.cbTabOperands);
+  tidy_.ResetTidy(options_);
   do {
     // The lexer has just fetched a line and stands at its start: when the fast path takes the line, its
     // end is read and written at once, as the item loop would. In a text the fast path goes on from line
@@ -332,8 +332,8 @@ bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool
   }
   if (shape_.wordEnd == 0) return false;
   const std::size_t wordEnd = shape_.wordEnd;
-  split.HasColon = wordEnd < line.size() && line[wordEnd] == ':';
-  split.LabelText = line.substr(0, wordEnd + (split.HasColon ? 1 : 0));
+  split.LabelText = line.substr(0, LabelColonsEnd(line, wordEnd));
+  split.HasColon = split.LabelText.size() > wordEnd;
   const std::size_t wordStart = line.find_first_not_of(' ');
   split.LabelWord = line.substr(wordStart, wordEnd - wordStart);
   split.CodeText = line.substr(0, shape_.commentAt);
@@ -541,6 +541,15 @@ void Converter::WriteValueBin() {
   BinDigits(ValueBinDigits(static_cast<std::uint32_t>(lexer_.INumVal)), lexer_.INumVal, out_);
 }
 
+std::size_t MostAddedPerLine(const ConversionOptions& options) {
+  // The colon that the colon pass inserts, and a CR LF where the input broke the line with one byte.
+  constexpr std::size_t kColonAndBreak = 2;
+  if (!options.cbTidyText) return kColonAndBreak;
+  Tidy tidy;
+  tidy.ResetTidy(options);
+  return kColonAndBreak + tidy.MostAddedPerLine();
+}
+
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options) {
   return ConvertSource(source, options, LinePath::Fast);
 }
@@ -667,9 +676,10 @@ bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, c
   }
   const std::string_view LabelWord = Line.substr(wordStart, i - wordStart);
   split.LabelWord = LabelWord;
-  if (result && i < Line.size() && Line[i] == ':') {
-    split.HasColon = true;
-    ++i;
+  if (result) {
+    const std::size_t colonsEnd = LabelColonsEnd(Line, i);
+    split.HasColon = colonsEnd > i;
+    i = colonsEnd;
   }
   split.LabelText = Line.substr(0, i);
   split.CodeText = Line.substr(0, CommentStart(Line));
@@ -681,7 +691,11 @@ bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, c
 std::size_t FixColonsPass(PendingLine& line, const TLabelSplit& split) {
   const std::size_t L = split.LabelText.size();
   if (split.LabelText != split.CodeText) {
-    if (split.HasColon) line.Set(L - 1, ' ');  // everything after it keeps its column
+    // Everything after the colon keeps its column. A label of two colons or more keeps them: "x::" is
+    // another kind of label than "x" to the assemblers that write it.
+    const std::size_t wordEnd =
+        static_cast<std::size_t>(split.LabelWord.data() + split.LabelWord.size() - split.LabelText.data());
+    if (split.HasColon && L == wordEnd + 1) line.Set(L - 1, ' ');
     return split.CodeText.size();
   }
   if (split.HasColon) return L;

@@ -35,6 +35,13 @@ struct ConversionOptions {
   bool cbTidyText = false;
   bool cbTabOperands = false;  // read only with cbTidyText
 
+  // The tidy layout's settings, which a team may choose; the window keeps these defaults, its fixed
+  // layout. Read only with cbTidyText.
+  std::int32_t codeColumn = 24;     // the code field's column outside every block
+  std::int32_t commentColumn = 56;  // a comment after code, and the empty comment
+  std::int32_t blockIndent = 2;     // columns the code moves in for each open block
+  bool emptyComment = true;         // a line of code without a comment gets an empty ";"
+
   bool operator==(const ConversionOptions&) const = default;
 };
 
@@ -52,6 +59,12 @@ class OutputLines {
   TextBuffer text_;
   std::vector<std::size_t> ends_;
 };
+
+// The most a conversion writes: kGrowthFactor bytes for each input byte (a two-byte "1b" becomes
+// "%00000001") and MostAddedPerLine more for each line (the layout's padding and marks, a label's colon,
+// a line break longer than the input's).
+inline constexpr std::size_t kGrowthFactor = 5;
+std::size_t MostAddedPerLine(const ConversionOptions& options);
 
 // One run over the input lines. Lines that a "declank: off" or "declank: skip-file" comment protects
 // (conversion/LineSelection.h) come out as they went in, every other entry point alike.

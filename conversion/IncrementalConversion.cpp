@@ -208,7 +208,7 @@ IncrementalConversion::TidyLevels IncrementalConversion::LevelsOf(const Tidy& ti
 }
 
 void IncrementalConversion::StartTidy(Tidy& tidy, const TidyLevels& levels) const {
-  tidy.ResetTidy(options_.cbTabOperands);
+  tidy.ResetTidy(options_);
   tidy.MacroLevel = levels.MacroLevel;
   tidy.IfLevel = levels.IfLevel;
   tidy.InBlockComment = levels.InBlockComment;

@@ -24,6 +24,13 @@ inline bool IsAlternateAfQuote(std::string_view line, std::size_t pos) {
   return (word == "af" || word == "AF") && (pos == 2 || !IsWordChar(line[pos - 3]));
 }
 
+// Where a label's colons end, from `pos` just past its word: a label ends after its last consecutive colon
+// ("_sum::" is a global label to sdas, and "_sum:" with a lone ":" behind it no label at all).
+inline std::size_t LabelColonsEnd(std::string_view line, std::size_t pos) {
+  while (pos < line.size() && line[pos] == ':') ++pos;
+  return pos;
+}
+
 namespace detail {
 
 inline std::uint64_t LoadEight(const char* p) {

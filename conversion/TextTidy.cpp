@@ -27,12 +27,9 @@ enum class TTidyWord : std::uint8_t {
   BlockClose,   // MEND (ENDM, ENDMACRO), LEND (ENDL, EDUP), UNTIL, WEND (ENDW)
 };
 
-constexpr std::int32_t kOpcodeBase = 24;
 constexpr std::int32_t kKeywordBase = 8;
-constexpr std::int32_t kLevelStep = 2;
 constexpr std::int32_t kStructColumn = 8;
 constexpr std::int32_t kOperandShift = 8;
-constexpr std::int32_t kCommentColumn = 56;
 constexpr std::int32_t kKeptCommentIndent = 8;
 // Bytes the rules add beside the line's own and the padding: the blank before an indented field, the blank
 // after a comment's ";", and the empty comment.
@@ -260,9 +257,17 @@ inline TTidyWord TidyWordAt(const char* text) {
   return slot.Key == key && slot.Length == length && ninthFits ? slot.Word : TTidyWord::Other;
 }
 
+// The column of a field `level` blocks in from `base`. Past kDeepestLevel the indentation grows no more;
+// below zero the column falls with the level down to where no padding is left, even for the operand
+// column, and the arithmetic stays in range there.
+std::int32_t LevelColumn(std::int32_t base, std::int32_t step, std::int32_t level) {
+  const std::int64_t column = base + std::int64_t{step} * std::min(level, Tidy::kDeepestLevel);
+  return static_cast<std::int32_t>(std::max<std::int64_t>(column, -kOperandShift));
+}
+
 // Before the line: conditional and switch keywords move to the keyword column, and a closing or
 // continuing conditional stands at the level of its opening IF.
-void ApplyColumnRules(TTidyWord word, std::int32_t& ifLevel, std::int32_t& opcodeColumn) {
+void ApplyColumnRules(TTidyWord word, std::int32_t step, std::int32_t& ifLevel, std::int32_t& opcodeColumn) {
   switch (word) {
     case TTidyWord::Struct:
       opcodeColumn = kStructColumn;
@@ -270,13 +275,13 @@ void ApplyColumnRules(TTidyWord word, std::int32_t& ifLevel, std::int32_t& opcod
     case TTidyWord::Else:
     case TTidyWord::EndIf:
       ifLevel -= 1;
-      opcodeColumn = kKeywordBase + kLevelStep * ifLevel;
+      opcodeColumn = LevelColumn(kKeywordBase, step, ifLevel);
       break;
     case TTidyWord::If:
     case TTidyWord::SwitchOpen:
     case TTidyWord::Default:
     case TTidyWord::SwitchClose:
-      opcodeColumn = kKeywordBase + kLevelStep * ifLevel;
+      opcodeColumn = LevelColumn(kKeywordBase, step, ifLevel);
       break;
     default:
       break;
@@ -335,8 +340,10 @@ struct TLayout {
         Out(out),
         IfLevel(tidy.IfLevel),
         CommentColumn(tidy.CommentColumn),
-        OpcodeColumn(kOpcodeBase + kLevelStep * tidy.MacroLevel),
-        TabOperands(tidy.TabOperands) {}
+        BlockIndent(tidy.BlockIndent),
+        OpcodeColumn(LevelColumn(tidy.CodeColumn, tidy.BlockIndent, tidy.MacroLevel)),
+        TabOperands(tidy.TabOperands),
+        EmptyComment(tidy.EmptyComment) {}
 
   std::string_view In;
   std::size_t Pos = 0;
@@ -345,8 +352,10 @@ struct TLayout {
   std::int64_t Column = 0;  // the width of the line written so far in columns
   std::int32_t IfLevel;
   std::int32_t CommentColumn;
+  std::int32_t BlockIndent;
   std::int32_t OpcodeColumn;
   bool TabOperands;
+  bool EmptyComment;
   TTidyWord Word = TTidyWord::Other;
   char QuoteChar = 0;
   bool HasCode = false;
@@ -361,7 +370,7 @@ struct TLayout {
 // The first word of the code field is at the read position: its rules set the column of the code.
 inline void TakeWord(TLayout& layout) {
   layout.Word = TidyWordAt(layout.Here());
-  ApplyColumnRules(layout.Word, layout.IfLevel, layout.OpcodeColumn);
+  ApplyColumnRules(layout.Word, layout.BlockIndent, layout.IfLevel, layout.OpcodeColumn);
 }
 
 inline void Append(TLayout& layout, char c) {
@@ -478,11 +487,13 @@ inline void CopyString(TLayout& layout) {
 inline void LayOutCodeStop(TLayout& layout) {
   const char c = layout.Next();
   if (c == ' ') {
-    Append(layout, ' ');
-    if (layout.TabOperands) PadTo(layout, layout.OpcodeColumn + kOperandShift);
     layout.Pos += 1;
     // One blank between words is the common case, and needs no scan.
     if (IsBlank(layout.Next())) layout.Pos += ScanTo<NonBlanksOrTabs>(layout.Here());
+    // Blanks are written only before what follows them, so that no line ends in blanks.
+    if (layout.AtEnd()) return;
+    Append(layout, ' ');
+    if (layout.TabOperands) PadTo(layout, layout.OpcodeColumn + kOperandShift);
     return;
   }
   if (const std::size_t marker = CommentMarkerAt(layout.In, layout.Pos)) {
@@ -537,8 +548,9 @@ inline void LayOutIndented(TLayout& layout) {
   LayOutField(layout, marker);
 }
 
-// A line that starts with a label: the label ends at a blank or a colon, and what follows goes to the code
-// column. Only after a label of word characters and a blank can a keyword follow.
+// A line that starts with a label: the label ends at a blank or after its colons, and what follows goes to
+// the code column; a label alone on its line gets no padding. Only after a label of word characters and a
+// blank can a keyword follow.
 inline void LayOutLabel(TLayout& layout) {
   AppendChar(layout);
   while (true) {
@@ -547,17 +559,25 @@ inline void LayOutLabel(TLayout& layout) {
     if (layout.Next() == ' ' || layout.Next() == ':') break;
     AppendChar(layout);
   }
-  const bool wordLabel = layout.Next() == ' ' && ScanTo<NonWordChars>(layout.In.data()) == layout.Pos;
-  CopyAscii(layout, 1);
+  const bool colons = layout.Next() == ':';
+  const bool wordLabel = !colons && ScanTo<NonWordChars>(layout.In.data()) == layout.Pos;
+  if (colons) {
+    CopyAscii(layout, LabelColonsEnd(layout.In, layout.Pos) - layout.Pos);
+  } else {
+    layout.Pos += 1;
+  }
   layout.Pos += ScanTo<NonBlanks>(layout.Here());
+  if (layout.AtEnd()) return;
   if (wordLabel) TakeWord(layout);
+  if (!colons) Append(layout, ' ');
   PadTo(layout, layout.OpcodeColumn);
-  if (!layout.AtEnd()) LayOutField(layout, CommentMarkerAt(layout.In, layout.Pos));
+  LayOutField(layout, CommentMarkerAt(layout.In, layout.Pos));
 }
 
 // A multi-byte character is never a blank, quote, ";" or ":", so every test is on ASCII bytes. A line of
-// code gets an empty comment; one whose string is still open at the end gets none: the ";" would land
-// inside it, where an assembler that ends strings at the line's end would take it as text.
+// code gets an empty comment where the layout has them; one whose string is still open at the end gets
+// none: the ";" would land inside it, where an assembler that ends strings at the line's end would take
+// it as text.
 inline void LayOut(TLayout& layout) {
   if (layout.AtEnd()) return;
   if (layout.Next() == ' ') {
@@ -567,7 +587,7 @@ inline void LayOut(TLayout& layout) {
   } else {
     LayOutLabel(layout);
   }
-  if (layout.HasCode && !layout.HasComment && layout.QuoteChar == 0) {
+  if (layout.EmptyComment && layout.HasCode && !layout.HasComment && layout.QuoteChar == 0) {
     PadTo(layout, TrailingCommentColumn(layout));
     Append(layout, ';');
   }
@@ -575,9 +595,12 @@ inline void LayOut(TLayout& layout) {
 
 }  // namespace
 
-void Tidy::ResetTidy(bool tabOperands) {
-  TabOperands = tabOperands;
-  CommentColumn = kCommentColumn;
+void Tidy::ResetTidy(const ConversionOptions& options) {
+  TabOperands = options.cbTabOperands;
+  CodeColumn = options.codeColumn;
+  CommentColumn = options.commentColumn;
+  BlockIndent = options.blockIndent;
+  EmptyComment = options.emptyComment;
   MacroLevel = 0;
   IfLevel = 0;
   InBlockComment = false;
@@ -659,14 +682,22 @@ void Tidy::TrackBlockComment(std::string_view line) {
   if (closes) InBlockComment = false;
 }
 
-// Room for the longest line this one can become: each byte once, the bytes the rules add, the indentation
-// kept before a comment, blanks up to the farthest column the code can be given, and the room the wide
-// stores reach past the end.
-std::size_t Tidy::TidyRoom(std::size_t lineSize) const {
-  const std::int64_t codeColumn =
-      kOpcodeBase + kLevelStep * (std::int64_t{std::max(MacroLevel, 0)} + std::int64_t{std::max(IfLevel, 0)});
-  const std::int64_t farthest = codeColumn + kOperandShift + std::max(CommentColumn, 0);
-  return lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) + kWideRoom;
+// What a line laid out at these levels can gain: the bytes the rules add, the indentation kept before a
+// comment, and blanks up to the farthest column a field can be given.
+std::size_t Tidy::AddedAt(std::int32_t macroLevel, std::int32_t ifLevel) const {
+  const std::int64_t fieldColumn =
+      std::max({std::int64_t{LevelColumn(CodeColumn, BlockIndent, macroLevel)},
+                std::int64_t{LevelColumn(kKeywordBase, BlockIndent, ifLevel)}, std::int64_t{kStructColumn}});
+  const std::int64_t farthest = fieldColumn + kOperandShift + std::max(CommentColumn, 0);
+  return kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest);
 }
+
+// Room for the longest line this one can become: each byte once, what it can gain at the levels of the
+// moment, and the room the wide stores reach past the end.
+std::size_t Tidy::TidyRoom(std::size_t lineSize) const {
+  return lineSize + AddedAt(std::max(MacroLevel, 0), std::max(IfLevel, 0)) + kWideRoom;
+}
+
+std::size_t Tidy::MostAddedPerLine() const { return AddedAt(kDeepestLevel, kDeepestLevel); }
 
 }  // namespace declank

@@ -1,7 +1,11 @@
-// The tidy layout: re-indents converted lines into fixed columns (labels at 0, code at 24 plus the macro
-// nesting, conditional keywords at 8 plus the conditional nesting, comments at 56).
+// The tidy layout: re-indents converted lines into columns (labels at 0, code at 24 plus the macro
+// nesting, conditional keywords at 8 plus the conditional nesting, comments at 56; the code column, the
+// comment column and the step per level are settings). No line gets blanks at its end: padding is
+// written only before a field that follows it.
 //
 // One Tidy object carries the layout through one run of lines, top to bottom; ResetTidy starts a run.
+// The levels count every open block, but the indentation stops growing at kDeepestLevel, so that a line's
+// output is bounded whatever stands above it.
 // Columns count characters as UTF-16 code units: one per UTF-8 character, two for one outside the BMP,
 // one for each byte that starts no well-formed sequence. Bytes that no rule rewrites pass unchanged, and
 // so do strings and comments (";" or "//"): a second run over a laid-out line gives it back as it is.
@@ -12,11 +16,17 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/Conversion.h"
+
 namespace declank {
 
 class Tidy {
  public:
-  void ResetTidy(bool tabOperands);
+  // Deeper blocks than this stand at its indentation; no real source nests so deep.
+  static constexpr std::int32_t kDeepestLevel = 32;
+
+  // Starts a run with the layout settings and the "Tab out operands" option of `options`.
+  void ResetTidy(const ConversionOptions& options);
   // Lays out one line; the result stays valid until the next call.
   std::string_view TidyLine(std::string_view line);
   // Bytes that TidyLineInto may write for a line of `lineSize` bytes, at the levels of the moment.
@@ -25,13 +35,20 @@ class Tidy {
   // no copy of the result is needed. Returns the end of the laid-out line; bytes behind it may change.
   char* TidyLineInto(std::string_view line, char* out);
 
+  // The most bytes a line can gain, at any levels: its padding and the marks the rules add.
+  std::size_t MostAddedPerLine() const;
+
   bool TabOperands = false;
-  std::int32_t CommentColumn = 56;
+  std::int32_t CodeColumn = ConversionOptions{}.codeColumn;
+  std::int32_t CommentColumn = ConversionOptions{}.commentColumn;
+  std::int32_t BlockIndent = ConversionOptions{}.blockIndent;
+  bool EmptyComment = ConversionOptions{}.emptyComment;
   std::int32_t MacroLevel = 0;
   std::int32_t IfLevel = 0;
   bool InBlockComment = false;
 
  private:
+  std::size_t AddedAt(std::int32_t macroLevel, std::int32_t ifLevel) const;
   void TrackBlockComment(std::string_view line);
   bool CopyIn(std::string_view line);
 

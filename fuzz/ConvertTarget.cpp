@@ -1,7 +1,9 @@
-// Fuzz target: the conversion on arbitrary bytes. The first two bytes choose the eleven options, the
-// rest is the text. Checks the lexer's line rule (each input line gives one output line; a final empty
-// line of two or more gives none; no line gives one), that no output line holds a line break, that the
-// whole-text form agrees with the line form and keeps every line, and that a second run changes nothing.
+// Fuzz target: the conversion on arbitrary bytes. The first two bytes choose the eleven options and the
+// layout, the rest is the text. Checks the lexer's line rule (each input line gives one output line; a
+// final empty line of two or more gives none; no line gives one), that no output line holds a line break,
+// that the whole-text form agrees with the line form and keeps every line, that the output stays within
+// its bound, that a second run changes nothing, and that a tidy output trimmed of its lines' end blanks
+// converts to itself.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +92,40 @@ void CheckStable(std::string converted, const ConversionOptions& options) {
   Require(declank::ConvertText(converted, options) == converted, "a second run changes nothing");
 }
 
+// At most kGrowthFactor bytes for each input byte and MostAddedPerLine for each line.
+void CheckBound(std::string_view text, std::size_t lineCount, const std::string& converted,
+                const ConversionOptions& options) {
+  const std::size_t bound =
+      declank::kGrowthFactor * text.size() + declank::MostAddedPerLine(options) * lineCount;
+  Require(converted.size() <= bound, "the output stays within its bound");
+}
+
+// Every line without the blanks, tabs, vertical tabs and form feeds at its end, each break kept.
+std::string TrimLineEnds(std::string_view text) {
+  std::string trimmed;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    const std::size_t last = line.find_last_not_of(" \t\v\f");
+    trimmed.append(line.substr(0, last == std::string_view::npos ? 0 : last + 1));
+    if (end == text.size()) break;
+    const std::size_t breakEnd = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    trimmed.append(text.substr(end, breakEnd - end));
+    start = breakEnd;
+  }
+  return trimmed;
+}
+
+// The layout writes no blanks at a line's end, so a trim on save and the formatter agree.
+void CheckTrimmedTidy(const std::string& converted, const ConversionOptions& options) {
+  if (!options.cbTidyText) return;
+  std::string stable = converted;
+  if (options.cbAllToHex) stable = declank::ConvertText(stable, options);
+  const std::string trimmed = TrimLineEnds(stable);
+  Require(declank::ConvertText(trimmed, options) == trimmed, "a trimmed tidy output converts to itself");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -100,6 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> lines = SplitAtBreaks(text);
   const declank::ViewLineSource source(lines);
   CheckLineForm(lines, declank::ConvertSource(source, options));
-  CheckStable(CheckTextForm(text, options), options);
+  const std::string converted = CheckTextForm(text, options);
+  CheckBound(text, std::max<std::size_t>(lines.size(), 1), converted, options);
+  CheckStable(converted, options);
+  CheckTrimmedTidy(converted, options);
   return 0;
 }

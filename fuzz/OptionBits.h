@@ -1,5 +1,6 @@
-// The eleven conversion flags drawn from the bits of a number, in their declaration order: the fuzz
-// targets take them from their input's first two bytes, and tests walk option sets by counting.
+// The eleven conversion flags drawn from the bits of a number, in their declaration order, and the
+// tidy layout's settings from the bits above them: the fuzz targets take them from their input's first
+// two bytes, and tests walk option sets by counting.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,13 @@ inline ConversionOptions OptionsFromBits(unsigned bits) {
   options.cbStripLineComments = bit(8);
   options.cbTidyText = bit(9);
   options.cbTabOperands = bit(10);
+  // Layouts a team may choose: the default, everything at column 0, odd columns, and wide ones.
+  constexpr std::int32_t kColumns[4][2] = {{24, 56}, {0, 0}, {9, 30}, {40, 100}};
+  const unsigned layout = (bits >> 12) & 3u;
+  options.codeColumn = kColumns[layout][0];
+  options.commentColumn = kColumns[layout][1];
+  options.blockIndent = bit(14) ? 7 : 2;
+  options.emptyComment = !bit(15);
   return options;
 }
 

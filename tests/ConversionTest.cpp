@@ -364,6 +364,8 @@ TEST(SplitLabelLine, FindsTheLabelAndTheCode) {
       {"   nop", false, true, "   nop", false, "   nop"},
       {"Ld a,1", true, true, "Ld", false, "Ld a,1"},
       {"foo :", true, true, "foo", false, "foo :"},
+      {"_sum:: ld a,1", true, true, "_sum::", true, "_sum:: ld a,1"},
+      {"x:::;c", true, true, "x:::", true, "x:::"},
       {"$12 x", true, false, "", false, "$12 x"},
       {"\tx%y$:// c", true, true, "\tx%y$:", true, "\tx%y$:"},
       {"; whole", false, false, "", false, ""},
@@ -425,6 +427,11 @@ TEST(FixColonsPass, MakesLabelColonsUniform) {
       {"; only", "; only"},
       {"Fred // x", "Fred:// x"},
       {"lbl: db ';'", "lbl  db ';'"},
+      // A label keeps all its colons: "x::" is a global label to sdas.
+      {"_sum::", "_sum::"},
+      {"_sum:: ; global", "_sum:: ; global"},
+      {"_sum:: ld a,1", "_sum:: ld a,1"},
+      {"x::: ret", "x::: ret"},
   });
 }
 

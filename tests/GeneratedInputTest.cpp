@@ -236,6 +236,30 @@ TEST_P(GeneratedInputTest, ASecondRunChangesNothing) {
   }
 }
 
+// Every line without the blanks at its end, as an editor's trim on save or a commit hook leaves it.
+std::string TrimLineEnds(std::string_view text) {
+  std::string trimmed;
+  for (const std::string_view line : SplitLines(text)) {
+    const std::size_t end = line.find_last_not_of(" \t\v\f");
+    trimmed.append(line.substr(0, end == std::string_view::npos ? 0 : end + 1)).push_back('\n');
+  }
+  if (!text.empty() && text.back() != '\n') trimmed.pop_back();
+  return trimmed;
+}
+
+// The layout adds no blanks at a line's end, so a trimmed tidy output is one the layout keeps: the
+// formatter and the trim never fight.
+TEST_P(GeneratedInputTest, ATrimmedTidyOutputConvertsToItself) {
+  for (const ConversionOptions& options : StabilityOptionSets()) {
+    if (!options.cbTidyText) continue;
+    std::string first = ConvertText(text_, options);
+    if (options.cbAllToHex) first = ConvertText(first, options);
+    const std::string trimmed = TrimLineEnds(first);
+    const std::string again = ConvertText(trimmed, options);
+    EXPECT_EQ(again == trimmed, true) << "options " << FlagsText(options) << ", " << FirstDifference(trimmed, again);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedInputTest, ::testing::Values(1u, 7u, 1986u));
 
 TEST(GeneratorTest, SameSeedSameTextOtherSeedOtherText) {

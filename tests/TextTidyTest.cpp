@@ -32,9 +32,15 @@ std::string Layout(std::initializer_list<Field> fields) {
 
 std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
+ConversionOptions LayoutOptions(bool tabOperands) {
+  ConversionOptions options;
+  options.cbTabOperands = tabOperands;
+  return options;
+}
+
 std::string TidyOne(std::string_view line, bool tabOperands = false) {
   Tidy tidy;
-  tidy.ResetTidy(tabOperands);
+  tidy.ResetTidy(LayoutOptions(tabOperands));
   return std::string(tidy.TidyLine(line));
 }
 
@@ -62,7 +68,7 @@ TEST(TidyLine, LaysOutFieldsInTheirColumns) {
        Layout({{0, "Bert:"}, {24, "equ 0"}, {56, "; Non-dangling label   (Strip colons)"}})},
       {"Fred        ; Dangling label       (Strip colons)",
        Layout({{0, "Fred"}, {24, "; Dangling label       (Strip colons)"}})},
-      {"Fred:", Layout({{0, "Fred:"}, {24, ""}})},
+      {"Fred:", "Fred:"},
       {"Fred", "Fred"},
       {"        db 'a ; b',1", Layout({{24, "db 'a ; b',1"}, {56, ";"}})},
       {"end */ ld a,b", Layout({{0, "end"}, {24, "*/ ld a,b"}, {56, ";"}})},
@@ -81,6 +87,36 @@ TEST(TidyLine, LaysOutBlankAndCommentLines) {
       {"    ; four", Layout({{24, "; four"}})},
       {"Label ;note", Layout({{0, "Label"}, {24, "; note"}})},
       {"Label: ; note", Layout({{0, "Label:"}, {24, "; note"}})},
+  });
+}
+
+// Each of these fails when the layout pads or separates toward a field that never comes: a trim of the
+// line's end would then change the output, and the layout would add the blanks again.
+TEST(TidyLine, WritesNoBlanksAtTheLineEnd) {
+  ExpectTidyLines(false, {
+      {"Fred:", "Fred:"},
+      {"Fred ", "Fred"},
+      {"Fred:   ", "Fred:"},
+      {"        x", Layout({{24, "x"}})},
+      {"        x   ", Layout({{24, "x"}})},
+      {"        ld a,b   ", Layout({{24, "ld a,b"}, {56, ";"}})},
+      {"; note  ", "; note  "},
+      {"        ld a ;  ", Layout({{24, "ld a"}, {56, ";  "}})},
+      {"        db 'open  ", Layout({{24, "db 'open  "}})},
+  });
+  ExpectTidyLines(true, {
+      {"        nop ", Layout({{24, "nop"}, {56, ";"}})},
+      {"Lbl: ret  ", Layout({{0, "Lbl:"}, {24, "ret"}, {56, ";"}})},
+  });
+}
+
+// Each of these fails when a label ends at its first colon: the second becomes a code field of its own.
+TEST(TidyLine, ALabelKeepsAllItsColons) {
+  ExpectTidyLines(false, {
+      {"_sum::", "_sum::"},
+      {"_sum::  ; global", Layout({{0, "_sum::"}, {24, "; global"}})},
+      {"_sum:: ld a,1", Layout({{0, "_sum::"}, {24, "ld a,1"}, {56, ";"}})},
+      {"x:::ret", Layout({{0, "x:::"}, {24, "ret"}, {56, ";"}})},
   });
 }
 
@@ -149,7 +185,7 @@ TEST(TidyLine, FindsTheKeywordAfterTheLabel) {
   };
   for (const auto& [input, expected, ifLevel, macroLevel] : cases) {
     Tidy tidy;
-    tidy.ResetTidy(false);
+    tidy.ResetTidy(LayoutOptions(false));
     EXPECT_EQ(tidy.TidyLine(input), expected) << '"' << input << '"';
     EXPECT_EQ(tidy.IfLevel, ifLevel) << '"' << input << '"';
     EXPECT_EQ(tidy.MacroLevel, macroLevel) << '"' << input << '"';
@@ -158,7 +194,7 @@ TEST(TidyLine, FindsTheKeywordAfterTheLabel) {
 
 TEST(TidyRun, NestsConditionalsSwitchesMacrosAndStructs) {
   Tidy tidy;
-  tidy.ResetTidy(false);
+  tidy.ResetTidy(LayoutOptions(false));
   ExpectRun(tidy, {
       {"        if x", Layout({{8, "if x"}, {56, ";"}})},
       {"        ld a,1", Layout({{24, "ld a,1"}, {56, ";"}})},
@@ -194,7 +230,7 @@ TEST(TidyRun, NestsConditionalsSwitchesMacrosAndStructs) {
 // Every spelling of a block keyword opens or closes its block, so the code column comes back.
 TEST(TidyRun, ClosesBlocksInEverySpelling) {
   Tidy tidy;
-  tidy.ResetTidy(false);
+  tidy.ResetTidy(LayoutOptions(false));
   ExpectRun(tidy, {
       {"m1 macro", Layout({{0, "m1"}, {24, "macro"}, {56, ";"}})},
       {"        endm", Layout({{26, "endm"}, {56, ";"}})},
@@ -214,7 +250,7 @@ TEST(TidyRun, ClosesBlocksInEverySpelling) {
 
 TEST(TidyRun, LeavesBlockCommentsAlone) {
   Tidy tidy;
-  tidy.ResetTidy(false);
+  tidy.ResetTidy(LayoutOptions(false));
   ExpectRun(tidy, {
       {"/* start", "/* start"},
       {"Label ld a,b", "Label ld a,b"},
@@ -234,7 +270,7 @@ TEST(TidyRun, LeavesBlockCommentsAlone) {
 // Fails when "/*/" also closes the block it opens: laid out, the line would open a block on the next run.
 TEST(TidyRun, TheStarOfAnOpeningMarkClosesNothing) {
   Tidy tidy;
-  tidy.ResetTidy(false);
+  tidy.ResetTidy(LayoutOptions(false));
   ExpectRun(tidy, {
       {" /*// x", " /*// x"},
       {"        ld a,b", "        ld a,b"},
@@ -251,8 +287,8 @@ TEST(TidyRun, LaysOutALineWhereItLies) {
   };
   Tidy apart;
   Tidy inPlace;
-  apart.ResetTidy(true);
-  inPlace.ResetTidy(true);
+  apart.ResetTidy(LayoutOptions(true));
+  inPlace.ResetTidy(LayoutOptions(true));
   for (const std::string_view line : lines) {
     std::string buffer(line);
     buffer.resize(inPlace.TidyRoom(line.size()));
@@ -266,7 +302,7 @@ TEST(TidyRun, LaysOutALineWhereItLies) {
 
 TEST(TidyRun, UnbalancedClosersDriveTheLevelsNegative) {
   Tidy tidy;
-  tidy.ResetTidy(false);
+  tidy.ResetTidy(LayoutOptions(false));
   ExpectRun(tidy, {
       {"        endif", Layout({{6, "endif"}, {56, ";"}})},
       {"        endif", Layout({{4, "endif"}, {56, ";"}})},
@@ -283,13 +319,13 @@ TEST(TidyRun, UnbalancedClosersDriveTheLevelsNegative) {
 
 TEST(TidyRun, SecondRunStartsAfresh) {
   Tidy tidy;
-  tidy.ResetTidy(true);
+  tidy.ResetTidy(LayoutOptions(true));
   tidy.TidyLine("        if x");
   tidy.TidyLine("        macro");
   tidy.TidyLine("/* open");
   tidy.CommentColumn = 40;
 
-  tidy.ResetTidy(false);
+  tidy.ResetTidy(LayoutOptions(false));
   EXPECT_FALSE(tidy.TabOperands);
   EXPECT_EQ(tidy.CommentColumn, 56);
   EXPECT_EQ(tidy.IfLevel, 0);
@@ -394,7 +430,7 @@ TEST(TidyLine, LongLinesKeepEveryByte) {
 
 TEST(TidyRun, DeepMacroNestingPushesTheCodePastTheCommentColumn) {
   Tidy tidy;
-  tidy.ResetTidy(true);
+  tidy.ResetTidy(LayoutOptions(true));
   for (int level = 0; level < 20; ++level) tidy.TidyLine("        macro");
   ExpectRun(tidy, {
       {"        ld a,b", Layout({{64, "ld"}, {72, "a,b;"}})},
@@ -404,11 +440,58 @@ TEST(TidyRun, DeepMacroNestingPushesTheCodePastTheCommentColumn) {
   EXPECT_EQ(tidy.MacroLevel, 20);
 }
 
+// Fails when the indentation grows without end: 20,000 unclosed blocks would give every line after them
+// 40,000 blanks. The levels still count every block, so that closing them all comes back to the start.
+TEST(TidyRun, IndentationStopsGrowingAtTheDeepestLevel) {
+  Tidy tidy;
+  tidy.ResetTidy(LayoutOptions(false));
+  const std::int32_t deepest = Tidy::kDeepestLevel;
+  for (int level = 0; level < deepest + 8; ++level) tidy.TidyLine("        macro");
+  for (int level = 0; level < deepest + 8; ++level) tidy.TidyLine("        if x");
+  ExpectRun(tidy, {
+      {"        ld a,b", Layout({{24 + 2 * 32, "ld a,b;"}})},
+      {"        if y", Layout({{8 + 2 * 32, "if y;"}})},
+      {"        endif", Layout({{8 + 2 * 32, "endif;"}})},
+  });
+  for (int level = 0; level < deepest + 8; ++level) tidy.TidyLine("        endif");
+  for (int level = 0; level < deepest + 8; ++level) tidy.TidyLine("        endm");
+  EXPECT_EQ(tidy.MacroLevel, 0);
+  EXPECT_EQ(tidy.IfLevel, 0);
+  ExpectRun(tidy, {{"        ld a,b", Layout({{24, "ld a,b"}, {56, ";"}})}});
+}
+
+// The columns are settings: the code field's, the comment's and the step per open block; and lines of
+// code may go without the empty comment.
+TEST(TidyRun, TakesTheLayoutFromTheOptions) {
+  ConversionOptions options;
+  options.codeColumn = 16;
+  options.commentColumn = 40;
+  options.blockIndent = 4;
+  Tidy tidy;
+  tidy.ResetTidy(options);
+  ExpectRun(tidy, {
+      {"Start: ld a,1 ; go", Layout({{0, "Start:"}, {16, "ld a,1"}, {40, "; go"}})},
+      {"m macro", Layout({{0, "m"}, {16, "macro"}, {40, ";"}})},
+      {"        if x", Layout({{8, "if x"}, {40, ";"}})},
+      {"        nop", Layout({{20, "nop"}, {40, ";"}})},
+      {"        if y", Layout({{12, "if y"}, {40, ";"}})},
+      {"        endif", Layout({{12, "endif"}, {40, ";"}})},
+      {"    ; body", Layout({{20, "; body"}})},
+  });
+  options.emptyComment = false;
+  tidy.ResetTidy(options);
+  ExpectRun(tidy, {
+      {"        ld a,b", Layout({{16, "ld a,b"}})},
+      {"        ld a,b ; c", Layout({{16, "ld a,b"}, {40, "; c"}})},
+      {"Lbl:    ret    ", Layout({{0, "Lbl:"}, {16, "ret"}})},
+  });
+}
+
 // Fails when a comment lands at 56 before an operand column past it: the next run takes the
 // blanks before it for the operand separator and moves it to the operand column.
 TEST(TidyRun, TabbedOutCommentsDeepInBlocksStayPut) {
   Tidy tidy;
-  tidy.ResetTidy(true);
+  tidy.ResetTidy(LayoutOptions(true));
   for (int level = 0; level < 13; ++level) tidy.TidyLine("        macro");
   for (const auto& [input, expected] : std::vector<LineCase>{
            {"        as0", Layout({{50, "as0"}, {58, ";"}})},

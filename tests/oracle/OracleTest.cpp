@@ -218,6 +218,41 @@ INSTANTIATE_TEST_SUITE_P(ByDesign, KnownDivergenceTest, ::testing::ValuesIn(kDiv
 
 namespace {
 
+// sdas writes a label that its module exports with two colons ("_sum::"): with the colons cut to one,
+// the name is no longer global, and a lone ":" after it is an error. sdasz80's object file lists the
+// global symbols and the code, so it must be the same after the conversion. The dots of sdas directives
+// are its own, so they stay.
+class SdasOracleTest : public ::testing::TestWithParam<std::vector<std::string>> {
+ protected:
+  void SetUp() override {
+    if (std::string(DECLANK_SDASZ80).empty()) GTEST_SKIP() << "sdasz80 is not installed";
+  }
+};
+
+ProgramResult AssembleSdas(const std::string& source, const std::string& object, const std::string& log) {
+  return RunProgram({DECLANK_SDASZ80, "-o", object, source}, "", log);
+}
+
+TEST_P(SdasOracleTest, GlobalLabelsStayGlobal) {
+  const TemporaryDirectory dir;
+  const std::string source = std::string(DECLANK_SDAS_FIXTURES) + "/global-labels.s";
+  ASSERT_EQ(AssembleSdas(source, dir.File("before.rel"), dir.File("sdas.log")).exitStatus, 0)
+      << ReadFileBytes(dir.File("sdas.log"));
+  const std::vector<std::string> flags = With({"--no-strip-dots"}, GetParam());
+  ASSERT_EQ(Convert(flags, source, dir.File("converted.s")).exitStatus, 0);
+  const std::string converted = ReadFileBytes(dir.File("converted.s"));
+  const ProgramResult after = AssembleSdas(dir.File("converted.s"), dir.File("after.rel"), dir.File("sdas.log"));
+  ASSERT_EQ(after.exitStatus, 0) << "declank " << FlagText(flags) << "made a source sdasz80 rejects:\n"
+                                 << after.standardError << ReadFileBytes(dir.File("sdas.log")) << "\n--- converted ---\n" << converted;
+  EXPECT_TRUE(ReadFileBytes(dir.File("before.rel")) == ReadFileBytes(dir.File("after.rel")))
+      << "declank " << FlagText(flags) << "changed the object file:\n--- converted ---\n" << converted;
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, SdasOracleTest,
+                         ::testing::Values(std::vector<std::string>{"--tidy"}, std::vector<std::string>{"--fix-colons"},
+                                           std::vector<std::string>{"--tidy", "--fix-colons", "--tab-operands"},
+                                           std::vector<std::string>{"--tidy", "--strip-comments"}));
+
 // A commit hook rewrites the tree in place and CI then checks it: the check must find nothing.
 class InPlaceThenCheckTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
