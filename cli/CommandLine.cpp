@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,31 @@ constexpr std::array kSwitches{
     Switch{"strip-comments", "drop the comments of lines of code"},
     Switch{"tidy", "lay the lines out in fixed columns"},
     Switch{"tab-operands", "with --tidy: operands in a column of their own"},
+    Switch{"empty-comment",
+           "with --tidy: an empty ; at the comment column of a line of code without a comment"},
 };
+
+// A number of the tidy layout; its name is also its key in a configuration file.
+struct Number {
+  std::string_view name;
+  std::string_view effect;
+  std::string_view what;  // what a value is, in a usage error
+  const config::NumberKey& Key() const { return config::kNumberKeys[config::NumberIndex(name)]; }
+};
+
+constexpr std::array kNumbers{
+    Number{"code-column", "with --tidy: the column of the code outside every block", "a column"},
+    Number{"comment-column", "with --tidy: the column of a comment after code", "a column"},
+    Number{"block-indent", "with --tidy: columns the code moves in for each open block", "an indentation"},
+};
+
+constexpr bool EveryNumberIsAKey() {
+  for (const Number& number : kNumbers) {
+    if (config::NumberIndex(number.name) == config::kNumberKeys.size()) return false;
+  }
+  return kNumbers.size() == config::kNumberKeys.size();
+}
+static_assert(EveryNumberIsAKey());
 
 constexpr bool EverySwitchIsAKey() {
   for (const Switch& flag : kSwitches) {
@@ -152,6 +177,14 @@ std::optional<LineRange> LineRangeOf(std::string_view text) {
   return LineRange{*first - 1, *last};
 }
 
+std::optional<std::int32_t> NumberOf(const std::string& text, const config::NumberKey& key) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < key.least || value > key.most)
+    return std::nullopt;
+  return value;
+}
+
 std::optional<unsigned> JobsOf(const std::string& text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -220,6 +253,18 @@ class CommandLineParser {
       const std::optional<LineRange> range = LineRangeOf(text);
       if (!range) return ValueError("--lines", text, "a range of lines (A:B, from 1, A <= B)");
       options_.lines.push_back(*range);
+}
+
+    for (std::size_t i = 0; i < kNumbers.size(); ++i) {
+      if (numbers_[i]->count() == 0) continue;
+      const config::NumberKey& key = kNumbers[i].Key();
+      const std::optional<std::int32_t> value = NumberOf(numberTexts_[i], key);
+      if (!value) {
+        return ValueError("--" + std::string(kNumbers[i].name), numberTexts_[i],
+                          std::string(kNumbers[i].what) + " (" + std::to_string(key.least) + " to " +
+                              std::to_string(key.most) + ")");
+      }
+      options_.commandLine.numbers[config::NumberIndex(kNumbers[i].name)] = *value;
     }
     if (case_->count() > 0 && caseName_ != "lower" && caseName_ != "upper" && caseName_ != "keep") {
       return ValueError("--case", caseName_, "a keyword case (lower, upper or keep)");
@@ -249,6 +294,14 @@ class CommandLineParser {
           app_.add_flag("--" + name + ",!--no-" + name, given_.*flag.Field(),
                         std::string(flag.effect) + " (default: " + OnOff(defaults.*flag.Field()) + ")")
               ->group("Conversion");
+    }
+    for (std::size_t i = 0; i < kNumbers.size(); ++i) {
+      const Number& number = kNumbers[i];
+      numbers_[i] = app_.add_option("--" + std::string(number.name), numberTexts_[i],
+                                    std::string(number.effect) +
+                                        " (default: " + std::to_string(defaults.*number.Key().field) + ")")
+                        ->type_name("N")
+                        ->group("Conversion");
     }
   }
 
@@ -391,6 +444,8 @@ class CommandLineParser {
   std::vector<std::string> linesText_;
   CLI::Option* case_ = nullptr;
   std::array<CLI::Option*, kSwitches.size()> switches_{};
+  std::array<CLI::Option*, kNumbers.size()> numbers_{};
+  std::array<std::string, kNumbers.size()> numberTexts_;
   CLI::Option* include_ = nullptr;
   CLI::Option* configFile_ = nullptr;
   CLI::Option* noConfig_ = nullptr;

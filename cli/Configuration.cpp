@@ -20,6 +20,9 @@ bool SetsAnything(const config::Settings& settings) {
   for (const auto& value : settings.switches) {
     if (value) return true;
   }
+  for (const auto& value : settings.numbers) {
+    if (value) return true;
+  }
   return false;
 }
 
@@ -43,9 +46,18 @@ std::variant<config::ConfigFile, EarlyExit> InputConfiguration::ForFolder(const 
   return Checked(finder_.ForFolder(folder));
 }
 
+// A file's layout may be sound on its own and impossible with the command line's columns over it.
 std::variant<config::ConfigFile, EarlyExit> InputConfiguration::Checked(config::ConfigResult result) const {
-  if (auto* file = std::get_if<config::ConfigFile>(&result)) return std::move(*file);
-  return EarlyExit{kExitUsage, {}, "declank: " + std::get<config::ConfigError>(result).Message() + "\n"};
+  auto* file = std::get_if<config::ConfigFile>(&result);
+  if (file == nullptr) {
+    return EarlyExit{kExitUsage, {}, "declank: " + std::get<config::ConfigError>(result).Message() + "\n"};
+  }
+  const std::string problem = config::LayoutProblem(Conversion(*file));
+  if (!problem.empty()) {
+    const std::string origin = file->path.empty() ? "the command line" : file->path + " and the command line";
+    return EarlyExit{kExitUsage, {}, "declank: " + problem + ", from " + origin + "\n"};
+  }
+  return std::move(*file);
 }
 
 ConversionOptions InputConfiguration::Conversion(const config::ConfigFile& file) const {

@@ -3,7 +3,8 @@ _declank() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local flags="--case --hex --no-hex --octal --no-octal --bin --no-bin --all-to-hex --no-all-to-hex
     --strip-dots --no-strip-dots --fix-colons --no-fix-colons --strip-comments --no-strip-comments
-    --tidy --no-tidy --tab-operands --no-tab-operands -o --output -i --in-place --check --diff
+    --tidy --no-tidy --tab-operands --no-tab-operands --empty-comment --no-empty-comment
+    --code-column --comment-column --block-indent -o --output -i --in-place --check --diff
     --print-config --lines --include --exclude --config --no-config --stdin-filename -j --jobs --progress
     --no-progress -q --quiet -v --verbose --color -h --help -V --version"
   COMPREPLY=()
@@ -23,7 +24,7 @@ _declank() {
     -o | --output | --config | --stdin-filename | --print-config)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --lines | --include | --exclude | -j | --jobs)
+    --lines | --include | --exclude | -j | --jobs | --code-column | --comment-column | --block-indent)
       return ;;
   esac
   case $cur in

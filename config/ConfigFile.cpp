@@ -24,6 +24,7 @@ constexpr std::string_view kExcludeKey = "exclude";
 std::vector<std::string_view> AllKeys() {
   std::vector<std::string_view> keys{kCaseKey};
   for (const SwitchKey& key : kSwitchKeys) keys.push_back(key.name);
+  for (const NumberKey& key : kNumberKeys) keys.push_back(key.name);
   keys.push_back(kIncludeKey);
   keys.push_back(kExcludeKey);
   return keys;
@@ -195,6 +196,7 @@ class SettingsReader {
     for (const auto& [key, node] : entries) {
       if (!ReadKey(*key, *node, file.settings)) return error_;
     }
+    if (!CheckLayout(entries, file.settings)) return error_;
     return file;
   }
 
@@ -206,6 +208,9 @@ class SettingsReader {
     if (name == kExcludeKey) return ReadPatterns(name, node, settings.exclude, true);
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
       if (name == kSwitchKeys[i].name) return ReadSwitch(name, node, settings.switches[i]);
+    }
+    for (std::size_t i = 0; i < kNumberKeys.size(); ++i) {
+      if (name == kNumberKeys[i].name) return ReadNumber(kNumberKeys[i], node, settings.numbers[i]);
     }
     return Fail(key.source(),
                 "unknown key " + Quoted(name) + "; did you mean " + Quoted(NearestKey(name)) + "?");
@@ -226,6 +231,34 @@ class SettingsReader {
     if (flag == nullptr) return Fail(node.source(), Wrong(name, "expected true or false", node));
     value = flag->get();
     return true;
+  }
+
+  bool ReadNumber(const NumberKey& key, const toml::node& node, std::optional<std::int32_t>& value) {
+    const auto* number = node.as_integer();
+    const std::string range = std::to_string(key.least) + " to " + std::to_string(key.most);
+    if (number == nullptr)
+      return Fail(node.source(), Wrong(key.name, "expected a number from " + range, node));
+    if (number->get() < key.least || number->get() > key.most) {
+      return Fail(node.source(), std::string(key.name) + ": expected a number from " + range + ", got " +
+                                     std::to_string(number->get()));
+    }
+    value = static_cast<std::int32_t>(number->get());
+    return true;
+  }
+
+  // The file's columns over the defaults must make a layout; the error stands at the later of the two
+  // column keys, the one that made it impossible.
+  bool CheckLayout(const std::vector<std::pair<const toml::key*, const toml::node*>>& entries,
+                   const Settings& settings) {
+    ConversionOptions options;
+    settings.ApplyTo(options);
+    const std::string problem = LayoutProblem(options);
+    if (problem.empty()) return true;
+    const toml::node* last = nullptr;
+    for (const auto& [key, node] : entries) {
+      if (key->str() == "code-column" || key->str() == "comment-column") last = node;
+    }
+    return Fail(last->source(), problem);
   }
 
   bool ReadPatterns(std::string_view name, const toml::node& node,
@@ -301,10 +334,19 @@ const std::vector<std::string>& DefaultIncludes() {
   return patterns;
 }
 
+std::string LayoutProblem(const ConversionOptions& options) {
+  if (options.commentColumn >= options.codeColumn) return {};
+  return "comment-column " + std::to_string(options.commentColumn) + " is left of code-column " +
+         std::to_string(options.codeColumn);
+}
+
 void Settings::ApplyTo(ConversionOptions& options) const {
   if (keywordCase) SetCase(*keywordCase, options);
   for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
     if (switches[i]) options.*kSwitchKeys[i].field = *switches[i];
+  }
+  for (std::size_t i = 0; i < kNumberKeys.size(); ++i) {
+    if (numbers[i]) options.*kNumberKeys[i].field = *numbers[i];
   }
 }
 
@@ -313,6 +355,9 @@ Settings Settings::Over(const Settings& below) const {
   if (keywordCase) merged.keywordCase = keywordCase;
   for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
     if (switches[i]) merged.switches[i] = switches[i];
+  }
+  for (std::size_t i = 0; i < kNumberKeys.size(); ++i) {
+    if (numbers[i]) merged.numbers[i] = numbers[i];
   }
   if (include) merged.include = include;
   if (exclude) merged.exclude = exclude;
@@ -390,6 +435,9 @@ std::string FormatConfig(const ConversionOptions& options, const std::vector<std
   text += std::string(kCaseKey) + " = " + TomlString(CaseName(CaseOf(options))) + "\n";
   for (const SwitchKey& key : kSwitchKeys) {
     text += std::string(key.name) + " = " + (options.*key.field ? "true" : "false") + "\n";
+  }
+  for (const NumberKey& key : kNumberKeys) {
+    text += std::string(key.name) + " = " + std::to_string(options.*key.field) + "\n";
   }
   text += std::string(kIncludeKey) + " = " + TomlArray(include) + "\n";
   text += std::string(kExcludeKey) + " = " + TomlArray(exclude) + "\n";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,7 +36,36 @@ inline constexpr std::array kSwitchKeys{
     SwitchKey{"strip-comments", &ConversionOptions::cbStripLineComments},
     SwitchKey{"tidy", &ConversionOptions::cbTidyText},
     SwitchKey{"tab-operands", &ConversionOptions::cbTabOperands},
+    SwitchKey{"empty-comment", &ConversionOptions::emptyComment},
 };
+
+// A number key of the tidy layout, the option it sets and the values it may take.
+struct NumberKey {
+  std::string_view name;
+  std::int32_t ConversionOptions::*field;
+  std::int32_t least;
+  std::int32_t most;
+};
+
+// Columns past this fit no screen; no block is indented by more than a tab stop of 16.
+inline constexpr std::int32_t kFarthestColumn = 250;
+inline constexpr std::int32_t kWidestBlockIndent = 16;
+
+inline constexpr std::array kNumberKeys{
+    NumberKey{"code-column", &ConversionOptions::codeColumn, 0, kFarthestColumn},
+    NumberKey{"comment-column", &ConversionOptions::commentColumn, 0, kFarthestColumn},
+    NumberKey{"block-indent", &ConversionOptions::blockIndent, 0, kWidestBlockIndent},
+};
+
+// The index of the number key called `name` in kNumberKeys; kNumberKeys.size() when there is none.
+constexpr std::size_t NumberIndex(std::string_view name) {
+  std::size_t index = 0;
+  while (index < kNumberKeys.size() && kNumberKeys[index].name != name) ++index;
+  return index;
+}
+
+// Why the layout of `options` cannot be: a comment column left of the code column; empty when it can.
+std::string LayoutProblem(const ConversionOptions& options);
 
 // The index of the switch called `name` in kSwitchKeys; kSwitchKeys.size() when there is none.
 constexpr std::size_t SwitchIndex(std::string_view name) {
@@ -68,6 +98,7 @@ std::filesystem::path AbsoluteNormal(const std::filesystem::path& path);
 struct Settings {
   std::optional<KeywordCase> keywordCase;
   std::array<std::optional<bool>, kSwitchKeys.size()> switches{};
+  std::array<std::optional<std::int32_t>, kNumberKeys.size()> numbers{};
   std::optional<std::vector<std::string>> include;
   std::optional<std::vector<std::string>> exclude;
 

@@ -682,22 +682,28 @@ void Tidy::TrackBlockComment(std::string_view line) {
   if (closes) InBlockComment = false;
 }
 
-// What a line laid out at these levels can gain: the bytes the rules add, the indentation kept before a
-// comment, and blanks up to the farthest column a field can be given.
-std::size_t Tidy::AddedAt(std::int32_t macroLevel, std::int32_t ifLevel) const {
+// The farthest column a line's padding can reach at these levels: the field's column or the operand column
+// past it, or the comment column.
+std::int64_t Tidy::FarthestPad(std::int32_t macroLevel, std::int32_t ifLevel) const {
   const std::int64_t fieldColumn =
       std::max({std::int64_t{LevelColumn(CodeColumn, BlockIndent, macroLevel)},
                 std::int64_t{LevelColumn(kKeywordBase, BlockIndent, ifLevel)}, std::int64_t{kStructColumn}});
-  const std::int64_t farthest = fieldColumn + kOperandShift + std::max(CommentColumn, 0);
-  return kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest);
+  return std::max<std::int64_t>(fieldColumn + kOperandShift, CommentColumn);
 }
 
-// Room for the longest line this one can become: each byte once, what it can gain at the levels of the
-// moment, and the room the wide stores reach past the end.
+// Room for the longest line this one can become: each byte once, the bytes the rules add, the indentation
+// kept before a comment, blanks up to the farthest column and the comment column beyond it (more than a
+// line can take), and the room the wide stores reach past the end.
 std::size_t Tidy::TidyRoom(std::size_t lineSize) const {
-  return lineSize + AddedAt(std::max(MacroLevel, 0), std::max(IfLevel, 0)) + kWideRoom;
+  const std::int64_t farthest =
+      FarthestPad(std::max(MacroLevel, 0), std::max(IfLevel, 0)) + std::max(CommentColumn, 0);
+  return lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) + kWideRoom;
 }
 
-std::size_t Tidy::MostAddedPerLine() const { return AddedAt(kDeepestLevel, kDeepestLevel); }
+// Padding only ever moves a line's column up to a target, so all of it together reaches at most the
+// farthest target; the rules add their few marks beside it.
+std::size_t Tidy::MostAddedPerLine() const {
+  return kAddedBytes + static_cast<std::size_t>(FarthestPad(kDeepestLevel, kDeepestLevel));
+}
 
 }  // namespace declank

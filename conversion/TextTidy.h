@@ -48,7 +48,7 @@ class Tidy {
   bool InBlockComment = false;
 
  private:
-  std::size_t AddedAt(std::int32_t macroLevel, std::int32_t ifLevel) const;
+  std::int64_t FarthestPad(std::int32_t macroLevel, std::int32_t ifLevel) const;
   void TrackBlockComment(std::string_view line);
   bool CopyIn(std::string_view line);
 

@@ -100,14 +100,15 @@ void CheckBound(std::string_view text, std::size_t lineCount, const std::string&
   Require(converted.size() <= bound, "the output stays within its bound");
 }
 
-// Every line without the blanks, tabs, vertical tabs and form feeds at its end, each break kept.
+// Every line without the blanks and tabs at its end, each break kept. A form feed or vertical tab is no
+// blank to the conversion: a label before one is no lone label to the colon pass.
 std::string TrimLineEnds(std::string_view text) {
   std::string trimmed;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
     const std::string_view line = text.substr(start, end - start);
-    const std::size_t last = line.find_last_not_of(" \t\v\f");
+    const std::size_t last = line.find_last_not_of(" \t");
     trimmed.append(line.substr(0, last == std::string_view::npos ? 0 : last + 1));
     if (end == text.size()) break;
     const std::size_t breakEnd = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;

@@ -240,7 +240,7 @@ TEST_P(GeneratedInputTest, ASecondRunChangesNothing) {
 std::string TrimLineEnds(std::string_view text) {
   std::string trimmed;
   for (const std::string_view line : SplitLines(text)) {
-    const std::size_t end = line.find_last_not_of(" \t\v\f");
+    const std::size_t end = line.find_last_not_of(" \t");
     trimmed.append(line.substr(0, end == std::string_view::npos ? 0 : end + 1)).push_back('\n');
   }
   if (!text.empty() && text.back() != '\n') trimmed.pop_back();

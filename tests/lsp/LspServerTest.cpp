@@ -198,6 +198,9 @@ TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
   TemporaryDirectory dir;
   std::filesystem::create_directories(dir / "tidy/sub");
   std::filesystem::create_directories(dir / "bad");
+  std::filesystem::create_directories(dir / "layout");
+  declank::test::WriteFileBytes(dir / "layout/declank.toml",
+                                "tidy = true\ncode-column = 8\ncomment-column = 20\nempty-comment = false\n");
   declank::test::WriteFileBytes(dir / "tidy/declank.toml", "case = \"upper\"\nexclude = [\"vendor\"]\n");
   declank::test::WriteFileBytes(dir / "bad/declank.toml", "tidy = 3\n");
   // A key of 50,000 parts once overflowed the parser's stack and killed the server.
@@ -216,6 +219,7 @@ TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
       {"no file: the defaults", "plain.asm", "ld a,$10\n", false},
       {"the nearest file above", "tidy/sub/x%20y.asm", "LD A,$10\n", false},
       {"an excluded path", "tidy/vendor/lib.asm", "", false},
+      {"the file's layout", "layout/main.asm", "ld      a,$10\n", false},
       {"a bad file", "bad/main.asm", "", true},
       {"a hostile file", "hostile/main.asm", "", true},
   };
