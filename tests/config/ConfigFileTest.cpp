@@ -120,7 +120,7 @@ TEST(ConfigFile, HostileFilesAreRefusedAtTheBoundTheyCross) {
       {"x = '''" + Repeated("a.[\n", 100) + "'''\n", "/p/declank.toml:1:1: unknown key \"x\"; did you mean \"hex\"?"},
       {"hex = true # " + Repeated("a.[", 100) + "\nx = 1\n", "/p/declank.toml:2:1: unknown key \"x\"; did you mean \"hex\"?"},
       // An echoed value is cut to a readable length.
-      {"\"" + longName + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + longName.substr(0, 200) + "...\"; did you mean \"case\"?"},
+      {"\"" + longName + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + longName.substr(0, 200) + "...\"; did you mean \"block-indent\"?"},
       {"\"" + Repeated("\u00e9", 150) + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("\u00e9", 100) + "...\"; did you mean \"case\"?"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text.substr(0, 80);

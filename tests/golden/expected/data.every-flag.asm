@@ -41,5 +41,5 @@ space                   DS      $04                     ;
                         CP      "'"                     ;
                         LD      A,''''                  ;
                         LD      HL,'a' * $0100 + 'b'    ;
-end_of_data:            
+end_of_data:
                         DB      end_of_data - bytes     ;

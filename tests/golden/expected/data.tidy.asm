@@ -41,5 +41,5 @@ space:                  ds 4                            ;
                         cp "'"                          ;
                         ld a,''''                       ; an apostrophe
                         ld hl,'a' * 256 + 'b'           ;
-end_of_data:            
+end_of_data:
                         db end_of_data - bytes          ;

@@ -3,7 +3,7 @@
 
 NOP
 NOP
-Nop:                    
+Nop:
 LD                      A,B                             ;
 LD                      A,B                             ;
 EX                      AF,AF'                          ;
@@ -39,11 +39,11 @@ $0A
 %2
 %                       $01                             ;
 $01                     ,       x                       ;
-$01                     
+$01
 %1010B
 $05                     ,x                              ;
 $02                     ,x                              ;
-$01                     
+$01
 #%1	,x
 x                       $03                             ;
 $1F
@@ -107,16 +107,16 @@ ENDMACRO
 ENDMACRO
 OUTPUT_MOTOROLA
 OUTPUT_MOTOROLA
-Output_motorola:        
+Output_motorola:
 DEFINED
 TOLMMEM
-TOLM_MEM:               
+TOLM_MEM:
 BITMAP
 BITMAP
-a$b%c:                  
-_x1:                    
+a$b%c:
+_x1:
 <<=
-::                      :
+:::
 /=
 x                       =       y <> Z                  ;
 café                    LD      A,B                     ;
@@ -156,16 +156,16 @@ DB                      $12345678901234567890123456789012345678901234;
 .
 DB                      %00000001 %00000001 %00000001 %00000001 %00000001 %00000001 %00000001 %00000001 %00000001 %00000001 $01;
 DB                      0B      0B 0B 0B 0B 0B 0B 0B 0B 0B 0B 1A;
-Fred:                   
+Fred:
                         DB      $01                     ;
                         .       EQU $05                 ;
 DB                      'a'                             ;
 DB                      $01                             ;
-Fred:                   
-Fred:                   
+Fred:
+Fred:
                         NOP                             ;
 lbl                     LD      A,$01                   ;
-x:                      
+x:
                         foo:                            ;
 LD                      A,$01                           ;
 $05                     NOP                             ;

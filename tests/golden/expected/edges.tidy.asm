@@ -39,11 +39,11 @@ $$12
 %2
 %                       1
 %01                     , x                             ;
-%1                      
+%1
 %1010b
 %101                    ,x                              ;
 %10                     ,x                              ;
-%1                      
+%1
 #%1	,x
 x                       %11                             ;
 $1F
@@ -116,7 +116,7 @@ bitmap
 a$b%c
 _x1
 <<=
-::                      :
+:::
 /=
 x                       = y <> z                        ;
 café                    ld a,b                          ;
@@ -162,7 +162,7 @@ Fred:                   ; c
 db                      'a'                             ;
 db                      1                               ; c
 Fred
-Fred:                   
+Fred:
                         nop                             ; c
 lbl:                    ld a,1                          ;
 x:                      // y

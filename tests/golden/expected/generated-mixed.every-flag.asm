@@ -39,7 +39,7 @@ Done165                 DEFM    $EA,$1E,$86             ;
                         LD      B,(IX+$07)              ;
                         DEC     IX                      ;
 cls40                   LD      ($C462),HL              ;
-Done20:                 
+Done20:
                         LD      ($CEFF),HL              ;
                         DB      'It''s a test',$84      ;
                         DW      $CA11                   ;
@@ -77,15 +77,15 @@ loop68                  JP      PO,_exit136             ;
                         CALL    Start29                 ;
                         LD      D,(IX+$34)              ;
                         DB      "Loading..."            ;
-Done94:                 
+Done94:
                         ADC     A,$F0                   ;
-draw_sprite127:         
+draw_sprite127:
 ; ret if done
                         PUSH    HL                      ;
-beep2:                  
+beep2:
                         EX      (SP),HL                 ;
 loop150                 LD      E,%01001110             ;
-loop165:                
+loop165:
                         SET     $02,(HL)                ;
                         LD      B,(IY+$52)              ;
                         IN      A,($26)                 ;
@@ -94,8 +94,8 @@ loop165:
 ; bc = count; de = dest
                         RRA                             ;
                         LD      HL,(chk161)             ;
-delay6:                 
-Done114:                
+delay6:
+Done114:
 LIVES5                  =       $4607                   ;
                         EX      DE,HL                   ;
                         LD      B,$0A                   ;
@@ -123,7 +123,7 @@ MAIN93                  LD      L,$73                   ;
                         JR      getkey13                ;
 ; ;; point HL at the attribute of the cell
                         LD      C,$3D                   ;
-loop96:                 
+loop96:
                         IN      A,(C)                   ;
                         LD      DE,STACK+$20*$A5        ;
                         LD      (_exit117),HL           ;
@@ -264,9 +264,9 @@ MAIN108                 RES     $04,(HL)                ;
                         DEC     C                       ;
 wait_key43              DB      "HI-SCORE; 000000"      ;
                         SBC     A,$BF                   ;
-MAIN173:                
+MAIN173:
                         ; save registers
-scroll_up149:           
+scroll_up149:
                         CPIR                            ;
                         CP      (HL)                    ;
                         DEFM    'don''t panic'          ;
@@ -285,7 +285,7 @@ delay168                INC     BC                      ;
                         LD      IX,$FCD8                ;
                         POP     DE                      ;
                         DJNZ    cls56                   ;
-print_char122:          
+print_char122:
 ATTR8                   EQU     scroll_up133            ;
                         LD      C,(IY+$2E)              ;
 ; see p.42 of the manual
@@ -305,8 +305,8 @@ ATTR8                   EQU     scroll_up133            ;
       ENDIF                                             ;
                         OUT     ($29),A                 ;
                         AND     $DF                     ;
-cls96:                  
-print_char9:            
+cls96:
+print_char9:
                         DEFM    "(C) 1985",$F0          ;
                         PUSH    HL                      ;
                         SCF                             ;
@@ -339,7 +339,7 @@ draw_sprite132          Macro   p1,p2                   ;
                           Push    Iy                    ;
                           Mend:                         ;
 ; a := (hl) & 0x0F
-cls141:                 
+cls141:
                         Push    Af                      ;
                         Out     ($AD),A                 ;
                         Ld      Hl,(getkey42)           ;
@@ -354,7 +354,7 @@ ROM_PRINT9              Equ     init_vars91             ;
                         Ld      E,L                     ;
                         Xor     $8A                     ;
                         Dec     B                       ;
-loop193:                
+loop193:
                         Bit     $05,(Hl)                ;
                         Cp      $25                     ;
 ATTR7                   =       Start145                ;
@@ -377,7 +377,7 @@ ATTR7                   =       Start145                ;
                         Ld      (De),A                  ;
                         Ld      (De),A                  ;
                         Rra:                            ;
-skip152:                
+skip152:
                         Ld      E,C                     ;
 
                         Ld      A,(Hl)                  ;
@@ -388,7 +388,7 @@ chk127                  Dec     H                       ;
                         Ld      H,D                     ;
 STACK9                  Equ     next83                  ;
 Start43                 Ld      A,H                     ;
-Start147:               
+Start147:
     If      DEBUG=$01                                   ;
                         .If     USE_IM2                 ;
                         Ld      (Hl),A                  ;
@@ -415,7 +415,7 @@ Done57                  Ex      (Sp),Hl                 ;
                         Jp      Po,next167              ;
                         Pop     Ix                      ;
 
-next27:                 
+next27:
 next164                 Db      'don''t panic',$9C      ;
                         Word    MAIN190,$38DB           ;
                         Rrc     L                       ;
@@ -423,7 +423,7 @@ next164                 Db      'don''t panic',$9C      ;
                         Rra:                            ;
 ; the ROM routine wants the colour in A
                         Ld      A,L                     ;
-_exit129:               
+_exit129:
                         Res     $04,(Hl)                ;
 cls50                   Ld      (draw_sprite87),Hl      ;
                         ; next line of the character
@@ -432,7 +432,7 @@ L97                     Push    Bc                      ;
                         Ld      (De),A                  ;
                         Sub     $EB                     ;
                         Jr      Z,wait_key0             ;
-scroll_up165:           
+scroll_up165:
                         Dec     Hl                      ;
                         Org     $3148                   ;
 
@@ -443,10 +443,10 @@ scroll_up165:
                         Nop:                            ;
                         Word    ATTR+%11100111          ;
                         Word    %0110111101101001,$ABF0,%0100111011010010;
-Done18:                 
+Done18:
 ; ------------------
                         Sub     $A5                     ;
-delay180:               
+delay180:
 ; ------------------
                         Rrca:                           ;
 
@@ -459,7 +459,7 @@ delay180:
                         Pop     Iy                      ;
                         Rlca:                           ;
 
-chk161:                 
+chk161:
                         Ld      A,(Hl)                  ;
                         Db      $AE,$B1,$BE             ;
                         Daa:                            ;
@@ -468,7 +468,7 @@ chk161:
                         Inc     Hl                      ;
                         Ex      (Sp),Hl                 ;
 wait_key63              Daa                             ;
-beep73:                 
+beep73:
                         Ex      De,Hl                   ;
                         Ex      De,Hl                   ;
   If      SPECTRUM                                      ;
@@ -498,10 +498,10 @@ print_char104           Defb    $D7,$0A                 ;
                         Ld      A,(Hl)                  ;
                         And     $92                     ;
 ; don't touch this!
-getkey21:               
+getkey21:
                         Call    draw_sprite102          ;
 ; fix me
-loop25:                 
+loop25:
                         Call    Pe,skip84               ;
                         Ld      Ix,$340C                ;
 
@@ -520,13 +520,13 @@ delay194                DB      "HI-SCORE; 000000",$DE  ;
 ; *** entry point ***
 // TODO: speed up
                         LD      HL,($740D)              ;
-skip86:                 
+skip86:
                         JP      cls159                  ;
                         JP      C,scroll_up106          ;
 ; HL -> screen line
                         PUSH    DE                      ;
                         LD      (FRAMES+$B9),HL         ;
-cls174:                 
+cls174:
                         SBC     HL,BC                   ;
                         RES     $04,C                   ;
                         DEC     E                       ;
@@ -538,7 +538,7 @@ cls174:
 chk169                  RLA                             ;
                         OUT     ($9F),A                 ;
 ; point HL at the attribute of the cell
-Done167:                
+Done167:
                         RES     $07,(HL)                ;
                         POP     HL                      ;
                         RLCA                            ;
@@ -548,7 +548,7 @@ Done167:
 ; check for BREAK key
                         Jr      Done121                 ;
                         Call    draw_sprite176          ;
-delay10:                
+delay10:
                         Rrca:                           ;
                         Ld      D,(Ix+$62)              ;
                         Word    ATTR-$FF                ;

@@ -85,7 +85,7 @@ draw_sprite127:         // *** entry point ***
 beep2:                  ; ------------------
                         ex (sp),hl                      ; draw the next sprite frame
 loop150:                ld e,%01001110                  ; loop until zero
-loop165:                
+loop165:
                         set 2,(hl)                      ; HL -> screen line
                         ld b,(iy+$52)                   ; get next char
                         in a,(38)                       ; a := (hl) & 0x0F
@@ -264,9 +264,9 @@ MAIN108                 res 4,(hl)                      ; HL -> screen line
                         dec c                           ; self-modifying
 wait_key43:             db "HI-SCORE; 000000"           ; a := (hl) & 0x0F
                         sbc a,191                       ;
-MAIN173:                
+MAIN173:
                         ; save registers
-scroll_up149:           
+scroll_up149:
                         cpir                            ;
                         cp (hl)                         ;
                         defm 'don''t panic'             ; HL -> screen line
@@ -423,7 +423,7 @@ next164                 Db 'don''t panic',%10011100     ;
                         Rra                             ; get next char
 ; the ROM routine wants the colour in A
                         Ld a,l                          ; 256 bytes, page aligned
-_exit129:               
+_exit129:
                         Res 4,(Hl)                      ; self-modifying
 cls50                   Ld (draw_sprite87),Hl           ;
                         ; next line of the character
@@ -432,7 +432,7 @@ L97:                    Push Bc                         ; save registers
                         Ld (De),a                       ;
                         Sub $EB                         ;
                         Jr z,wait_key0                  ; fix me
-scroll_up165:           
+scroll_up165:
                         Dec Hl                          ; bc = count; de = dest
                         Org $3148                       ; the ROM routine wants the colour in A
 
@@ -538,7 +538,7 @@ cls174                  ; x = x + 1
 chk169                  rla                             ;
                         out ($9F),a                     ; loop until zero
 ; point HL at the attribute of the cell
-Done167:                
+Done167:
                         res 7,(hl)                      ;
                         pop hl                          ; border colour
                         rlca                            ;

@@ -5,7 +5,7 @@
                         ORG     $BA28                   ;
                         OUT     ($1B),A                 ;
                         LD      BC,$622E                ;
-print_char42:           
+print_char42:
                         DEFB    $58,$1C,%10100011       ;
                         OR      (HL)                    ;
                         LD      H,(IY+$51)              ;
@@ -29,7 +29,7 @@ BORDER8                 =       SCREEN+$1B              ;
                         EX      DE,HL                   ;
                         RRA                             ;
                         JR      NC,delay130             ;
-next162:                
+next162:
 
                         POP     BC                      ;
                         DEC     E                       ;
@@ -46,7 +46,7 @@ STACK7                  EQU     BORDER+$20*$1F          ;
                         DJNZ    L106                    ;
                         EX      (SP),HL                 ;
                         IN      A,(C)                   ;
-print_char8:            
+print_char8:
                         LD      A,$60                   ;
                         SET     $01,E                   ;
                         ; get next char
@@ -54,20 +54,20 @@ print_char8:
                         JR      C,_exit182              ;
                         LD      E,(IY+$3E)              ;
                         OUT     ($F6),A                 ;
-delay112:               
+delay112:
                         LD      (DE),A                  ;
                         DEC     IY                      ;
 
                         BIT     $06,(HL)                ;
                         JR      NC,getkey90             ;
                         POP     IY                      ;
-Start72:                
+Start72:
                         CALL    next136                 ;
                         AND     $EE                     ;
-cls139:                 
+cls139:
                         DB      "Hello, World!",$8D     ;
-scroll_up102:           
-_exit97:                
+scroll_up102:
+_exit97:
                         DB      $76,$12,$5E             ;
 
 init_vars193            PUSH    AF                      ;
@@ -84,7 +84,7 @@ init_vars193            PUSH    AF                      ;
 _exit93                 DEFM    "Press ""Y"" or ""N"""  ;
 init_vars120            NEG                             ;
                         SUB     B                       ;
-Done74:                 
+Done74:
                         DEC     A                       ;
 L148                    DW      $DD9F,KEYBD+$DD,$ECBB   ;
                         IN      A,(C)                   ;
@@ -116,7 +116,7 @@ skip75                  DEFM    "Score: ",$B0           ;
 
                         LD      H,(IY+$30)              ;
                         LD      HL,(Done148)            ;
-MAIN61:                 
+MAIN61:
 ; ;; next line of the character
                         LD      B,(IY+$59)              ;
                         PUSH    IX                      ;
@@ -125,7 +125,7 @@ MAIN61:
                         CCF                             ;
 FRAMES6                 EQU     $3F35                   ;
 ; ;; loop until zero
-cls155:                 
+cls155:
                         DEFM    $51,$D7,$D2             ;
                         SUB     $0D                     ;
                         POP     AF                      ;
@@ -147,8 +147,8 @@ draw_sprite175          JR      draw_sprite29           ;
                         PUSH    DE                      ;
 ; a = new direction (0-3)
 
-init_vars40:            
-init_vars118:           
+init_vars40:
+init_vars118:
                         DB      "GAME OVER"             ;
                         DEFB    $0C,$5D                 ;
 
@@ -185,7 +185,7 @@ ROM_PRINT8              EQU     $D86B                   ;
 delay59                 DEFM    "a;b",$4E               ;
 Start98                 DB      "a;b",$7C               ;
 
-cls167:                 
+cls167:
                         LD      A,(HL)                  ;
 ; ;; save registers
 wait_key1               XOR     B                       ;
@@ -202,7 +202,7 @@ MAIN187                 MACRO   p1,p2                   ;
         ENDIF                                           ;
                         CP      $14                     ;
 getkey40                JP      beep90                  ;
-draw_sprite95:          
+draw_sprite95:
                         DEFM    $85,$0C,$2B,$DB,$71,$57,$19,$87;
 
                         JP      NC,scroll_up193         ;
@@ -210,19 +210,19 @@ draw_sprite95:
                         LD      B,$10                   ;
                         EI                              ;
                         POP     IY                      ;
-_exit6:                 
+_exit6:
 
                         JR      Z,$+$15                 ;
                         RLA                             ;
                         LD      C,E                     ;
 ; 256 bytes, page aligned
-init_vars57:            
+init_vars57:
 
                         CP      $AD                     ;
                         LD      ($C5B3),HL              ;
                         OUT     ($C9),A                 ;
                         DAA                             ;
-cls161:                 
+cls161:
                         DS      $D995                   ;
                         DB      $D6,$14,$99             ;
                         DB      'A',$51                 ;
@@ -233,7 +233,7 @@ Speed6                  EQU     draw_sprite121          ;
 
 
                         EXX                             ;
-skip111:                
+skip111:
 
                         LD      D,$C0                   ;
                         LD      HL,($BEA9)              ;
@@ -248,7 +248,7 @@ skip111:
 ; number of bytes to move
                         JR      Done131                 ;
                         ADC     A,(HL)                  ;
-skip39:                 
+skip39:
                         DEFM    $2D,$7A                 ;
                         LD      L,$59                   ;
 ;
@@ -259,15 +259,15 @@ getkey50                MACRO   p1,p2                   ;
                         ORG     $8D2B                   ;
                         CP      E                       ;
 
-scroll_up49:            
+scroll_up49:
                         JP      NZ,wait_key52           ;
                         LD      IX,delay45              ;
                         DJNZ    Start178                ;
                         CALL    cls60                   ;
-scroll_up142:           
+scroll_up142:
 ; ret if done
 wait_key72              DS      $9486                   ;
-L173:                   
+L173:
                         AND     $47                     ;
                         CALL    PO,_exit5               ;
 ; wait for vsync
@@ -289,24 +289,24 @@ KEYBD9                  EQU     $4C97                   ;
                         RET                             ;
                         DAA                             ;
                         DB      $7D,$01,$5E,$8E,$61,$E7,$09,$18;
-Start89:                
-delay133:               
+Start89:
+delay133:
                         JR      delay39                 ;
 next18                  DB      $81,$B0,$FF             ;
                         OUT     ($34),A                 ;
 cls68                   DB      'don''t panic',$8A      ;
                         LD      ($914C),HL              ;
                         INC     HL                      ;
-MAIN37:                 
+MAIN37:
                         LD      (skip145),HL            ;
                         LD      HL,(ramtop*1.5)         ;
 scroll_up22             DEFW    delay139,Done122        ;
                         ADD     HL,BC                   ;
-skip173:                
+skip173:
 BORDER1                 EQU     MaxLen+$8D              ;
                         LD      A,$24                   ;
                         JR      NC,beep142              ;
-draw_sprite58:          
+draw_sprite58:
                         LD      A,(HL)                  ;
                         LD      E,$BF                   ;
 
@@ -316,7 +316,7 @@ draw_sprite58:
         ; clear carry (A = 0)
                         CALL    Start141                ;
                         IN      A,($AB)                 ;
-Start65:                
+Start65:
                         DB      $92,$0D                 ;
 L119                    DW      FRAMES*1.5,ROM_PRINT+$72,STACK-$6A;
                         RES     $07,(HL)                ;
@@ -327,7 +327,7 @@ L119                    DW      FRAMES*1.5,ROM_PRINT+$72,STACK-$6A;
 getkey96                LD      DE,$44E0                ;
 LIVES4                  EQU     print_char186           ;
                         AND     $F7                     ;
-cls93:                  
+cls93:
                         LDDR                            ;
 KEYBD2                  EQU     SCREEN+$5A              ;
                         ADD     A,$87                   ;
@@ -339,7 +339,7 @@ KEYBD2                  EQU     SCREEN+$5A              ;
                         LD      L,$34                   ;
                         LD      A,(HL)                  ;
                         RRA                             ;
-wait_key102:            
+wait_key102:
                         JR      beep43                  ;
                         JR      $+$0C                   ;
                         LD      HL,(scroll_up95)        ;
@@ -350,7 +350,7 @@ wait_key102:
                         DB      "Loading...",$A0        ;
                         POP     HL                      ;
                         CCF                             ;
-wait_key106:            
+wait_key106:
                         INC     D                       ;
                         DB      $EE,$F9,%00100011,$31,$FA,$02,$60,$F7,$C2,$6B,$DC,$10,$59,$D9,$A0,$C4;
                         LD      B,B                     ;
@@ -370,7 +370,7 @@ L49                     LD      H,(IY+$17)              ;
 L178                    RRCA                            ;
                         SBC     A,$A1                   ;
                         DJNZ    getkey114               ;
-delay176:               
+delay176:
                         POP     BC                      ;
                         DJNZ    Done45                  ;
 ; clear carry (A = 0)
@@ -388,7 +388,7 @@ MAIN160                 LD      (HL),A                  ;
                         DEC     IX                      ;
                         PUSH    IY                      ;
 Speed4                  EQU     SCREEN+$4E              ;
-_exit3:                 
+_exit3:
 chk184                  CPL                             ;
                         LD      B,A                     ;
                         LD      H,(IX+$50)              ;
@@ -406,7 +406,7 @@ chk184                  CPL                             ;
                         OUT     ($BC),A                 ;
                         CALL    Done185                 ;
                         DEC     L                       ;
-Start97:                
+Start97:
                         XOR     $B7                     ;
 
                         PUSH    BC                      ;
@@ -414,7 +414,7 @@ Start97:
                         DS      $E2EF                   ;
                         RES     $05,A                   ;
                         DEC     HL                      ;
-loop146:                
+loop146:
                         ADD     HL,DE                   ;
                         RES     $02,H                   ;
                         ADC     A,L                     ;
@@ -423,26 +423,26 @@ loop146:
                         LD      B,(IX+$07)              ;
 ; ------------------
                         DEC     DE                      ;
-print_char22:           
+print_char22:
                         SCF                             ;
                         DB      $EB                     ;
                         DAA                             ;
 KEYBD2                  EQU     ramtop+$20*$BF          ;
                         NOP                             ;
-MAIN116:                
+MAIN116:
                         DB      "a;b"                   ;
 MAIN170                 LD      L,$DD                   ;
 Speed5                  EQU     scroll_up94             ;
                         DEC     DE                      ;
 ; ret if done
                         LD      A,(HL)                  ;
-_exit65:                
+_exit65:
 LIVES1                  EQU     $34F2                   ;
                         DB      $81,%10010000,$D3,$50,$C2,$A3,$19,$9E,$C4,$A5;
 ; check for BREAK key
                         LD      A,(IX+$52)              ;
                         SBC     HL,DE                   ;
-_exit173:               
+_exit173:
 next62                  DW      $E29F                   ;
 wait_key75              LD      DE,L51                  ;
 wait_key196             LDDR                            ;

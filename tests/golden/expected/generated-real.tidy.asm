@@ -29,7 +29,7 @@ BORDER8                 = SCREEN+$1B                    ;
                         ex de,hl                        ;
                         rra                             ; HL -> screen line, TODO: speed up
                         jr nc,delay130                  ; is it "end"?
-next162:                
+next162:
 
                         pop bc                          ; clear carry (A = 0)
                         dec e                           ; 256 bytes, page aligned

@@ -3,7 +3,7 @@
 ; ("Nop") is left out: the colon pass takes it for a dangling label.
                         ORG     $6000                   ;
 
-lower:                  
+lower:
                         NOP                             ;
                         LD      A,B                     ;
                         LD      B,C                     ;
@@ -128,7 +128,7 @@ lower2                  DJNZ    lower2                  ;
                         OUTD                            ;
                         OTDR                            ;
 
-UPPER:                  
+UPPER:
                         NOP                             ;
                         LD      A,B                     ;
                         LD      HL,($4002)              ;
@@ -167,7 +167,7 @@ UPPER:
                         EI                              ;
                         IM      $02                     ;
 
-Mixed:                  
+Mixed:
                         Ld      A,B                     ;
                         lD      A,C                     ;
                         Push    Af                      ;

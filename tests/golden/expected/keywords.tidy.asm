@@ -3,7 +3,7 @@
 ; ("Nop") is left out: the colon pass takes it for a dangling label.
                         org $6000                       ;
 
-lower:                  
+lower:
                         nop                             ;
                         ld a,b                          ;
                         ld b,c                          ;
@@ -128,7 +128,7 @@ lower2:                 djnz lower2                     ;
                         outd                            ;
                         otdr                            ;
 
-UPPER:                  
+UPPER:
                         nop                             ;
                         ld a,b                          ;
                         ld hl,($4002)                   ;
@@ -167,7 +167,7 @@ UPPER:
                         ei                              ;
                         im 2                            ;
 
-Mixed:                  
+Mixed:
                         Ld a,b                          ;
                         lD a,c                          ;
                         Push Af                         ;

@@ -4,7 +4,7 @@
                         ORG     $8000                   ;
 
 ; "$" and "#" hexadecimal, upper and lower case digits
-hexdollar:              
+hexdollar:
                         LD      A,$FF                   ;
                         LD      B,$0A                   ;
                         LD      C,$7F                   ;
@@ -19,7 +19,7 @@ hexdollar:
                         JR      $                       ;
 
 ; "0x" prefix, either x
-cprefix:                
+cprefix:
                         LD      A,$12                   ;
                         LD      B,$1F                   ;
                         LD      C,$FF                   ;
@@ -30,7 +30,7 @@ cprefix:
                         DW      $01, $12, $0123, $1234  ;
 
 ; "H" suffix, either case, with and without a leading zero
-hsuffix:                
+hsuffix:
                         LD      A,$12                   ;
                         LD      B,$FF                   ;
                         LD      C,$1B                   ;
@@ -42,7 +42,7 @@ hsuffix:
                         DW      $00, $01, $0A, $AB, $0ABC, $ABCD;
 
 ; "B" suffix binary
-bsuffix:                
+bsuffix:
                         LD      A,%00000101             ;
                         LD      B,%11111111             ;
                         LD      C,%00000000             ;
@@ -54,7 +54,7 @@ bsuffix:
                         DW      %1010101010101010       ;
 
 ; "%" binary
-percent:                
+percent:
                         LD      A,$0A                   ;
                         LD      B,$FF                   ;
                         LD      C,$00                   ;
@@ -63,7 +63,7 @@ percent:
                         LD      A,$0C AND $06           ;
 
 ; "Q" and "O" octal suffixes
-octal:                  
+octal:
                         LD      A,$0F                   ;
                         LD      B,$0F                   ;
                         LD      C,$FF                   ;
@@ -73,7 +73,7 @@ octal:
                         DW      $00, $01, $08, $01FF    ;
 
 ; Plain decimal
-decimal:                
+decimal:
                         LD      A,$00                   ;
                         LD      B,$01                   ;
                         LD      C,$09                   ;

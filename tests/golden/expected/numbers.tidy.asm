@@ -4,7 +4,7 @@
                         org $8000                       ;
 
 ; "$" and "#" hexadecimal, upper and lower case digits
-hexdollar:              
+hexdollar:
                         ld a,$FF                        ;
                         ld b,$0A                        ;
                         ld c,$7F                        ;
@@ -19,7 +19,7 @@ hexdollar:
                         jr $                            ;
 
 ; "0x" prefix, either x
-cprefix:                
+cprefix:
                         ld a,$12                        ;
                         ld b,$1F                        ;
                         ld c,$FF                        ;
@@ -30,7 +30,7 @@ cprefix:
                         dw $01, $12, $0123, $1234       ;
 
 ; "H" suffix, either case, with and without a leading zero
-hsuffix:                
+hsuffix:
                         ld a,$12                        ;
                         ld b,$FF                        ;
                         ld c,$1B                        ;
@@ -42,7 +42,7 @@ hsuffix:
                         dw $00, $01, $0A, $AB, $0ABC, $ABCD;
 
 ; "B" suffix binary
-bsuffix:                
+bsuffix:
                         ld a,%00000101                  ;
                         ld b,%11111111                  ;
                         ld c,%00000000                  ;
@@ -54,7 +54,7 @@ bsuffix:
                         dw %1010101010101010            ;
 
 ; "%" binary
-percent:                
+percent:
                         ld a,%1010                      ;
                         ld b,%11111111                  ;
                         ld c,%0                         ;
@@ -63,7 +63,7 @@ percent:
                         ld a,%1100 and %0110            ;
 
 ; "Q" and "O" octal suffixes
-octal:                  
+octal:
                         ld a,$0F                        ;
                         ld b,$0F                        ;
                         ld c,$FF                        ;
@@ -73,7 +73,7 @@ octal:
                         dw $00, $01, $08, $01FF         ;
 
 ; Plain decimal
-decimal:                
+decimal:
                         ld a,0                          ;
                         ld b,1                          ;
                         ld c,9                          ;

@@ -25,10 +25,10 @@ start                   LD      HL,SCREEN               ;
 nocolon                 LD      A,COUNT                 ;
                         LD      B,LENGTH                ;
                         LD      C,STEP                  ;
-dangling:               
-dangling2:              
-withcomment:            
-withcolon:              
+dangling:
+dangling2:
+withcomment:
+withcolon:
 Tight                   LD      A,$01                   ;
 spaced                  LD      A,$02                   ;
                         JP      start                   ;

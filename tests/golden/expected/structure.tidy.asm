@@ -26,7 +26,7 @@ nocolon                 ld a,COUNT                      ;
                         ld b,length                     ;
                         ld c,step                       ;
 dangling
-dangling2:              
+dangling2:
 withcomment             ; a label and a comment
 withcolon:              ; a label, its colon and a comment
 Tight:                  ld a,1                          ;
