@@ -1,12 +1,20 @@
 // The page's conversions run here, off the page's thread, so that typing never waits for a big text.
-// A request is {id, text, options}; the answer is {kind: 'converted', id, output, changed, ms}, or with
-// `error` in place of the output; {kind: 'failed', error} says that the module did not load.
+// The engine keeps the input's lines between requests and converts only what an edit touched. A request
+// is {id, kind, options} with kind 'load' (and the whole `text`), 'edit' (input lines [first, first +
+// oldCount) became the lines of `text`) or 'options' (the same input, converted with these options); the
+// answer is {kind: 'converted', id, first, oldCount, newCount, text, marksFirst, marksOldCount, marks,
+// changed, ms, whole}: output lines [first, first + oldCount) become the newCount lines of `text`, and the
+// change flags of lines [marksFirst, marksFirst + marksOldCount) become `marks`; `whole` says they are
+// all of both (a load). An answer with `error`
+// says the engine failed (and has started over, holding no input); {kind: 'failed', error} says that the
+// module did not load.
 'use strict';
 
+const newEngine = () => DeclankEngine().then((module) => new module.WebConversion());
 let engine = null;
 try {
   importScripts('declank-engine.js');
-  engine = DeclankEngine().then((module) => new module.WebConversion());
+  engine = newEngine();
 } catch (error) {
   engine = Promise.reject(error);
 }
@@ -84,7 +92,17 @@ function decodeOutput(bytes) {
   }
 }
 
-onmessage = async ({ data: { id, text, options } }) => {
+const encode = (text) => (text.isWellFormed() ? utf8.encode(text) : encodeWtf8(text));
+
+function run(conversion, { kind, text, first, oldCount, options }) {
+  switch (kind) {
+    case 'load': return conversion.load(encode(text), options);
+    case 'edit': return conversion.edit(first, oldCount, encode(text), options);
+    default: return conversion.reconvert(options);
+  }
+}
+
+onmessage = async ({ data }) => {
   let conversion;
   try {
     conversion = await engine;
@@ -93,14 +111,17 @@ onmessage = async ({ data: { id, text, options } }) => {
   }
   try {
     const started = performance.now();
-    conversion.run(text.isWellFormed() ? utf8.encode(text) : encodeWtf8(text), options);
-    const output = decodeOutput(conversion.output());
-    const changed = conversion.changedLines().slice();
+    const answer = run(conversion, data);
+    const text = decodeOutput(answer.text);
+    const marks = answer.marks.slice();
     const ms = performance.now() - started;
-    postMessage({ kind: 'converted', id, output, changed, ms }, [changed.buffer]);
+    postMessage({
+      kind: 'converted', id: data.id, whole: data.kind === 'load', first: answer.first, oldCount: answer.oldCount, newCount: answer.newCount,
+      text, marksFirst: answer.marksFirst, marksOldCount: answer.marksOldCount, marks, changed: answer.changed, ms,
+    }, [marks.buffer]);
   } catch (error) {
     // The module cannot go on after it ran out of memory; the next request gets a new one.
-    engine = DeclankEngine().then((module) => new module.WebConversion());
-    postMessage({ kind: 'converted', id, error: String(error && error.message || error) });
+    engine = newEngine();
+    postMessage({ kind: 'converted', id: data.id, error: String(error && error.message || error) });
   }
 };

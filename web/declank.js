@@ -1,7 +1,8 @@
-// The page: the window's panes and option boxes, with the conversion in a worker. Every change of the
-// input and every option click asks for one conversion; while one runs, only the newest request waits,
+// The page: the window's panes and option boxes, with the conversion in a worker that keeps the input's
+// lines and converts only what an edit touched. Edits made while a conversion runs are gathered into one,
 // so a burst of keystrokes costs one conversion more, not one per key.
-'use strict';
+import { Transaction } from '@codemirror/state';
+import { createInputPane, createOutputPane, redrawMarks } from './panes.js';
 
 const DEFAULT_TEXT = [
   '        db 0x1234',
@@ -35,20 +36,27 @@ const OPTION_IDS = [
 const REMEMBERED_IDS = OPTION_IDS.filter((id) => id !== 'cbTabOperands');
 const STORAGE_KEY = 'declank.options';
 
-// A text area lays out all of its text on every change, so past this size (a file's bytes, a typed
-// text's characters) the tab would stop answering for many seconds at each keystroke; the command line
-// has no limit.
-const MAX_TEXT_SIZE = 8 * 1024 * 1024;
-const LINE_HEIGHT = 16;  // the panes' CSS line height
-const PANE_INSET = 3;    // border and top padding of a pane
+// The page holds a text several times over (the pane, the worker's copy, the engine's lines and output),
+// all in one tab's memory; past this size (a file's bytes, a typed text's characters) the command line
+// is the better tool, and it has no limit.
+const MAX_TEXT_SIZE = 64 * 1024 * 1024;
 
 const $ = (id) => document.getElementById(id);
-const mIn = $('mIn');
-const mOut = $('mOut');
-const marks = $('mOutMarks');
 const status = $('status');
 const errorLine = $('error');
 const boxes = Object.fromEntries(OPTION_IDS.map((id) => [id, $(id)]));
+const form1 = $('TForm1');
+
+// The change flags: one byte per output line, 1 where it differs from the input line at the same index.
+let changeFlags = new Uint8Array(1);
+const marks = {
+  flags: () => changeFlags,
+  detailed: () => form1.classList.contains('changes'),
+  otherLine: (side, index) => {
+    const doc = (side === 'a' ? mOut : mIn).state.doc;
+    return index < doc.lines ? doc.line(index + 1).text : '';
+  },
+};
 
 // ---- Files: decoded as the window decodes, saved in the form they had ----------------------------
 
@@ -138,12 +146,24 @@ let converterFailed = false;
 
 function showError(message) {
   errorLine.textContent = message;
+  errorLine.title = message;  // the line may cut it short
   errorLine.hidden = false;
 }
 
 // A refused file's message stays until the next file or edit; a converter that did not start stays said.
 function clearError() {
   if (!converterFailed) errorLine.hidden = true;
+}
+
+// Puts `text` in place of the whole input as one step that undo takes back.
+function replaceInput(text, userEvent) {
+  mIn.dispatch({
+    changes: { from: 0, to: mIn.state.doc.length, insert: text },
+    selection: { anchor: 0 },
+    userEvent,
+    annotations: Transaction.addToHistory.of(true),
+    scrollIntoView: true,
+  });
 }
 
 async function openFile(file) {
@@ -165,15 +185,12 @@ async function openFile(file) {
   }
   clearError();
   form = { encoding: decoded.encoding, lineBreak: decoded.lineBreak, oddByte: decoded.oddByte, name: file.name };
-  if (mIn.value !== decoded.text) {
-    mIn.value = decoded.text;
-    convert();
-  }
+  if (mIn.state.doc.toString() !== decoded.text) replaceInput(decoded.text, 'input.open');
 }
 
 function saveOutput() {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([encodeForSave(mOut.value)], { type: 'application/octet-stream' }));
+  link.href = URL.createObjectURL(new Blob([encodeForSave(mOut.state.doc.toString())], { type: 'application/octet-stream' }));
   link.download = form.name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
@@ -222,12 +239,13 @@ function loadOptions() {
 
 // ---- Conversion -----------------------------------------------------------------------------------
 
+// The worker holds the input as it was at the last request (`sentDoc`); `unsent` is what changed since.
 const worker = new Worker('declank-worker.js');
 let requested = 0;
 let inFlight = false;
 let waiting = false;
-let shownOutput = '';  // what mOut holds, while nobody has typed in it
-let changedLines = new Uint32Array(0);
+let sentDoc = null;
+let unsent = null;
 
 function setStatus(state, text) {
   status.dataset.state = state;
@@ -239,70 +257,112 @@ function convert() {
   if (!inFlight) sendRequest();
 }
 
+function noteEdit(update) {
+  clearError();
+  unsent = unsent ? unsent.compose(update.changes) : update.changes;
+  convert();
+}
+
+// The input lines that `changes` replaced, and the text of the lines that took their place.
+function lineEdit(changes, oldDoc, newDoc) {
+  let fromA = Infinity;
+  let toA = -1;
+  let toB = -1;
+  changes.iterChangedRanges((fa, ta, fb, tb) => {
+    fromA = Math.min(fromA, fa);
+    toA = Math.max(toA, ta);
+    toB = Math.max(toB, tb);
+  });
+  if (toA < 0) return null;
+  const first = oldDoc.lineAt(fromA).number - 1;
+  const newLast = newDoc.lineAt(toB).number - 1;
+  return {
+    first,
+    oldCount: oldDoc.lineAt(toA).number - first,
+    text: newDoc.sliceString(newDoc.line(first + 1).from, newDoc.line(newLast + 1).to),
+  };
+}
+
 function sendRequest() {
   waiting = false;
-  const text = mIn.value;
-  if (text.length > MAX_TEXT_SIZE) {
+  const doc = mIn.state.doc;
+  if (doc.length > MAX_TEXT_SIZE) {
     setStatus('error', 'The input is too big for the page; the declank command converts it.');
     return;
   }
+  const options = currentOptions();
+  const edit = sentDoc && unsent ? lineEdit(unsent, sentDoc, doc) : null;
+  let request;
+  if (!sentDoc || (edit && edit.oldCount === sentDoc.lines)) {
+    request = { kind: 'load', text: doc.toString(), options };
+  } else if (edit) {
+    request = { kind: 'edit', ...edit, options };
+  } else {
+    request = { kind: 'options', options };
+  }
+  sentDoc = doc;
+  unsent = null;
   inFlight = true;
   requested += 1;
   setStatus('busy', 'Converting…');
-  worker.postMessage({ id: requested, text, options: currentOptions() });
+  worker.postMessage({ id: requested, ...request });
 }
 
-// Rewrites only the span that differs, so the pane keeps its place and a keystroke costs what it changed.
-function showOutput(text) {
-  const old = shownOutput ?? mOut.value;
-  if (old === text && shownOutput !== null) return;
-  const limit = Math.min(old.length, text.length);
-  let start = 0;
-  while (start < limit && old.charCodeAt(start) === text.charCodeAt(start)) ++start;
-  let tail = 0;
-  while (tail < limit - start && old.charCodeAt(old.length - 1 - tail) === text.charCodeAt(text.length - 1 - tail)) ++tail;
-  mOut.setRangeText(text.slice(start, text.length - tail), start, old.length - tail, 'preserve');
-  shownOutput = text;
+// Output lines [first, first + oldCount) become the newCount lines of `text`.
+function showOutput({ whole, first, oldCount, newCount, text }) {
+  const doc = mOut.state.doc;
+  let change;
+  if (whole) {
+    change = { from: 0, to: doc.length, insert: text };
+  } else if (first + oldCount < doc.lines) {
+    change = { from: doc.line(first + 1).from, to: doc.line(first + oldCount + 1).from, insert: newCount ? `${text}\n` : '' };
+  } else if (first > 0) {
+    change = { from: doc.line(first).to, to: doc.length, insert: newCount ? `\n${text}` : '' };
+  } else {
+    change = { from: 0, to: doc.length, insert: text };
+  }
+  mOut.dispatch({ changes: change });
 }
 
-// One band per changed line in view; the pane shows no line breaks of its own (no word wrap).
-function paintMarks() {
-  const first = Math.floor(mOut.scrollTop / LINE_HEIGHT);
-  const last = Math.ceil((mOut.scrollTop + mOut.clientHeight) / LINE_HEIGHT);
-  let lo = 0;
-  let hi = changedLines.length;
-  while (lo < hi) {
-    const mid = (lo + hi) >> 1;
-    if (changedLines[mid] < first) lo = mid + 1;
-    else hi = mid;
+function takeFlags({ whole, marksFirst, marksOldCount, marks: fresh }) {
+  if (whole) {
+    changeFlags = fresh;
+    return;
   }
-  const bands = [];
-  for (let i = lo; i < changedLines.length && changedLines[i] <= last; ++i) {
-    const band = document.createElement('div');
-    band.style.top = `${PANE_INSET + changedLines[i] * LINE_HEIGHT - mOut.scrollTop}px`;
-    bands.push(band);
-  }
-  marks.replaceChildren(...bands);
+  const flags = new Uint8Array(changeFlags.length - marksOldCount + fresh.length);
+  flags.set(changeFlags.subarray(0, marksFirst));
+  flags.set(fresh, marksFirst);
+  flags.set(changeFlags.subarray(marksFirst + marksOldCount), marksFirst + fresh.length);
+  changeFlags = flags;
+}
+
+function lineCount(doc) {
+  return doc.lines - (doc.line(doc.lines).length === 0 ? 1 : 0);
+}
+
+function failConverter(message) {
+  converterFailed = true;
+  showError(message);
+  setStatus('error', 'No converter');
 }
 
 worker.onmessage = ({ data }) => {
   if (data.kind === 'failed') {
-    converterFailed = true;
-    showError(`The converter could not start: the WebAssembly module did not load (${data.error}).`);
-    setStatus('error', 'No converter');
+    failConverter(`The converter could not start: the WebAssembly module did not load (${data.error}).`);
     return;
   }
   inFlight = false;
   if (data.error) {
+    // The worker starts over with a new module, which holds no input: the next request sends it whole.
+    sentDoc = null;
     setStatus('error', `The conversion failed: ${data.error}`);
   } else {
-    showOutput(data.output);
-    changedLines = data.changed;
-    paintMarks();
+    showOutput(data);
+    takeFlags(data);
+    redrawMarks(mIn, mOut);
     if (data.id === requested && !waiting) {
-      const lines = mIn.value.split('\n').length - (mIn.value.endsWith('\n') ? 1 : 0);
-      setStatus('done', `${lines.toLocaleString('en')} lines, ${changedLines.length.toLocaleString('en')} changed, ` +
-        `${data.ms.toFixed(1)} ms`);
+      setStatus('done', `${lineCount(mIn.state.doc).toLocaleString('en')} lines, ` +
+        `${data.changed.toLocaleString('en')} changed, ${data.ms.toFixed(1)} ms`);
     }
   }
   if (waiting) sendRequest();
@@ -310,12 +370,31 @@ worker.onmessage = ({ data }) => {
 
 worker.onerror = (event) => {
   event.preventDefault();
-  converterFailed = true;
-  showError(`The converter could not start: ${event.message || 'its worker did not load'}.`);
-  setStatus('error', 'No converter');
+  failConverter(`The converter could not start: ${event.message || 'its worker did not load'}.`);
 };
 
-// ---- Wiring -------------------------------------------------------------------------------------
+// ---- The panes and the wiring ---------------------------------------------------------------------
+
+const mIn = createInputPane($('mIn'), marks, noteEdit);
+const mOut = createOutputPane($('mOut'), marks);
+
+// In the changes view the panes stand side by side and scroll together, line beside line.
+function followScroll(from, to) {
+  from.scrollDOM.addEventListener('scroll', () => {
+    if (!form1.classList.contains('changes')) return;
+    if (to.scrollDOM.scrollTop !== from.scrollDOM.scrollTop) to.scrollDOM.scrollTop = from.scrollDOM.scrollTop;
+  }, { passive: true });
+}
+followScroll(mIn, mOut);
+followScroll(mOut, mIn);
+
+const btnChanges = $('btnChanges');
+btnChanges.addEventListener('click', () => {
+  const on = form1.classList.toggle('changes');
+  btnChanges.setAttribute('aria-pressed', String(on));
+  mOut.scrollDOM.scrollTop = mIn.scrollDOM.scrollTop;
+  redrawMarks(mIn, mOut);
+});
 
 for (const id of OPTION_IDS) {
   boxes[id].addEventListener('change', () => {
@@ -324,13 +403,6 @@ for (const id of OPTION_IDS) {
     convert();
   });
 }
-mIn.addEventListener('input', () => {
-  clearError();
-  convert();
-});
-mOut.addEventListener('input', () => { shownOutput = null; });
-mOut.addEventListener('scroll', paintMarks);
-window.addEventListener('resize', paintMarks);
 $('btnParse').addEventListener('click', convert);
 $('btnOpen').addEventListener('click', () => $('OpenDialog1').click());
 $('OpenDialog1').addEventListener('change', (event) => {
@@ -339,25 +411,27 @@ $('OpenDialog1').addEventListener('change', (event) => {
   if (file) openFile(file);
 });
 $('btnSave').addEventListener('click', saveOutput);
-$('btnCopy').addEventListener('click', () => navigator.clipboard.writeText(mOut.value));
+$('btnCopy').addEventListener('click', () => navigator.clipboard.writeText(mOut.state.doc.toString()));
 
-mIn.addEventListener('dblclick', async () => {
+// The window's double-click paste: all of the input is selected and the clipboard's text put over it,
+// one step that undo takes back.
+mIn.contentDOM.addEventListener('dblclick', async () => {
   let text = '';
   try {
     text = await navigator.clipboard.readText();
   } catch {
     // No clipboard access: the input stays.
   }
-  mIn.select();
   if (text) {
-    mIn.setRangeText(text, 0, mIn.value.length, 'end');
+    replaceInput(text, 'input.paste');
     form = TYPED_FORM;
   }
+  mIn.dispatch({ selection: { anchor: 0, head: mIn.state.doc.length } });
   convert();
 });
-mOut.addEventListener('dblclick', () => {
-  mOut.select();
-  navigator.clipboard.writeText(mOut.value).catch(() => {});
+mOut.contentDOM.addEventListener('dblclick', () => {
+  mOut.dispatch({ selection: { anchor: 0, head: mOut.state.doc.length } });
+  navigator.clipboard.writeText(mOut.state.doc.toString()).catch(() => {});
 });
 
 // A file dropped anywhere on the page opens as "Open" opens it; dropped text goes where the browser puts it.
@@ -367,9 +441,15 @@ document.addEventListener('dragover', (event) => {
 document.addEventListener('drop', (event) => {
   if (event.dataTransfer.files.length === 0) return;
   event.preventDefault();
+  event.stopPropagation();
   openFile(event.dataTransfer.files[0]);
-});
+}, true);
+
+// The page's files are kept by a service worker, so that the page opens and converts with the server gone.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('declank-offline.js').catch(() => {});
+
+// The panes, for whoever drives the page from outside (its tests read the texts from the editors' states).
+window.declank = { mIn, mOut, changedLines: () => [...changeFlags.keys()].filter((i) => changeFlags[i]) };
 
 loadOptions();
-mIn.value = DEFAULT_TEXT;
-convert();
+mIn.dispatch({ changes: { from: 0, insert: DEFAULT_TEXT }, annotations: Transaction.addToHistory.of(false) });

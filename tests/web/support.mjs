@@ -15,7 +15,7 @@ export const declank = process.env.DECLANK ?? join(repo, 'build/bin/declank');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
 };
 
 // Serves the site; the names in `missing` answer 404, as from a host that lacks them.
@@ -34,7 +34,12 @@ export async function serve({ missing = [] } = {}) {
     }
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
+  // Closing ends the kept-alive connections too, so that the server is gone for the page at once.
+  const close = () => new Promise((done) => {
+    server.close(done);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 // The browser found on PATH (or named by CHROMIUM), as a user's would be.
@@ -124,14 +129,22 @@ export async function optionsOf(page) {
     Object.keys(defaultOptions));
 }
 
-// Replaces the whole input as a paste does: the new text, then one input event. (Typing a long text
-// through the browser's editing takes minutes; the typing test types short ones.)
+// A pane's text, read from its editor's state.
+export function paneText(page, id) {
+  return page.evaluate((name) => window.declank[name].state.doc.toString(), id);
+}
+
+// Replaces the whole input as a paste does: all selected, then a paste event with the text on it, which
+// the editor takes as the user's paste. (Typing a long text key by key takes minutes; the typing tests
+// type short ones.)
 export async function paste(page, text) {
   await page.evaluate((content) => {
-    const pane = document.getElementById('mIn');
-    pane.focus();
-    pane.value = content;
-    pane.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
+    const { mIn } = window.declank;
+    mIn.focus();
+    mIn.dispatch({ selection: { anchor: 0, head: mIn.state.doc.length } });
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', content);
+    mIn.contentDOM.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
   }, text);
   await converted(page);
 }
