@@ -3,7 +3,7 @@
 // Input line i and output line i always belong together (every input line gives one output line), so
 // the change marks and the changes view pair lines by index.
 import { history, historyKeymap, defaultKeymap, insertTab } from '@codemirror/commands';
-import { presentableDiff } from '@codemirror/merge';
+import { diff } from '@codemirror/merge';
 import { EditorState, RangeSetBuilder, StateEffect } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin, drawSelection, keymap } from '@codemirror/view';
 import { z80Highlighting } from './z80-language.js';
@@ -52,7 +52,7 @@ function changeMarks(marks, side) {
           if (!detailed()) continue;
           const other = otherLine(side, number - 1);
           const [a, b] = side === 'a' ? [line.text, other] : [other, line.text];
-          for (const change of presentableDiff(a, b)) {
+          for (const change of diff(a, b)) {
             const [start, end] = side === 'a' ? [change.fromA, change.toA] : [change.fromB, change.toB];
             if (end > start) builder.add(line.from + start, line.from + end, textMark);
           }

@@ -6,8 +6,8 @@ import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  artifacts, converted, declankFile, declankText, defaultOptions, launch, optionsOf, paste, repo, scratchDir, serve,
-  writeScratch,
+  artifacts, converted, declankFile, declankText, defaultOptions, launch, optionsOf, paneText, paste, repo,
+  scratchDir, serve, writeScratch,
 } from './support.mjs';
 
 const fixtures = join(repo, 'tests/oracle/fixtures');
@@ -29,7 +29,7 @@ async function freshPage() {
   return { page: fresh, errors, context };
 }
 
-const pageText = (id) => page.evaluate((name) => document.getElementById(name).value, id);
+const pageText = (id) => paneText(page, id);
 
 async function expectOutputAsDeclank(options) {
   const input = await pageText('mIn');
@@ -67,6 +67,7 @@ describe('start', () => {
         .map((control) => [control.htmlFor || control.id || control.tagName, control.textContent])));
     assert.deepEqual(captions, {
       LEGEND: 'Options', btnParse: 'Parse', btnOpen: 'Open', btnSave: 'Save output', btnCopy: 'Copy output',
+      btnChanges: 'Changes',
       Label1: 'These are painfully slow...',
       cbTokensToLowerCase: 'Tokens To Lower Case', cbTokensToUpperCase: 'Tokens To Upper Case',
       cbAlterHex: 'Declank hex numbers', cbAlterOctal: 'Convert Octal To Hex', cbTidyText: 'Tidy Text Layout',
@@ -74,7 +75,26 @@ describe('start', () => {
       cbAllToHex: 'All numbers to Hex', cbTabOperands: 'Tab out operands', cbStripLineComments: 'Strip Line Comments',
       cbFixColons: 'Fiddle with colons',
     });
-    assert.deepEqual(await page.evaluate(() => [mIn.tagName, mOut.tagName]), ['TEXTAREA', 'TEXTAREA']);
+  });
+
+  test('the panes are editors in the containers mIn and mOut: fixed-pitch, unwrapped, the output read-only', async () => {
+    const panes = await page.evaluate(() => ['mIn', 'mOut'].map((id) => {
+      const view = window.declank[id];
+      return {
+        inContainer: view.dom.parentElement === document.getElementById(id),
+        readOnly: view.state.readOnly,
+        wraps: view.contentDOM.classList.contains('cm-lineWrapping'),
+        font: getComputedStyle(view.contentDOM).fontFamily,
+        whiteSpace: getComputedStyle(view.contentDOM).whiteSpace,
+      };
+    }));
+    for (const [i, pane] of panes.entries()) {
+      assert.equal(pane.inContainer, true);
+      assert.equal(pane.readOnly, i === 1);
+      assert.equal(pane.wraps, false);
+      assert.match(pane.font, /monospace/);
+      assert.equal(pane.whiteSpace, 'pre');
+    }
   });
 
   test('the default text is converted', async () => {
@@ -90,8 +110,21 @@ describe('start', () => {
     const inLines = input.split('\n');
     const changed = output.split('\n').slice(0, -1).flatMap((line, i) => (line === inLines[i] ? [] : [i]));
     assert.deepEqual(changed, [0, 11]);
-    const marked = await page.$$eval('#mOutMarks div', (bands) => bands.map((band) => (parseFloat(band.style.top) - 3) / 16));
+    assert.deepEqual(await page.evaluate(() => declank.changedLines()), changed);
+    const marked = await page.evaluate(() => [...document.querySelectorAll('#mOut .cm-changed')]
+      .map((line) => declank.mOut.state.doc.lineAt(declank.mOut.posAtDOM(line)).number - 1));
     assert.deepEqual(marked, changed);
+  });
+
+  test('keywords, numbers, strings and comments are highlighted apart', async () => {
+    await paste(page, 'start: LD A,"x" ; c\n  jp 0FFH\n');
+    const styled = await page.evaluate(() => [...document.querySelectorAll('#mIn .cm-line span')]
+      .map((span) => [span.textContent, getComputedStyle(span).color]));
+    const colour = Object.fromEntries(styled);
+    for (const [a, b] of [['LD', 'A'], ['LD', '"x"'], ['LD', '; c'], ['"x"', '0FFH'], ['LD', 'start']]) {
+      assert.ok(colour[a] && colour[b] && colour[a] !== colour[b], `${a} and ${b} in different colours`);
+    }
+    assert.equal(colour.LD, colour.jp);
   });
 });
 
@@ -136,6 +169,43 @@ describe('typing and pasting', () => {
     await setOptions(defaultOptions);
   });
 
+  // The worker converts only the lines an edit touched; each step's whole output must still be declank's,
+  // and so must the change marks. With the tidy layout a block opened in the middle re-indents the rest.
+  test('keys typed at the start, in the middle and at the end of a long text convert as the whole text does', async () => {
+    const text = execFileSync(generator, ['--bytes', '120000', '--seed', '5']).toString('utf8');
+    await paste(page, text);
+    const lines = text.split('\n').length;
+    const goToLine = (line) => page.evaluate((number) => {
+      const { mIn } = window.declank;
+      mIn.focus();
+      mIn.dispatch({ selection: { anchor: mIn.state.doc.line(number).from } });
+    }, line);
+    const expectMarks = async () => {
+      const [input, output] = [await pageText('mIn'), await pageText('mOut')];
+      const inLines = input.split('\n');
+      const changed = output.split('\n').flatMap((line, i) => (line === inLines[i] ? [] : [i]));
+      assert.deepEqual(await page.evaluate(() => declank.changedLines()), changed);
+    };
+    const steps = [
+      [1, async () => page.keyboard.type('  LD A,0FFH\n')],
+      [lines >> 1, async () => page.keyboard.type(' if 1\n')],
+      [lines >> 1, async () => { await page.keyboard.press('Delete'); await page.keyboard.press('Delete'); }],
+      [lines - 1, async () => page.keyboard.type('endif\n x: db 01h')],
+      [lines - 1, async () => { await page.keyboard.press('End'); await page.keyboard.press('Backspace'); }],
+    ];
+    for (const options of [defaultOptions, { ...defaultOptions, cbTidyText: true }]) {
+      await setOptions(options);
+      for (const [line, keys] of steps) {
+        await goToLine(line);
+        await keys();
+        await converted(page);
+        await expectOutputAsDeclank(options);
+        await expectMarks();
+      }
+    }
+    await setOptions(defaultOptions);
+  });
+
   test('edge texts: empty, no final line break, CR in the middle, unpaired surrogate', async () => {
     for (const text of ['', 'ld a,0x1', 'ld a,0x1\n\n\n', '\n', ' nop ; caf\u00e9 \u{1F600}\n', 'db "a\ud800b" ; x\n']) {
       await paste(page, text);
@@ -159,14 +229,17 @@ test('a burst of edits: each newer edit supersedes the waiting one, and the last
   });
   const text = execFileSync(generator, ['--bytes', '200000', '--seed', '3']).toString('utf8');
   await fresh.evaluate((content) => {
-    const pane = document.getElementById('mIn');
-    for (let i = 1; i <= 40; ++i) {
-      pane.value = `${content}ld a,0x${i.toString(16)}\n`;
-      pane.dispatchEvent(new InputEvent('input', { inputType: 'insertText', bubbles: true }));
+    const { mIn } = window.declank;
+    mIn.dispatch({ changes: { from: 0, to: mIn.state.doc.length, insert: content } });
+    // Each edit rewrites the last line, as typing over it would.
+    for (let i = 1, last = ''; i <= 40; ++i) {
+      const insert = `ld a,0x${i.toString(16)}\n`;
+      mIn.dispatch({ changes: { from: mIn.state.doc.length - last.length, to: mIn.state.doc.length, insert }, userEvent: 'input.type' });
+      last = insert;
     }
   }, text);
   await converted(fresh);
-  assert.equal(await fresh.$eval('#mOut', (pane) => pane.value), declankText(`${text}ld a,0x28\n`, defaultOptions));
+  assert.equal(await paneText(fresh, 'mOut'), declankText(`${text}ld a,0x28\n`, defaultOptions));
   assert.ok(await fresh.evaluate(() => window.conversionsAsked) <= 2);
   await context.close();
 });
@@ -178,23 +251,62 @@ test('the clipboard: a double-click on the output or "Copy output" copies it, on
   await fresh.goto(server.url);
   await converted(fresh);
   const clipboard = () => fresh.evaluate(() => navigator.clipboard.readText());
-  const output = await fresh.$eval('#mOut', (pane) => pane.value);
-  await fresh.click('#mOut', { clickCount: 2 });
+  const output = await paneText(fresh, 'mOut');
+  await fresh.click('#mOut .cm-content', { clickCount: 2 });
   await fresh.waitForFunction((want) => navigator.clipboard.readText().then((text) => text === want), {}, output);
   await fresh.evaluate(() => navigator.clipboard.writeText(''));
   await fresh.click('#btnCopy');
   assert.equal(await clipboard(), output);
   await fresh.evaluate(() => navigator.clipboard.writeText('LD A,0FFH\n'));
-  await fresh.click('#mIn', { clickCount: 2 });
-  await fresh.waitForFunction(() => mIn.value === 'LD A,0FFH\n');
+  const before = await paneText(fresh, 'mIn');
+  await fresh.click('#mIn .cm-content', { clickCount: 2 });
+  await fresh.waitForFunction(() => declank.mIn.state.doc.toString() === 'LD A,0FFH\n');
   await converted(fresh);
-  assert.equal(await fresh.$eval('#mOut', (pane) => pane.value), 'ld a,$FF\n');
+  assert.equal(await paneText(fresh, 'mOut'), 'ld a,$FF\n');
   // With nothing on the clipboard the input stays.
   await fresh.evaluate(() => navigator.clipboard.writeText(''));
-  await fresh.click('#mIn', { clickCount: 2 });
+  await fresh.click('#mIn .cm-content', { clickCount: 2 });
   await converted(fresh);
-  assert.equal(await fresh.$eval('#mIn', (pane) => pane.value), 'LD A,0FFH\n');
+  assert.equal(await paneText(fresh, 'mIn'), 'LD A,0FFH\n');
+  // The paste over the whole input is one step back, and one forward again.
+  await fresh.keyboard.down('Control');
+  await fresh.keyboard.press('z');
+  await fresh.keyboard.up('Control');
+  await converted(fresh);
+  assert.equal(await paneText(fresh, 'mIn'), before);
+  assert.equal(await paneText(fresh, 'mOut'), output);
+  await fresh.keyboard.down('Control');
+  await fresh.keyboard.down('Shift');
+  await fresh.keyboard.press('z');
+  await fresh.keyboard.up('Shift');
+  await fresh.keyboard.up('Control');
+  await converted(fresh);
+  assert.equal(await paneText(fresh, 'mIn'), 'LD A,0FFH\n');
+  assert.equal(await paneText(fresh, 'mOut'), 'ld a,$FF\n');
   await fresh.close();
+});
+
+test('the changes view: the panes side by side, scrolling together, the changed characters marked', async () => {
+  await paste(page, readFileSync(join(fixtures, 'structure.asm'), 'utf8').repeat(20));
+  await page.click('#btnChanges');
+  const [input, output] = await page.evaluate(() => ['mIn', 'mOut'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+  assert.ok(input.right <= output.left + 1 && Math.abs(input.top - output.top) < 1, 'side by side');
+  const scrolled = await page.evaluate(async () => {
+    declank.mIn.scrollDOM.scrollTop = 400;
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    return declank.mOut.scrollDOM.scrollTop;
+  });
+  assert.equal(scrolled, 400);
+  await paste(page, '        db 0x1234 ; same\n  LD A,1\n');
+  const marked = await page.evaluate(async () => {
+    await new Promise((done) => requestAnimationFrame(done));
+    return ['mIn', 'mOut'].map((id) => [...document.querySelectorAll(`#${id} .cm-changedText`)].map((mark) => mark.textContent));
+  });
+  // "0x" became "$", and "LD A" became "ld a"; what stayed is not marked.
+  assert.deepEqual(marked, [['0x', 'LD', 'A'], ['$', 'ld', 'a']]);
+  assert.match(await page.$eval('#status', (line) => line.textContent), /^2 lines, 2 changed/);
+  await page.click('#btnChanges');
+  assert.equal(await page.$$eval('.cm-changedText', (marks) => marks.length), 0);
 });
 
 describe('options', () => {
@@ -288,7 +400,7 @@ describe('files', () => {
       await paste(page, '');
       await open(path);
       // The file is read after the chooser closes; until then the status still tells of the empty input.
-      await page.waitForFunction(() => mIn.value !== '');
+      await page.waitForFunction(() => declank.mIn.state.doc.length > 0);
       await converted(page);
       if (!name.includes('undefined') && !name.includes('odd')) {
         assert.equal(await pageText('mIn'), source.replace(/\r\n?/g, '\n'), name);
@@ -312,7 +424,7 @@ describe('files', () => {
       transfer.items.add(new File([new Uint8Array(content)], 'dropped.asm'));
       document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
     }, bytes);
-    await page.waitForFunction(() => mIn.value !== '');
+    await page.waitForFunction(() => declank.mIn.state.doc.length > 0);
     await converted(page);
     assert.equal(await pageText('mIn'), source.replace(/\r\n/g, '\n'));
   });
@@ -323,11 +435,12 @@ describe('files', () => {
     await open(binary);
     await page.waitForSelector('#error:not([hidden])');
     assert.match(await page.$eval('#error', (line) => line.textContent), /binary\.bin is not a text file/);
-    const big = writeScratch(scratch, 'big.asm', Buffer.alloc(9 * 1024 * 1024, 'nop\n'));
+    const big = writeScratch(scratch, 'big.asm', Buffer.alloc(65 * 1024 * 1024, 'nop\n'));
     await open(big);
     await page.waitForFunction(() => /too big/.test(document.getElementById('error').textContent));
     assert.equal(await pageText('mIn'), 'nop\n');
-    await page.type('#mIn', 'x');
+    await page.click('#mIn .cm-content');
+    await page.keyboard.type('x');
     assert.equal(await page.$eval('#error', (line) => line.hidden), true);
   });
 });
@@ -365,6 +478,50 @@ test('without its WebAssembly module the page shows an error line', async () => 
   await context.close();
   await broken.close();
 });
+
+test('after one visit the page opens and converts with the server gone', async () => {
+  const host = await serve();
+  const context = await chromium.browser.createBrowserContext();
+  const visitor = await context.newPage();
+  await visitor.goto(host.url);
+  await converted(visitor);
+  await visitor.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }));
+    }
+  });
+  await host.close();
+  await visitor.reload();
+  await converted(visitor);
+  assert.equal(await paneText(visitor, 'mOut'), declankText(await paneText(visitor, 'mIn'), defaultOptions));
+  await paste(visitor, 'LD A,0FFH\n');
+  await visitor.keyboard.type(' djnz 1FH');
+  await converted(visitor);
+  assert.equal(await paneText(visitor, 'mOut'), 'ld a,$FF\n djnz $1F');
+  await context.close();
+});
+
+// Below the option box's width the controls wrap and the panes keep the width; nothing scrolls sideways.
+for (const width of [360, 1100]) {
+  test(`at ${width} pixels wide the page fits; a screenshot is kept`, async () => {
+    const { page: narrow, context } = await freshPage();
+    await narrow.setViewport({ width, height: 740 });
+    await paste(narrow, readFileSync(join(fixtures, 'structure.asm'), 'utf8'));
+    const fit = await narrow.evaluate(() => ({
+      scrollWidth: document.scrollingElement.scrollWidth,
+      panes: ['mIn', 'mOut'].map((id) => document.getElementById(id).getBoundingClientRect().width),
+      controls: [...document.querySelectorAll('#GroupBox1 button, #GroupBox1 label, #status')]
+        .map((control) => control.getBoundingClientRect()).map(({ left, right }) => [left, right]),
+    }));
+    assert.ok(fit.scrollWidth <= width, `scroll width ${fit.scrollWidth}`);
+    for (const paneWidth of fit.panes) assert.equal(Math.round(paneWidth), width);
+    for (const [left, right] of fit.controls) assert.ok(left >= 0 && right <= width, `control at ${left}..${right}`);
+    mkdirSync(artifacts, { recursive: true });
+    await narrow.screenshot({ path: join(artifacts, `declank-web-${width}.png`), fullPage: true });
+    await context.close();
+  });
+}
 
 test('a screenshot of the page is kept', async () => {
   await paste(page, readFileSync(join(fixtures, 'structure.asm'), 'utf8'));

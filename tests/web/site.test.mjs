@@ -10,6 +10,6 @@ test('the site folder holds the page alone', () => {
   assert.ok(entries.some((entry) => entry.name === 'index.html'));
   for (const entry of entries) {
     assert.ok(entry.isFile(), `${entry.name} is a file`);
-    assert.ok(['.html', '.js', '.css', '.wasm'].includes(extname(entry.name)), `${entry.name} belongs to the page`);
+    assert.ok(['.html', '.js', '.css', '.wasm', '.webmanifest', '.svg'].includes(extname(entry.name)), `${entry.name} belongs to the page`);
   }
 });
