@@ -1,7 +1,9 @@
 // Z80 source for the panes' highlighting: the engine's keywords (in the two case forms it knows),
-// numbers by notation, strings, comments and labels. A line is read on its own, as the engine reads it.
-import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
-import { tags } from '@lezer/highlight';
+// numbers by notation, strings, comments and labels. A line is read on its own, as the engine reads it,
+// by a stream tokenizer of CodeMirror's kind.
+import { StringStream } from '@codemirror/language';
+import { RangeSetBuilder } from '@codemirror/state';
+import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
 import { directiveWords, mnemonicWords, operandWords } from 'highlight-words';
 
 // The notations the engine reads: "$" or "#" hex, "0x" hex, "%" binary, "0b" binary, and a digit run
@@ -30,7 +32,7 @@ function token(stream) {
     const text = word[0].startsWith('.') ? word[0].slice(1) : word[0];
     if (mnemonicWords.has(text)) return 'keyword';
     if (directiveWords.has(text)) return 'meta';
-    if (operandWords.has(text)) return 'variableName.special';
+    if (operandWords.has(text)) return 'operand';
     if (stream.start === 0 || stream.peek() === ':') return 'labelName';
     return null;
   }
@@ -38,16 +40,49 @@ function token(stream) {
   return null;
 }
 
-export const z80Language = StreamLanguage.define({ name: 'z80', token, languageData: { commentTokens: { line: ';' } } });
+// Each line is coloured on its own, so only the lines in view are read: a change anywhere costs what is
+// on screen, not a parse of the text up to it.
+const styles = {
+  keyword: 'z80-mnemonic', meta: 'z80-directive', operand: 'z80-operand', labelName: 'z80-label',
+  number: 'z80-number', string: 'z80-string', comment: 'z80-comment',
+};
+const marks = Object.fromEntries(Object.entries(styles).map(([name, cls]) => [name, Decoration.mark({ class: cls })]));
 
-const style = HighlightStyle.define([
-  { tag: tags.keyword, color: '#00007f', fontWeight: 'bold' },
-  { tag: tags.meta, color: '#7f007f' },
-  { tag: tags.special(tags.variableName), color: '#005f5f' },
-  { tag: tags.labelName, color: '#7f3f00' },
-  { tag: tags.number, color: '#a00000' },
-  { tag: tags.string, color: '#006000' },
-  { tag: tags.comment, color: '#707070', fontStyle: 'italic' },
-]);
+function lineMarks(view) {
+  const builder = new RangeSetBuilder();
+  const { doc, tabSize } = view.state;
+  for (const { from, to } of view.visibleRanges) {
+    for (let number = doc.lineAt(from).number; number <= doc.lineAt(to).number; ++number) {
+      const line = doc.line(number);
+      const stream = new StringStream(line.text, tabSize, tabSize);
+      while (!stream.eol()) {
+        stream.start = stream.pos;
+        const style = token(stream);
+        if (style && stream.pos > stream.start) builder.add(line.from + stream.start, line.from + stream.pos, marks[style]);
+      }
+    }
+  }
+  return builder.finish();
+}
 
-export const z80Highlighting = [z80Language, syntaxHighlighting(style)];
+const highlighter = ViewPlugin.fromClass(class {
+  constructor(view) {
+    this.decorations = lineMarks(view);
+  }
+
+  update(update) {
+    if (update.docChanged || update.viewportChanged) this.decorations = lineMarks(update.view);
+  }
+}, { decorations: (plugin) => plugin.decorations });
+
+const theme = EditorView.baseTheme({
+  '.z80-mnemonic': { color: '#00007f', fontWeight: 'bold' },
+  '.z80-directive': { color: '#7f007f' },
+  '.z80-operand': { color: '#005f5f' },
+  '.z80-label': { color: '#7f3f00' },
+  '.z80-number': { color: '#a00000' },
+  '.z80-string': { color: '#006000' },
+  '.z80-comment': { color: '#707070', fontStyle: 'italic' },
+});
+
+export const z80Highlighting = [highlighter, theme];
