@@ -90,6 +90,37 @@ TEST(LspServer, ExitsWithOneUnlessShutdownCameFirst) {
   for (const Case& c : cases) EXPECT_EQ(RunServer(c.input).exitStatus, c.status) << c.name;
 }
 
+// A person who runs the server by hand gets an answer at once; a flag it does not know is a usage error in
+// declank's form, so a mistyped editor configuration fails to start instead of hanging.
+TEST(LspServer, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;  // the start of standard output
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--version"}, 0, "declank-lsp " DECLANK_VERSION "\n", ""},
+      {{"-V"}, 0, "declank-lsp " DECLANK_VERSION "\n", ""},
+      {{"--help"}, 0, "Formats Z80 assembler source in any editor with an LSP client.\nUsage: declank-lsp [OPTION...]\n", ""},
+      {{"-h"}, 0, "Formats Z80 assembler source", ""},
+      {{"--stdio"}, 2, "", "declank-lsp: The following argument was not expected: --stdio (see --help)\n"},
+      {{"main.asm"}, 2, "", "declank-lsp: The following argument was not expected: main.asm (see --help)\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory dir;
+    std::vector<std::string> argv{DECLANK_LSP_BINARY};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    // Standard input would hold a whole session: none of it may be read.
+    declank::test::WriteFileBytes(dir / "in", Start() + Stop());
+    const auto result = declank::test::RunProgram(argv, dir / "in", dir / "out");
+    EXPECT_EQ(result.exitStatus, c.status) << c.arguments[0];
+    EXPECT_TRUE(declank::test::ReadFileBytes(dir / "out").starts_with(c.output)) << c.arguments[0];
+    EXPECT_EQ(declank::test::ReadFileBytes(dir / "out").empty(), c.output.empty()) << c.arguments[0];
+    EXPECT_EQ(result.standardError, c.error) << c.arguments[0];
+  }
+}
+
 TEST(LspServer, AnswersEveryBadMessageAndReadsOn) {
   struct Case {
     const char* name;
