@@ -90,7 +90,8 @@ Json InitializeResult() {
            {{"positionEncoding", "utf-16"},
             {"textDocumentSync", {{"openClose", true}, {"change", kIncrementalSync}}},
             {"documentFormattingProvider", true},
-            {"documentRangeFormattingProvider", true}}},
+            {"documentRangeFormattingProvider", true},
+            {"documentOnTypeFormattingProvider", {{"firstTriggerCharacter", "\n"}}}}},
           {"serverInfo", {{"name", "declank-lsp"}, {"version", DECLANK_VERSION}}}};
 }
 
@@ -144,8 +145,10 @@ Json Server::Answer(const std::string& method, const Json& params) {
     shutdown_ = true;
     return nullptr;
   }
-  if (method == "textDocument/formatting") return Formatting(params, false);
-  if (method == "textDocument/rangeFormatting") return Formatting(params, true);
+  if (method == "textDocument/formatting") return Formatting(params, LineSpan{});
+  if (method == "textDocument/rangeFormatting")
+    return Formatting(params, LinesOf(RangeOf(params.at("range"))));
+  if (method == "textDocument/onTypeFormatting") return OnTypeFormatting(params);
   throw RequestError(kMethodNotFound, "unknown method " + method);
 }
 
@@ -164,9 +167,16 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
   }
 }
 
-Json Server::Formatting(const Json& params, bool range) {
+// A line break formats the line it ended, the one above the position it left the cursor at, as a range
+// of that line would; the new line and every other line stay as they are.
+Json Server::OnTypeFormatting(const Json& params) {
+  const Position position = PositionOf(params.at("position"));
+  if (params.at("ch") != "\n" || position.line == 0) return Json::array();
+  return Formatting(params, LineSpan{position.line - 1, position.line - 1});
+}
+
+Json Server::Formatting(const Json& params, const LineSpan& span) {
   const std::string& uri = UriOf(params);
-  const LineSpan span = range ? LinesOf(RangeOf(params.at("range"))) : LineSpan{};
   const auto document = documents_.find(uri);
   if (document == documents_.end()) throw RequestError(kRequestFailed, "no open document " + uri);
   const auto found = SettingsForDocument(uri);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lsp/Document.h"
+#include "lsp/Formatting.h"
 
 namespace declank::lsp {
 
@@ -33,7 +34,8 @@ class Server {
   void HandleRequest(const Json& id, const std::string& method, const Json& params);
   void HandleNotification(const std::string& method, const Json& params);
   Json Answer(const std::string& method, const Json& params);
-  Json Formatting(const Json& params, bool range);
+  Json Formatting(const Json& params, const LineSpan& span);
+  Json OnTypeFormatting(const Json& params);
   void DidOpen(const Json& params);
   void DidChange(const Json& params);
   void DidClose(const Json& params);

@@ -1,7 +1,9 @@
 -- Formats the current buffer through declank-lsp with Neovim's own LSP client, then writes it.
 -- DECLANK_LSP: the server; DECLANK_MODE: "whole" (document formatting), "range" (lines
--- DECLANK_FIRST to DECLANK_LAST, 1-based) or "edit" (edits after non-ASCII characters first, whose
--- text is written to DECLANK_BEFORE before it is formatted).
+-- DECLANK_FIRST to DECLANK_LAST, 1-based), "edit" (edits after non-ASCII characters first, whose
+-- text is written to DECLANK_BEFORE before it is formatted) or "type" (a second line typed and ended
+-- with a line break, the text then written to DECLANK_BEFORE, and the server asked to format on that
+-- break, as a client that formats on type asks).
 local function fail(message)
   error(message, 0)
 end
@@ -30,7 +32,19 @@ local function run()
     vim.cmd('write! ' .. vim.fn.fnameescape(os.getenv('DECLANK_BEFORE')))
   end
 
-  if mode == 'range' then
+  if mode == 'type' then
+    vim.bo.formatoptions = '' -- no comment leader carried onto the typed line
+    vim.api.nvim_feedkeys('1Gold a,0x41\r', 'xn', false)
+    vim.cmd('write! ' .. vim.fn.fnameescape(os.getenv('DECLANK_BEFORE')))
+    local params = vim.lsp.util.make_position_params(0, 'utf-16')
+    params.ch = '\n'
+    params.options = { tabSize = 8, insertSpaces = true }
+    local replies = vim.lsp.buf_request_sync(bufnr, 'textDocument/onTypeFormatting', params, 20000)
+    local reply = replies and replies[client_id]
+    if not reply then fail('no answer to onTypeFormatting') end
+    if reply.err then fail(reply.err.message) end
+    vim.lsp.util.apply_text_edits(reply.result, bufnr, 'utf-16')
+  elseif mode == 'range' then
     local done = false
     local apply = vim.lsp.handlers['textDocument/rangeFormatting']
     vim.lsp.handlers['textDocument/rangeFormatting'] = function(err, result, ctx, config)

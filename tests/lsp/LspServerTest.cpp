@@ -69,6 +69,7 @@ TEST(LspServer, AdvertisesFormattingAndIncrementalSync) {
   const Json& capabilities = session.replies[0]["result"]["capabilities"];
   EXPECT_EQ(capabilities["documentFormattingProvider"], true);
   EXPECT_EQ(capabilities["documentRangeFormattingProvider"], true);
+  EXPECT_EQ(capabilities["documentOnTypeFormattingProvider"], Json({{"firstTriggerCharacter", "\n"}}));
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
   EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
   EXPECT_EQ(session.replies[1], Json({{"jsonrpc", "2.0"}, {"id", 99}, {"result", nullptr}}));
@@ -223,6 +224,32 @@ TEST(LspServer, RangeFormattingTouchesOnlyTheRangesLines) {
   const std::vector<Json> answers = Answers(session);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(Applied(text, answers[0]["result"]), "LD A,1\nld b,2\nld c,3\nLD D,4\n");
+}
+
+// The client sends the position after the line break it inserted, with the new line already in the text.
+TEST(LspServer, ALineBreakFormatsTheLineItEndedAndNothingElse) {
+  const std::string text = "LD A,1\nLD B,0x10\n    \nLD D,4\n";
+  struct Case {
+    const char* name;
+    Json position;
+    std::string ch;
+    std::string formatted;
+  };
+  const Case cases[] = {
+      {"after line 2, the cursor indented", {{"line", 2}, {"character", 4}}, "\n", "LD A,1\nld b,$10\n    \nLD D,4\n"},
+      {"after the last line", {{"line", 4}, {"character", 0}}, "\n", "LD A,1\nLD B,0x10\n    \nld d,4\n"},
+      {"after line 1", {{"line", 1}, {"character", 0}}, "\n", "ld a,1\nLD B,0x10\n    \nLD D,4\n"},
+      {"at the top: no line ended", {{"line", 0}, {"character", 0}}, "\n", text},
+      {"beyond the text", {{"line", 40}, {"character", 0}}, "\n", text},
+      {"another character", {{"line", 2}, {"character", 4}}, ";", text},
+  };
+  for (const Case& c : cases) {
+    const Json params = {{"textDocument", {{"uri", kUri}}}, {"position", c.position}, {"ch", c.ch}, {"options", {{"tabSize", 8}, {"insertSpaces", true}}}};
+    const std::vector<Json> answers = Answers(RunServer(Start() + Notification("textDocument/didOpen", Document(text)) +
+                                                        Request(2, "textDocument/onTypeFormatting", params) + Stop()));
+    ASSERT_EQ(answers.size(), 1u) << c.name;
+    EXPECT_EQ(Applied(text, answers[0]["result"]), c.formatted) << c.name;
+  }
 }
 
 TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
