@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli/HelpFormatter.h"
+#include "text/Display.h"
+#include "text/Nearest.h"
 
 namespace declank::cli {
 namespace {
@@ -136,6 +138,8 @@ class CommandLineParser {
       : app_("Rewrites Z80 assembler source into one uniform notation.", "declank") {
     options_.jobs = cores;
     caseName_ = config::CaseName(config::CaseOf(given_));
+    // Unknown flags are reported here, with a suggestion, rather than in CLI11's words.
+    app_.allow_extras();
     UseHelpLayout(app_);
     AddModeFlags();
     AddConversionFlags();
@@ -153,6 +157,7 @@ class CommandLineParser {
     } catch (const CLI::ParseError& error) {
       return UsageError(error.what());
     }
+    if (const std::vector<std::string> unknown = app_.remaining(); !unknown.empty()) return UnknownFlag(unknown.front());
     if (auto error = TakeValues(argc, argv)) return std::move(*error);
     TakeGivenConversionFlags();
     TakeConfigChoice();
@@ -167,6 +172,23 @@ class CommandLineParser {
   }
 
  private:
+  // "--chek" is most likely "--check"; a short flag or a far word gets no guess.
+  EarlyExit UnknownFlag(const std::string& argument) const {
+    const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
+    std::vector<std::string> flags;
+    for (const CLI::Option* option : app_.get_options()) {
+      for (const std::string& longName : option->get_lnames()) flags.push_back("--" + longName);
+      for (const std::string& longName : option->get_fnames()) {
+        if (!longName.empty() && longName.front() == '!') flags.push_back("--" + longName.substr(1));
+      }
+    }
+    const std::vector<std::string_view> names(flags.begin(), flags.end());
+    const std::optional<std::string_view> nearest =
+        name.starts_with("--") ? text::NearestName(name, names) : std::nullopt;
+    return UsageError(text::Shortened(text::EscapeControls(name)) + ": unknown flag" +
+                      (nearest ? "; did you mean " + std::string(*nearest) + "?" : ""));
+  }
+
   // The values CLI11 takes as text, checked here so that the message says what they may be.
   std::optional<EarlyExit> TakeValues(int argc, const char* const* argv) {
     if (jobs_->count() > 0) {
@@ -326,7 +348,8 @@ class CommandLineParser {
                   "print nothing but errors and, without a mode, the converted text (default: off)")
         ->group("Output");
     app_.add_flag("-v,--verbose", options_.verbose,
-                  "with -i, list each file rewritten and end with a count on standard error (default: off)")
+                  "with -i, --check or --diff, name each file rewritten (or that would be) and end with a "
+                  "count, on standard error (default: off)")
         ->group("Output");
     color_ = app_.add_option(
                      "--color", colorName_,

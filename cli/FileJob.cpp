@@ -118,7 +118,10 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       }
       break;
     case OutputMode::Check:
-      if (converted.differs && !options.quiet) result.report.append(input.DisplayName()).append("\n");
+      // With -v the run names the file on standard error instead ("would rewrite PATH").
+      if (converted.differs && !options.quiet && !options.verbose) {
+        result.report.append(input.DisplayName()).append("\n");
+      }
       break;
     case OutputMode::Diff:
       if (converted.differs && !options.quiet) {

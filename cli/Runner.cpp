@@ -90,14 +90,23 @@ class ParallelRun {
   int Finish() {
     FlushOutput();
     progress_.Erase();
-    if (options_.verbose && options_.mode == OutputMode::InPlace && !StopRequested()) PrintSummary();
+    if (Verbose() && !StopRequested()) PrintSummary();
     return status_;
   }
 
-  // "3 files rewritten, 37 unchanged", and how many failed when any did.
+  // -v lists and sums up the files of the modes that act on files.
+  bool Verbose() const {
+    return options_.verbose && (options_.mode == OutputMode::InPlace || options_.mode == OutputMode::Check ||
+                                options_.mode == OutputMode::Diff);
+  }
+
+  // "3 files rewritten, 37 unchanged" ("3 files would be rewritten, ..." when nothing is written), and
+  // how many failed when any did.
   void PrintSummary() const {
-    std::string line = std::to_string(rewritten_) + (rewritten_ == 1 ? " file" : " files") + " rewritten, " +
-                       std::to_string(unchanged_) + " unchanged";
+    const bool writes = options_.mode == OutputMode::InPlace;
+    std::string line = std::to_string(rewritten_) + (rewritten_ == 1 ? " file" : " files") +
+                       (writes ? " rewritten, " : " would be rewritten, ") + std::to_string(unchanged_) +
+                       " unchanged";
     if (failed_ > 0) line += ", " + std::to_string(failed_) + " failed";
     WriteToStandardError(line + "\n");
   }
@@ -200,7 +209,7 @@ class ParallelRun {
 
   // For -v: each file rewritten is listed as it is done; the summary counts them all.
   void Count(const JobResult& result, const InputFile& input) {
-    if (!options_.verbose || options_.mode != OutputMode::InPlace) return;
+    if (!Verbose()) return;
     if (result.failure) {
       ++failed_;
     } else if (!result.differs) {
@@ -209,7 +218,8 @@ class ParallelRun {
       ++rewritten_;
       FlushOutput();
       progress_.Erase();
-      WriteToStandardError("rewritten " + std::string(input.DisplayName()) + "\n");
+      WriteToStandardError((options_.mode == OutputMode::InPlace ? "rewritten " : "would rewrite ") +
+                           std::string(input.DisplayName()) + "\n");
     }
   }
 

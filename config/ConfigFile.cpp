@@ -11,6 +11,7 @@
 
 #include "posix/Files.h"
 #include "text/Display.h"
+#include "text/Nearest.h"
 
 namespace declank::config {
 namespace {
@@ -28,28 +29,6 @@ std::vector<std::string_view> AllKeys() {
   keys.push_back(kIncludeKey);
   keys.push_back(kExcludeKey);
   return keys;
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-std::string_view NearestKey(std::string_view unknown) {
-  const std::vector<std::string_view> keys = AllKeys();
-  return *std::min_element(keys.begin(), keys.end(), [unknown](std::string_view a, std::string_view b) {
-    return EditDistance(unknown, a) < EditDistance(unknown, b);
-  });
 }
 
 std::string_view TypeName(toml::node_type type) {
@@ -174,6 +153,38 @@ class BoundsScanner {
   std::size_t depth_ = 0;
 };
 
+// The parser's complaint ("Error while parsing boolean: expected 'true', saw 'tru'") in the tool's own
+// words, from what it was reading and what it says went wrong there.
+std::string SyntaxProblem(std::string_view description) {
+  constexpr std::string_view kLead = "Error while parsing ";
+  std::string_view what;
+  std::string_view detail = description;
+  if (description.starts_with(kLead)) {
+    const std::size_t colon = description.find(':', kLead.size());
+    what = description.substr(kLead.size(), colon == std::string_view::npos ? std::string_view::npos
+                                                                             : colon - kLead.size());
+    detail = colon == std::string_view::npos ? std::string_view() : description.substr(colon + 1);
+  }
+  const auto says = [detail](std::string_view words) { return detail.find(words) != std::string_view::npos; };
+  if (what == "boolean") return "expected true or false (in lower case)";
+  if (what.ends_with("string")) {
+    return says("control characters") ? "a string that does not end on its line" : "a string that cannot be read";
+  }
+  if (what.ends_with("integer") || what.ends_with("float") || what == "floating-point") return "not a number";
+  if (what == "array") return "an array that does not end with \"]\", or lacks a \",\" between its values";
+  if (what == "table header" || what == "array-of-tables header") return "a table header that does not end with \"]\"";
+  if (what == "inline table") return "an inline table that does not end with \"}\"";
+  if (what == "value") return "not a value; a word needs quotes (\"upper\")";
+  if (what == "key-value pair" || what == "root table" || what.empty()) {
+    if (says("redefine")) return "a key set twice";
+    if (says("expected '='")) return "expected \"=\" and a value after the key";
+    if (says("expected value")) return "expected a value after \"=\"";
+    if (says("comment or whitespace")) return "more after the value; one key = value a line";
+  }
+  if (says("date") || says("time")) return "not a date or time";
+  return "not a key = value line, a table header or a comment";
+}
+
 bool MatchesGlob(const std::string& pattern, const std::string& subject) {
   return ::fnmatch(pattern.c_str(), subject.c_str(), FNM_CASEFOLD) == 0;
 }
@@ -212,8 +223,10 @@ class SettingsReader {
     for (std::size_t i = 0; i < kNumberKeys.size(); ++i) {
       if (name == kNumberKeys[i].name) return ReadNumber(kNumberKeys[i], node, settings.numbers[i]);
     }
-    return Fail(key.source(),
-                "unknown key " + Quoted(name) + "; did you mean " + Quoted(NearestKey(name)) + "?");
+    const std::vector<std::string_view> keys = AllKeys();
+    const std::optional<std::string_view> nearest = text::NearestName(name, keys);
+    return Fail(key.source(), std::string(node.is_table() ? "unknown table " : "unknown key ") + Quoted(name) +
+                                  (nearest ? "; did you mean " + Quoted(*nearest) + "?" : ""));
   }
 
   bool ReadCase(const toml::node& node, Settings& settings) {
@@ -418,7 +431,7 @@ ConfigResult ParseConfig(std::string_view text, const std::string& path) {
     return SettingsReader(path).Read(table);
   } catch (const toml::parse_error& error) {
     return ConfigError{path, static_cast<int>(error.source().begin.line),
-                       static_cast<int>(error.source().begin.column), std::string(error.description())};
+                       static_cast<int>(error.source().begin.column), SyntaxProblem(error.description())};
   }
 }
 

@@ -172,5 +172,43 @@ TEST(CliProjectRoot, EndsTheSearchForASettingsFile) {
             "  LD A,$1F\n");
 }
 
+// ---- Messages ----
+
+TEST(CliMessages, VerboseCheckAndDiffSayWhatWouldBeRewritten) {
+  const TemporaryDirectory dir;
+  MakeTree(dir.path());
+  WriteFileBytes(dir / "src/clean.asm", "  ld a,$1F\n");
+  const ToolRun check = RunIn(dir.path(), {"-v", "--check", "src"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.standardOutput, "");
+  EXPECT_EQ(check.standardError, "would rewrite src/demo.asm\n1 file would be rewritten, 1 unchanged\n");
+  const ToolRun diff = RunIn(dir.path(), {"--verbose", "--diff", "src", "build"});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_TRUE(diff.standardOutput.starts_with("--- a/src/demo.asm\n")) << diff.standardOutput;
+  EXPECT_EQ(diff.standardError,
+            "would rewrite src/demo.asm\nwould rewrite build/gen/out.asm\n2 files would be rewritten, 1 unchanged\n");
+  const ToolRun clean = RunIn(dir.path(), {"-v", "--check", "src/clean.asm"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.standardError, "0 files would be rewritten, 1 unchanged\n");
+}
+
+TEST(CliMessages, AnUnknownFlagGetsTheNearestWithinTwoEdits) {
+  const struct {
+    std::string argument;
+    std::string message;
+  } rows[] = {
+      {"--chek", "declank: --chek: unknown flag; did you mean --check? (see --help)\n"},
+      {"--no-tidi", "declank: --no-tidi: unknown flag; did you mean --no-tidy? (see --help)\n"},
+      {"--exclud=x", "declank: --exclud: unknown flag; did you mean --exclude? (see --help)\n"},
+      {"--frobnicate", "declank: --frobnicate: unknown flag (see --help)\n"},
+      {"-x", "declank: -x: unknown flag (see --help)\n"},
+  };
+  for (const auto& row : rows) {
+    const ToolRun run = RunTool({row.argument, "src"});
+    EXPECT_EQ(run.status, 2) << row.argument;
+    EXPECT_EQ(run.standardError, row.message);
+  }
+}
+
 }  // namespace
 }  // namespace declank::cli::test

@@ -205,7 +205,7 @@ TEST_F(CliConfig, BadFilesStopTheRunBeforeAnyFileIsTouched) {
     std::string_view text;
     std::string message;    // after "declank: "
   } cases[] = {
-      {"declank.toml", "tidy = true\ntidy = \n", rootFile + ":2:8: Error while parsing key-value pair: expected value, saw '\\n'"},
+      {"declank.toml", "tidy = true\ntidy = \n", rootFile + ":2:8: expected a value after \"=\""},
       {"declank.toml", "tidy = true\n\n  hexx = false\n", rootFile + ":3:3: unknown key \"hexx\"; did you mean \"hex\"?"},
       {"declank.toml", "tidy = \"yes\"\n", rootFile + ":1:8: tidy: expected true or false, got a string"},
       {"declank.toml", "case = \"title\"\n", rootFile + ":1:8: case: expected \"lower\", \"upper\" or \"keep\", got \"title\""},

@@ -67,8 +67,8 @@ TEST(ConfigFile, BadFilesNameTheirPlaceAndReason) {
     std::string_view text;
     std::string_view message;
   } cases[] = {
-      {"tidy = \n", "/p/declank.toml:1:8: Error while parsing key-value pair: expected value, saw '\\n'"},
-      {"tidy = true\ntidy = false\n", "/p/declank.toml:2:8: Error while parsing key-value pair: cannot redefine existing boolean 'tidy'"},
+      {"tidy = \n", "/p/declank.toml:1:8: expected a value after \"=\""},
+      {"tidy = true\ntidy = false\n", "/p/declank.toml:2:8: a key set twice"},
       {"tidyy = true\n", "/p/declank.toml:1:1: unknown key \"tidyy\"; did you mean \"tidy\"?"},
       {"hex = true\n  all_to_hex = true\n", "/p/declank.toml:2:3: unknown key \"all_to_hex\"; did you mean \"all-to-hex\"?"},
       {"[tidy]\n", "/p/declank.toml:1:1: tidy: expected true or false, got a table"},
@@ -82,10 +82,23 @@ TEST(ConfigFile, BadFilesNameTheirPlaceAndReason) {
        "/p/declank.toml:1:17: exclude: expected an array of glob patterns (strings), got an integer"},
       {"exclude = [\"\"]\n", "/p/declank.toml:1:12: exclude: a pattern cannot be empty"},
       // One line, whatever the file holds.
-      {"hux = fal\n", "/p/declank.toml:1:10: Error while parsing boolean: expected 'false', saw 'fal\\n'"},
-      {"\"a\\nb\\u0001\" = 1\n", "/p/declank.toml:1:1: unknown key \"a\\nb\\x01\"; did you mean \"case\"?"},
+      {"hux = fal\n", "/p/declank.toml:1:10: expected true or false (in lower case)"},
+      {"\"a\\nb\\u0001\" = 1\n", "/p/declank.toml:1:1: unknown key \"a\\nb\\x01\""},
       // The first problem in the file's order, not the keys' order.
-      {"zzz = 1\naaa = 2\n", "/p/declank.toml:1:1: unknown key \"zzz\"; did you mean \"hex\"?"},
+      {"zzz = 1\naaa = 2\n", "/p/declank.toml:1:1: unknown key \"zzz\""},
+      // A suggestion only within two edits; a table is named as one.
+      {"jobs = 4\n", "/p/declank.toml:1:1: unknown key \"jobs\""},
+      {"octl = true\n", "/p/declank.toml:1:1: unknown key \"octl\"; did you mean \"octal\"?"},
+      {"[section]\n", "/p/declank.toml:1:2: unknown table \"section\""},
+      // The parser's complaints in the tool's words.
+      {"tidy = tru\n", "/p/declank.toml:1:11: expected true or false (in lower case)"},
+      {"case = upper\n", "/p/declank.toml:1:8: not a value; a word needs quotes (\"upper\")"},
+      {"case = \"upper\n", "/p/declank.toml:1:14: a string that does not end on its line"},
+      {"tidy\n", "/p/declank.toml:1:5: expected \"=\" and a value after the key"},
+      {"include = [\"a\" \"b\"]\n", "/p/declank.toml:1:16: an array that does not end with \"]\", or lacks a \",\" between its values"},
+      {"[case\n", "/p/declank.toml:1:6: a table header that does not end with \"]\""},
+      {"case = \"a\" x\n", "/p/declank.toml:1:12: more after the value; one key = value a line"},
+      {"= 3\n", "/p/declank.toml:1:1: not a key = value line, a table header or a comment"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
@@ -107,21 +120,21 @@ TEST(ConfigFile, HostileFilesAreRefusedAtTheBoundTheyCross) {
       {Repeated("a.", 49999) + "a = 1\n", "/p/declank.toml:1:128: a key has more than 64 dotted parts"},
       {"hex = true\n[" + Repeated("t.", 30000) + "t]\n", "/p/declank.toml:2:129: a key has more than 64 dotted parts"},
       {"x = {" + Repeated("a . ", 70) + "b = 1}\n", "/p/declank.toml:1:260: a key has more than 64 dotted parts"},
-      {Repeated("a.", 63) + "a = 1\n", "/p/declank.toml:1:1: unknown key \"a\"; did you mean \"case\"?"},
+      {Repeated("a.", 63) + "a = 1\n", "/p/declank.toml:1:1: unknown table \"a\""},
       {"x = " + Repeated("[", 100000), "/p/declank.toml:1:69: tables and arrays nest more than 64 deep"},
       {"x = " + Repeated("{a = ", 65) + "1" + Repeated("}", 65) + "\n", "/p/declank.toml:1:325: tables and arrays nest more than 64 deep"},
       {"x = " + Repeated("[", 64) + Repeated("]", 64) + "\n", "/p/declank.toml:1:1: unknown key \"x\"; did you mean \"hex\"?"},
       {"# " + Repeated("x", 1 << 20), "/p/declank.toml:1:1048577: the file is larger than 1048576 bytes"},
       {Repeated("#\n", 1 << 19) + "x", "/p/declank.toml:524289:1: the file is larger than 1048576 bytes"},
       // Dots and brackets in strings and comments are no keys.
-      {"\"" + Repeated("a.[{", 100) + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("a.[{", 50) + "...\"; did you mean \"tab-operands\"?"},
-      {"'" + Repeated("a.[", 100) + "' = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("a.[", 66) + "a....\"; did you mean \"tab-operands\"?"},
+      {"\"" + Repeated("a.[{", 100) + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("a.[{", 50) + "...\""},
+      {"'" + Repeated("a.[", 100) + "' = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("a.[", 66) + "a....\""},
       {"x = \"\"\"\n" + Repeated("a.\\\"\n", 100) + "\"\"\"\n", "/p/declank.toml:1:1: unknown key \"x\"; did you mean \"hex\"?"},
       {"x = '''" + Repeated("a.[\n", 100) + "'''\n", "/p/declank.toml:1:1: unknown key \"x\"; did you mean \"hex\"?"},
       {"hex = true # " + Repeated("a.[", 100) + "\nx = 1\n", "/p/declank.toml:2:1: unknown key \"x\"; did you mean \"hex\"?"},
       // An echoed value is cut to a readable length.
-      {"\"" + longName + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + longName.substr(0, 200) + "...\"; did you mean \"block-indent\"?"},
-      {"\"" + Repeated("\u00e9", 150) + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("\u00e9", 100) + "...\"; did you mean \"case\"?"},
+      {"\"" + longName + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + longName.substr(0, 200) + "...\""},
+      {"\"" + Repeated("\u00e9", 150) + "\" = 1\n", "/p/declank.toml:1:1: unknown key \"" + Repeated("\u00e9", 100) + "...\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text.substr(0, 80);
 }
