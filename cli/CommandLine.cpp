@@ -165,6 +165,10 @@ class CommandLineParser {
     if (options_.mode == OutputMode::OutputFile && options_.paths.size() > 1) {
       return UsageError("--output: needs exactly one input, got " + std::to_string(options_.paths.size()));
     }
+    const std::optional<bool>& tidy = options_.commandLine.switches[config::SwitchIndex("tidy")];
+    if (options_.commandLine.keepBlanks.value_or(false) && tidy.value_or(false)) {
+      return UsageError("--keep-blanks: cannot go with --tidy, whose layout decides the blanks");
+    }
     if (options_.printConfig && !options_.paths.empty()) {
       return UsageError("--print-config: takes one PATH of its own, not inputs");
     }
@@ -201,7 +205,7 @@ class CommandLineParser {
       const std::optional<LineRange> range = LineRangeOf(text);
       if (!range) return ValueError("--lines", text, "a range of lines (A:B, from 1, A <= B)");
       options_.lines.push_back(*range);
-}
+    }
 
     for (std::size_t i = 0; i < kNumbers.size(); ++i) {
       if (numbers_[i]->count() == 0) continue;
@@ -243,6 +247,10 @@ class CommandLineParser {
                         std::string(flag.effect) + " (default: " + OnOff(defaults.*flag.Field()) + ")")
               ->group("Conversion");
     }
+    keepBlanks_ = app_.add_flag("--keep-blanks,!--no-keep-blanks", given_.keepBlanks,
+                                "keep each blank and tab between items as it stands, not with --tidy "
+                                "(default: off, each becomes one blank)")
+                      ->group("Conversion");
     for (std::size_t i = 0; i < kNumbers.size(); ++i) {
       const Number& number = kNumbers[i];
       numbers_[i] = app_.add_option("--" + std::string(number.name), numberTexts_[i],
@@ -261,6 +269,7 @@ class CommandLineParser {
       if (switches_[i]->count() > 0)
         layer.switches[config::SwitchIndex(kSwitches[i].name)] = given_.*kSwitches[i].Field();
     }
+    if (keepBlanks_->count() > 0) layer.keepBlanks = given_.keepBlanks;
     if (include_->count() > 0) layer.include = includes_;
   }
 
@@ -378,7 +387,8 @@ class CommandLineParser {
   static std::string HelpFooter() {
     return "\n"
            "White space: without --tidy, each tab becomes one space and each blank stays\n"
-           "one, so a tab-aligned file comes out single-spaced; --tidy lays out columns.\n"
+           "one, so a tab-aligned file comes out single-spaced; --keep-blanks keeps tabs\n"
+           "as they are; --tidy lays out columns.\n"
            "\n"
            "Exit status: 0 done, nothing differs; 1 --check or --diff found differences;\n"
            "2 usage error or bad configuration file; 3 a file could not be read or written,\n"
@@ -393,6 +403,7 @@ class CommandLineParser {
   std::vector<std::string> linesText_;
   CLI::Option* case_ = nullptr;
   std::array<CLI::Option*, kSwitches.size()> switches_{};
+  CLI::Option* keepBlanks_ = nullptr;
   std::array<CLI::Option*, kNumbers.size()> numbers_{};
   std::array<std::string, kNumbers.size()> numberTexts_;
   CLI::Option* include_ = nullptr;

@@ -16,7 +16,7 @@ config::ConfigFinder FinderFor(const RunOptions& options) {
 }
 
 bool SetsAnything(const config::Settings& settings) {
-  if (settings.keywordCase || settings.include || settings.exclude) return true;
+  if (settings.keywordCase || settings.keepBlanks || settings.include || settings.exclude) return true;
   for (const auto& value : settings.switches) {
     if (value) return true;
   }
@@ -52,10 +52,10 @@ std::variant<config::ConfigFile, EarlyExit> InputConfiguration::Checked(config::
   if (file == nullptr) {
     return EarlyExit{kExitUsage, {}, "declank: " + std::get<config::ConfigError>(result).Message() + "\n"};
   }
-  const std::string problem = config::LayoutProblem(Conversion(*file));
-  if (!problem.empty()) {
+  const config::LayoutConflict conflict = config::LayoutProblem(Conversion(*file));
+  if (!conflict.message.empty()) {
     const std::string origin = file->path.empty() ? "the command line" : file->path + " and the command line";
-    return EarlyExit{kExitUsage, {}, "declank: " + problem + ", from " + origin + "\n"};
+    return EarlyExit{kExitUsage, {}, "declank: " + conflict.message + ", from " + origin + "\n"};
   }
   return std::move(*file);
 }

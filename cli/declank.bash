@@ -4,7 +4,8 @@ _declank() {
   local flags="--case --hex --no-hex --octal --no-octal --bin --no-bin --all-to-hex --no-all-to-hex
     --strip-dots --no-strip-dots --fix-colons --no-fix-colons --strip-comments --no-strip-comments
     --tidy --no-tidy --tab-operands --no-tab-operands --empty-comment --no-empty-comment
-    --code-column --comment-column --block-indent -o --output -i --in-place --check --diff
+    --keep-blanks --no-keep-blanks --code-column --comment-column --block-indent -o --output -i
+    --in-place --check --diff
     --print-config --lines --include --exclude --config --no-config --stdin-filename -j --jobs --progress
     --no-progress -q --quiet -v --verbose --color -h --help -V --version"
   COMPREPLY=()

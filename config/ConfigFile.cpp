@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kCaseKey = "case";
+constexpr std::string_view kBlanksKey = "blanks";
 constexpr std::string_view kIncludeKey = "include";
 constexpr std::string_view kExcludeKey = "exclude";
 
@@ -26,6 +27,7 @@ std::vector<std::string_view> AllKeys() {
   std::vector<std::string_view> keys{kCaseKey};
   for (const SwitchKey& key : kSwitchKeys) keys.push_back(key.name);
   for (const NumberKey& key : kNumberKeys) keys.push_back(key.name);
+  keys.push_back(kBlanksKey);
   keys.push_back(kIncludeKey);
   keys.push_back(kExcludeKey);
   return keys;
@@ -215,6 +217,7 @@ class SettingsReader {
   bool ReadKey(const toml::key& key, const toml::node& node, Settings& settings) {
     const std::string_view name = key.str();
     if (name == kCaseKey) return ReadCase(node, settings);
+    if (name == kBlanksKey) return ReadBlanks(node, settings);
     if (name == kIncludeKey) return ReadPatterns(name, node, settings.include, false);
     if (name == kExcludeKey) return ReadPatterns(name, node, settings.exclude, true);
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
@@ -239,6 +242,17 @@ class SettingsReader {
     return true;
   }
 
+  bool ReadBlanks(const toml::node& node, Settings& settings) {
+    const auto* value = node.as_string();
+    const std::string expected = "expected \"single\" or \"keep\"";
+    if (value == nullptr) return Fail(node.source(), Wrong(kBlanksKey, expected, node));
+    const auto it = std::find(kBlankRuleNames.begin(), kBlankRuleNames.end(), value->get());
+    if (it == kBlankRuleNames.end())
+      return Fail(node.source(), std::string(kBlanksKey) + ": " + expected + ", got " + Quoted(value->get()));
+    settings.keepBlanks = it != kBlankRuleNames.begin();
+    return true;
+  }
+
   bool ReadSwitch(std::string_view name, const toml::node& node, std::optional<bool>& value) {
     const auto* flag = node.as_boolean();
     if (flag == nullptr) return Fail(node.source(), Wrong(name, "expected true or false", node));
@@ -259,19 +273,19 @@ class SettingsReader {
     return true;
   }
 
-  // The file's columns over the defaults must make a layout; the error stands at the later of the two
-  // column keys, the one that made it impossible.
+  // The file's settings over the defaults must make a layout; the error stands at the later of the two
+  // keys that part, the one that made it impossible.
   bool CheckLayout(const std::vector<std::pair<const toml::key*, const toml::node*>>& entries,
                    const Settings& settings) {
     ConversionOptions options;
     settings.ApplyTo(options);
-    const std::string problem = LayoutProblem(options);
-    if (problem.empty()) return true;
+    const LayoutConflict conflict = LayoutProblem(options);
+    if (conflict.message.empty()) return true;
     const toml::node* last = nullptr;
     for (const auto& [key, node] : entries) {
-      if (key->str() == "code-column" || key->str() == "comment-column") last = node;
+      if (key->str() == conflict.keys[0] || key->str() == conflict.keys[1]) last = node;
     }
-    return Fail(last->source(), problem);
+    return Fail(last->source(), conflict.message);
   }
 
   bool ReadPatterns(std::string_view name, const toml::node& node,
@@ -347,10 +361,14 @@ const std::vector<std::string>& DefaultIncludes() {
   return patterns;
 }
 
-std::string LayoutProblem(const ConversionOptions& options) {
+LayoutConflict LayoutProblem(const ConversionOptions& options) {
+  if (options.cbTidyText && options.keepBlanks) {
+    return {"blanks \"keep\" cannot go with tidy: the layout decides the blanks", {kBlanksKey, "tidy"}};
+  }
   if (options.commentColumn >= options.codeColumn) return {};
-  return "comment-column " + std::to_string(options.commentColumn) + " is left of code-column " +
-         std::to_string(options.codeColumn);
+  return {"comment-column " + std::to_string(options.commentColumn) + " is left of code-column " +
+              std::to_string(options.codeColumn),
+          {"code-column", "comment-column"}};
 }
 
 void Settings::ApplyTo(ConversionOptions& options) const {
@@ -361,6 +379,7 @@ void Settings::ApplyTo(ConversionOptions& options) const {
   for (std::size_t i = 0; i < kNumberKeys.size(); ++i) {
     if (numbers[i]) options.*kNumberKeys[i].field = *numbers[i];
   }
+  if (keepBlanks) options.keepBlanks = *keepBlanks;
 }
 
 Settings Settings::Over(const Settings& below) const {
@@ -372,6 +391,7 @@ Settings Settings::Over(const Settings& below) const {
   for (std::size_t i = 0; i < kNumberKeys.size(); ++i) {
     if (numbers[i]) merged.numbers[i] = numbers[i];
   }
+  if (keepBlanks) merged.keepBlanks = keepBlanks;
   if (include) merged.include = include;
   if (exclude) merged.exclude = exclude;
   return merged;
@@ -396,7 +416,8 @@ bool PatternsExclude(const std::vector<std::string>& patterns, std::string_view 
       const bool folder = end < path.size() || isFolder;
       for (const std::string& pattern : patterns) {
         if (pattern.ends_with('/')) {
-          if (folder && pattern.size() > 1 && MatchesGlob(pattern.substr(0, pattern.size() - 1), prefix)) return true;
+          if (folder && pattern.size() > 1 && MatchesGlob(pattern.substr(0, pattern.size() - 1), prefix))
+            return true;
         } else if (MatchesGlob(pattern, prefix)) {
           return true;
         }
@@ -452,6 +473,7 @@ std::string FormatConfig(const ConversionOptions& options, const std::vector<std
   for (const NumberKey& key : kNumberKeys) {
     text += std::string(key.name) + " = " + std::to_string(options.*key.field) + "\n";
   }
+  text += std::string(kBlanksKey) + " = " + TomlString(kBlankRuleNames[options.keepBlanks ? 1 : 0]) + "\n";
   text += std::string(kIncludeKey) + " = " + TomlArray(include) + "\n";
   text += std::string(kExcludeKey) + " = " + TomlArray(exclude) + "\n";
   return text;

@@ -64,8 +64,16 @@ constexpr std::size_t NumberIndex(std::string_view name) {
   return index;
 }
 
-// Why the layout of `options` cannot be: a comment column left of the code column; empty when it can.
-std::string LayoutProblem(const ConversionOptions& options);
+// The blank rule's names: each blank and tab as one blank, or as it stands.
+inline constexpr std::array<std::string_view, 2> kBlankRuleNames{"single", "keep"};
+
+// Why the layout of `options` cannot be, and the two keys that part: a comment column left of the code
+// column, or kept blanks with the tidy layout; no message when it can be.
+struct LayoutConflict {
+  std::string message;
+  std::array<std::string_view, 2> keys;
+};
+LayoutConflict LayoutProblem(const ConversionOptions& options);
 
 // The index of the switch called `name` in kSwitchKeys; kSwitchKeys.size() when there is none.
 constexpr std::size_t SwitchIndex(std::string_view name) {
@@ -99,6 +107,7 @@ struct Settings {
   std::optional<KeywordCase> keywordCase;
   std::array<std::optional<bool>, kSwitchKeys.size()> switches{};
   std::array<std::optional<std::int32_t>, kNumberKeys.size()> numbers{};
+  std::optional<bool> keepBlanks;  // the key blanks: "keep" or "single"
   std::optional<std::vector<std::string>> include;
   std::optional<std::vector<std::string>> exclude;
 

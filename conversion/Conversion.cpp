@@ -334,7 +334,7 @@ bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool
   const std::size_t wordEnd = shape_.wordEnd;
   split.LabelText = line.substr(0, LabelColonsEnd(line, wordEnd));
   split.HasColon = split.LabelText.size() > wordEnd;
-  const std::size_t wordStart = line.find_first_not_of(' ');
+  const std::size_t wordStart = line.find_first_not_of(" \t");
   split.LabelWord = line.substr(wordStart, wordEnd - wordStart);
   split.CodeText = line.substr(0, shape_.commentAt);
   while (!split.CodeText.empty() && IsBlank(split.CodeText.back())) split.CodeText.remove_suffix(1);
@@ -361,7 +361,8 @@ void Converter::WriteItem() {
       FinishLine();
       break;
     case I_WhiteSpace:
-      out_.append(1 + lexer_.SkipBlankRun(), ' ');
+      lexer_.SkipBlankRun();
+      WriteBlanks(lexer_.ItemSource());  // the item's blank and the run after it
       break;
     case I_TokenN:
       WriteKeyword();
@@ -516,7 +517,13 @@ void Converter::WriteNumber() {
       WriteValueBin();
       break;
   }
-  out_.append(blanks, ' ');  // a blank each, tabs too, as in every other run of blanks
+  const std::string_view source = lex.ItemSource();
+  WriteBlanks(source.substr(source.size() - blanks));  // as every other run of blanks
+}
+
+void Converter::WriteBlanks(std::string_view blanks) {
+  if (!options_.keepBlanks) return out_.append(blanks.size(), ' ');
+  for (const char blank : blanks) out_.push_back(WrittenBlank(blank, true));
 }
 
 void Converter::WriteHexDigits(char prefix, std::uint32_t value, int minDigits) {
@@ -629,7 +636,8 @@ void ConvertChosenLines(const TextLineSource& source, const ConversionOptions& o
   for (std::size_t i = 0; pos < text.size(); ++i) {
     const std::size_t end = FindLineBreak(text, pos, source.MayHoldLoneCR());
     std::size_t next = end;
-    if (end < text.size()) next += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    if (end < text.size())
+      next += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
     if (lines.Contains(static_cast<std::int32_t>(i)) && i < ends.size()) {
       const std::size_t begin = i == 0 ? 0 : ends[i - 1];
       out.append(converted.View().substr(begin, ends[i] - begin));

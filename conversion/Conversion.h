@@ -42,6 +42,10 @@ struct ConversionOptions {
   std::int32_t blockIndent = 2;     // columns the code moves in for each open block
   bool emptyComment = true;         // a line of code without a comment gets an empty ";"
 
+  // Each blank and tab between items as it stands; otherwise each becomes one blank. Not with
+  // cbTidyText, whose layout decides the blanks.
+  bool keepBlanks = false;
+
   bool operator==(const ConversionOptions&) const = default;
 };
 

@@ -20,6 +20,10 @@ namespace declank {
 // A number whose value is exactly this keeps its own text in the value-based rewritings.
 inline constexpr std::int32_t VerbatimValue = 0x7FFFFFFF;
 
+// How both drivers write a blank or tab of the source between items: as it stands where the blanks are
+// kept, else as one blank.
+constexpr char WrittenBlank(char blank, bool keepBlanks) { return keepBlanks ? blank : ' '; }
+
 // Keywords before which a "." is dropped (".org", ".equ").
 bool IsSpuriousDotToken(TToken token);
 
@@ -103,6 +107,7 @@ class Converter {
   void WriteValueHex();
   void WriteLengthHex();
   void WriteValueBin();
+  void WriteBlanks(std::string_view blanks);
   void WriteHexDigits(char prefix, std::uint32_t value, int minDigits);
   // How a number item is written: as the source spells it, as its item text, or rewritten.
   enum class TNumberForm : std::uint8_t { Source, ItemText, ValueHex, LengthHex, ValueBin };

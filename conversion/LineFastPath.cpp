@@ -212,22 +212,26 @@ namespace {
 // Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
 constexpr std::size_t kLongestRun = 40;
 
-// A gap byte as it is written: a tab becomes a blank, every other byte stays.
-constexpr std::array<char, 256> MakeGapBytes() {
-  std::array<char, 256> bytes{};
-  for (int byte = 0; byte < 256; ++byte)
-    bytes[byte] = text::IsBlank(static_cast<char>(byte)) ? ' ' : static_cast<char>(byte);
+// A gap byte as it is written: a blank or tab by the blank rule, every other byte as it stands.
+using TGapBytes = std::array<char, 256>;
+constexpr TGapBytes MakeGapBytes(bool keepBlanks) {
+  TGapBytes bytes{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto c = static_cast<char>(byte);
+    bytes[byte] = text::IsBlank(c) ? WrittenBlank(c, keepBlanks) : c;
+  }
   return bytes;
 }
 
-constexpr std::array<char, 256> kGapBytes = MakeGapBytes();
+constexpr TGapBytes kSingleGapBytes = MakeGapBytes(false);
+constexpr TGapBytes kKeptGapBytes = MakeGapBytes(true);
 
 // Copies the gap from `p` up to the next byte that starts a token (anything but a plain byte or a blank),
-// a tab becoming a blank; returns where the gap ends. One test a byte: the kinds of a gap come first.
-const char* CopyGap(const char* p, const char* end, char*& out) {
+// its blanks by the blank rule; returns where the gap ends. One test a byte: the kinds of a gap come first.
+const char* CopyGap(const char* p, const char* end, char*& out, const TGapBytes& gapBytes) {
   static_assert(kPlain == 0 && kBlank == 1);
   char* o = out;
-  for (; p < end && kByteKinds[Byte(*p)] <= kBlank; ++p) *o++ = kGapBytes[Byte(*p)];
+  for (; p < end && kByteKinds[Byte(*p)] <= kBlank; ++p) *o++ = gapBytes[Byte(*p)];
   out = o;
   return p;
 }
@@ -340,7 +344,7 @@ struct LineFastPath::Cursor {
   bool TakesFirstItem() {
     if (!firstItem) return false;
     firstItem = false;
-    return std::all_of(lineOut, out, [](char c) { return c == ' '; });
+    return std::all_of(lineOut, out, [](char c) { return text::IsBlank(c); });
   }
   // Copies the comment to the end of the line; false where a carriage return inside it would end the
   // output line on the item path, or where the line goes on past `end`.
@@ -376,6 +380,7 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       alterOctal_(options.cbAlterOctal),
       alterBin_(options.cbAlterBin),
       stripDots_(options.cbStripSpuriousDPs),
+      keepBlanks_(options.keepBlanks),
       linesMayHoldCR_(linesMayHoldCR),
       firstWordWanted_(options.cbFixColons || options.cbStripLineComments) {}
 
@@ -423,7 +428,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
 [[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
-    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out);
+    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, keepBlanks_ ? kKeptGapBytes : kSingleGapBytes);
     if (cursor.p == cursor.end) break;
     const char c = *cursor.p;
     switch (kByteKinds[Byte(c)]) {
@@ -824,8 +829,10 @@ bool LineFastPath::BinaryDigitFollows(const char* p, const char* lineEnd, int de
       cursor.out = PutValueBin(cursor.out, number.value);
       break;
   }
-  // The blanks a binary number swallowed come out as one blank each, tabs too.
-  for (std::size_t blank = SwallowedBlanks(start, number.end); blank > 0; --blank) cursor.Put(' ');
+  // The blanks a binary number swallowed come out as every other run of blanks.
+  for (const char* blank = number.end - SwallowedBlanks(start, number.end); blank < number.end; ++blank) {
+    cursor.Put(WrittenBlank(*blank, keepBlanks_));
+  }
   return true;
 }
 

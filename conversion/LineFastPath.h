@@ -116,6 +116,7 @@ class LineFastPath {
   bool alterOctal_;
   bool alterBin_;
   bool stripDots_;
+  bool keepBlanks_;
   bool linesMayHoldCR_;
   bool firstWordWanted_;  // only the label passes read the first word of the shape
 };

@@ -1,6 +1,6 @@
-// The eleven conversion flags drawn from the bits of a number, in their declaration order, and the
-// tidy layout's settings from the bits above them: the fuzz targets take them from their input's first
-// two bytes, and tests walk option sets by counting.
+// The eleven conversion flags drawn from the bits of a number, in their declaration order, and the blank
+// rule and the tidy layout's settings from the bits above them: the fuzz targets take them from their input's
+// first two bytes, and tests walk option sets by counting.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,7 @@ inline ConversionOptions OptionsFromBits(unsigned bits) {
   options.commentColumn = kColumns[layout][1];
   options.blockIndent = bit(14) ? 7 : 2;
   options.emptyComment = !bit(15);
+  options.keepBlanks = bit(11) && !options.cbTidyText;  // the layout decides the blanks
   return options;
 }
 

@@ -49,6 +49,33 @@ void ExpectLines(const ConversionOptions& options, std::initializer_list<LineCas
   for (const auto& [input, output] : cases) EXPECT_EQ(ConvertLine(input, options), output) << input;
 }
 
+ConversionOptions KeepBlanks() {
+  ConversionOptions options;
+  options.keepBlanks = true;
+  return options;
+}
+
+// With the blanks kept, a notation-only run changes nothing but notation: each fails when a tab or a run
+// of blanks between items, after a "%" number or before a label comes out otherwise.
+TEST(ConvertSource, KeepsTheBlanksAsTheyStand) {
+  ExpectLines(KeepBlanks(), {
+      {"\tld\ta,1 \t; note", "\tld\ta,1 \t; note"},
+      {"Loop:\tDJNZ\t Loop", "Loop:\tdjnz\t Loop"},
+      {"\t db 101b,\t0FFh\t\t", "\t db %00000101,\t$FF\t\t"},
+      {"\tdb %101\t ,1", "\tdb %101\t ,1"},
+      {"\t\t.org 100h", "\t\torg $100"},
+      {"\tdb 'a\tb'\t", "\tdb 'a\tb'\t"},
+  });
+  ConversionOptions colons = KeepBlanks();
+  colons.cbFixColons = colons.cbStripLineComments = true;
+  ExpectLines(colons, {
+      {"\tfoo", "\tfoo:"},
+      {"Fred\t; x", "Fred:"},
+      {"\tfoo:\tld a,1 ; c", "\tfoo \tld a,1"},
+  });
+  ExpectLines({}, {{"\tld\ta,1 \t; note", " ld a,1  ; note"}});
+}
+
 TEST(ConvertSource, RewritesWithTheInitialOptions) {
   ExpectLines({}, {
       {"        db 0x1234", "        db $1234"},

@@ -200,6 +200,13 @@ std::vector<ConversionOptions> StabilityOptionSets() {
   }
   sets.push_back(every);
   sets.push_back(none);
+  // Kept blanks, alone and with every flag but the layout, which they cannot go with.
+  ConversionOptions kept;
+  kept.keepBlanks = true;
+  sets.push_back(kept);
+  every.cbTidyText = false;
+  every.keepBlanks = true;
+  sets.push_back(every);
   return sets;
 }
 
@@ -210,6 +217,7 @@ std::string FlagsText(const ConversionOptions& o) {
                           o.cbStripLineComments, o.cbTidyText, o.cbTabOperands}) {
     text.push_back(flag ? '1' : '0');
   }
+  if (o.keepBlanks) text += " kept blanks";
   return text;
 }
 

@@ -21,11 +21,16 @@ namespace {
 
 using fuzz::OptionsFromBits;
 
-// Every combination of the seven flags that decide how an item is written; the line passes run on the
-// fast path's output as on the item path's, so they are left off.
+// Every combination of the seven flags that decide how an item is written, with either blank rule; the
+// line passes run on the fast path's output as on the item path's, so they are left off.
 std::vector<ConversionOptions> ItemOptionSets() {
   std::vector<ConversionOptions> sets;
-  for (unsigned bits = 0; bits < 128; ++bits) sets.push_back(OptionsFromBits(bits));
+  for (unsigned bits = 0; bits < 128; ++bits) {
+    for (const bool keepBlanks : {false, true}) {
+      sets.push_back(OptionsFromBits(bits));
+      sets.back().keepBlanks = keepBlanks;
+    }
+  }
   return sets;
 }
 

@@ -183,7 +183,7 @@ TEST_F(CliConfig, PrintConfigShowsTheCommandLineOverTheFile) {
                                         "case = \"keep\"\nhex = true\noctal = true\nbin = true\nall-to-hex = false\n"
                                         "strip-dots = true\nfix-colons = false\nstrip-comments = false\ntidy = true\n"
                                         "tab-operands = false\nempty-comment = true\ncode-column = 24\n"
-                                        "comment-column = 56\nblock-indent = 2\n"
+                                        "comment-column = 56\nblock-indent = 2\nblanks = \"single\"\n"
                                         "include = [\"*.asm\", \"*.z80\", \"*.a80\", \"*.s\", \"*.inc\", \"*.mac\", "
                                         "\"*.src\"]\nexclude = []\n");
   WriteFileBytes(root_ / "sub/.declank.toml", printed.standardOutput);

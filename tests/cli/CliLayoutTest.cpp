@@ -228,5 +228,64 @@ TEST(CliLayoutSettings, ImpossibleValuesNameTheKey) {
   }
 }
 
+// ---- The blank rule ----
+
+// With the blanks kept, a notation-only run changes nothing but notation; each fails where a tab or a run
+// of blanks comes out otherwise, from the command line or from declank.toml.
+TEST(CliBlanks, KeepWritesEveryBlankAndTabAsItStands) {
+  const std::string input = "\tld\ta,1 \t; note\nLbl:\tDB\t0FFh,\t101b\n  \t.org 100h\n";
+  const std::string kept = "\tld\ta,1 \t; note\nLbl:\tdb\t$FF,\t%00000101\n  \torg $100\n";
+  const std::string single = " ld a,1  ; note\nLbl: db $FF, %00000101\n   org $100\n";
+  ExpectOutputs({
+      {"keep", {"--no-config", "--keep-blanks"}, input, kept},
+      {"single", {"--no-config"}, input, single},
+      {"keep, then single again", {"--no-config", "--keep-blanks", "--no-keep-blanks"}, input, single},
+      {"keep with colons and comments", {"--no-config", "--keep-blanks", "--fix-colons", "--strip-comments"},
+       "\tfoo\nbar:\tret\t; x\n", "\tfoo:\nbar \tret\n"},
+  });
+  const TemporaryDirectory dir;
+  for (const auto& [toml, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"blanks = \"keep\"\n", kept}, {"blanks = \"single\"\n", single}}) {
+    WriteFileBytes(dir / "declank.toml", toml);
+    const ToolRun run = RunTool(ToolInvocation{{}, input, dir.path(), 0});
+    EXPECT_EQ(run.status, 0) << toml << run.standardError;
+    EXPECT_EQ(run.standardOutput, expected) << toml;
+    const ToolRun printed = RunTool(ToolInvocation{{"--print-config"}, {}, dir.path(), 0});
+    EXPECT_NE(printed.standardOutput.find("\n" + toml), std::string::npos) << printed.standardOutput;
+  }
+  // A second run changes nothing.
+  EXPECT_EQ(RunTool({"--no-config", "--keep-blanks"}, kept).standardOutput, kept);
+}
+
+// The layout decides the blanks, so keeping them with it is an error that names both.
+TEST(CliBlanks, KeepWithTidyIsAnErrorNamingBoth) {
+  const TemporaryDirectory dir;
+  const std::string file = (dir / "declank.toml").string();
+  struct ErrorCase {
+    const char* name;
+    std::vector<std::string> flags;
+    std::string toml;
+    std::string message;
+  };
+  const std::vector<ErrorCase> cases = {
+      {"command line", {"--keep-blanks", "--tidy"}, "",
+       "declank: --keep-blanks: cannot go with --tidy, whose layout decides the blanks (see --help)\n"},
+      {"in the file", {}, "tidy = true\nblanks = \"keep\"\n",
+       "declank: " + file + ":2:10: blanks \"keep\" cannot go with tidy: the layout decides the blanks\n"},
+      {"file and command line", {"--tidy"}, "blanks = \"keep\"\n",
+       "declank: blanks \"keep\" cannot go with tidy: the layout decides the blanks, from " + file +
+           " and the command line\n"},
+      {"a rule of no name", {}, "blanks = \"tabs\"\n",
+       "declank: " + file + ":1:10: blanks: expected \"single\" or \"keep\", got \"tabs\"\n"},
+  };
+  for (const ErrorCase& c : cases) {
+    fs::remove(dir / "declank.toml");
+    if (!c.toml.empty()) WriteFileBytes(dir / "declank.toml", c.toml);
+    const ToolRun run = RunTool(ToolInvocation{c.flags, "nop\n", dir.path(), 0});
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.standardError, c.message) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace declank::cli::test
