@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Debian's pre-commit runs the repository's hooks on a scratch repository: a commit of a badly formatted
-# file is refused by declank-check, the declank hook rewrites it, and the formatted file commits.
+# file is refused by declank-check, the declank hook rewrites it and names it, and the formatted file
+# commits.
 # Usage: precommit-test.sh BIN_DIR HOOKS_FILE (the built declank's folder, .pre-commit-hooks.yaml).
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
@@ -37,9 +38,10 @@ git commit -q -m "unformatted" >"$scratch/log" 2>&1 && fail "the commit of an un
 grep -q "bad.asm" "$scratch/log" || fail "declank-check did not name bad.asm"
 git rev-parse -q --verify HEAD >/dev/null && fail "a commit was made"
 
-# The rewriting hook fails the run because it changed a file, and leaves the file formatted.
+# The rewriting hook fails the run because it changed a file, names it, and leaves the file formatted.
 pre-commit try-repo "$scratch/hooks" declank --files bad.asm notes.txt >"$scratch/log" 2>&1 &&
   fail "the declank hook changed a file and still passed"
+grep -q "^rewritten bad.asm$" "$scratch/log" || fail "the declank hook did not name the file it rewrote"
 [ "$(cat bad.asm)" = "$(printf 'start: LD A,0x1F\n  JP start\n' | declank)" ] || fail "bad.asm is not formatted: $(cat bad.asm)"
 [ "$(cat notes.txt)" = "not assembler: LD A,0x1F" ] || fail "the hook touched notes.txt"
 pre-commit try-repo "$scratch/hooks" declank --files bad.asm >"$scratch/log" 2>&1 ||
