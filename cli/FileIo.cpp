@@ -57,16 +57,9 @@ bool MayReplace(const std::string& target, const struct stat& info) {
 
 // A failure to flush the directory after the rename leaves the new content in place, so it is not
 // reported.
-std::string ReplaceViaTemporary(const std::string& target, const struct stat* existing,
-                                std::string_view bytes) {
-  posix::NewFileMode mode;
-  if (existing != nullptr) {
-    mode.permissions = existing->st_mode & 07777;
-    mode.owner = existing->st_uid;
-    mode.group = existing->st_gid;
-  }
-  const posix::ReplaceResult result = posix::ReplaceFile(target, bytes, mode);
+std::string Reason(const std::string& target, const posix::ReplaceResult& result) {
   if (result.replaced()) return {};
+  if (result.step == posix::ReplaceResult::Step::Changed) return std::string(kChangedMeanwhile);
   const std::string reason = SystemReason(result.error);
   if (result.step == posix::ReplaceResult::Step::CreateTemporary) {
     return "cannot create a temporary file in " + posix::DirectoryOf(target) + ": " + reason;
@@ -74,14 +67,26 @@ std::string ReplaceViaTemporary(const std::string& target, const struct stat* ex
   return reason;
 }
 
+std::string ReplaceViaTemporary(const std::string& target, const struct stat* existing,
+                                std::string_view bytes, const posix::FileIdentity* original = nullptr) {
+  posix::NewFileMode mode;
+  if (existing != nullptr) {
+    mode.permissions = existing->st_mode & 07777;
+    mode.owner = existing->st_uid;
+    mode.group = existing->st_gid;
+  }
+  return Reason(target, posix::ReplaceFile(target, bytes, mode, original));
+}
+
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path, text::TextBuffer& bytes) {
+std::string ReadWholeFile(const std::string& path, text::TextBuffer& bytes, posix::FileIdentity* identity) {
   posix::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) return SystemReason(errno);
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return SystemReason(errno);
   if (S_ISDIR(info.st_mode)) return SystemReason(EISDIR);
+  if (identity != nullptr) *identity = posix::FileIdentity::Of(info);
   return SystemReason(posix::ReadAll(file.get(), bytes));
 }
 
@@ -112,6 +117,20 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
   if (!IsSameFile(target, info)) return WriteDirectly(path, bytes);  // a link of /proc that names no path
   if (!MayReplace(target, info)) return "file is read-only";
   return ReplaceViaTemporary(target, &info, bytes);
+}
+
+std::string RewriteFile(const std::string& path, std::string_view bytes,
+                        const posix::FileIdentity& original) {
+  std::string error;
+  const std::string target = FinalTarget(path, error);
+  if (!error.empty()) return error;
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0 || !(posix::FileIdentity::Of(info) == original))
+    return std::string(kChangedMeanwhile);
+  if (!S_ISREG(info.st_mode)) return WriteDirectly(path, bytes);
+  if (!MayReplace(target, info)) return "file is read-only";
+  if (info.st_nlink > 1) return Reason(target, posix::RewriteInPlace(target, bytes, original));
+  return ReplaceViaTemporary(target, &info, bytes, &original);
 }
 
 }  // namespace declank::cli

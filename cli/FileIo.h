@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "posix/Files.h"
 #include "text/TextBuffer.h"
 
 namespace declank::cli {
 
-[[nodiscard]] std::string ReadWholeFile(const std::string& path, text::TextBuffer& bytes);
+// `identity`, when given, receives what tells the file read from a later one (posix::FileIdentity).
+[[nodiscard]] std::string ReadWholeFile(const std::string& path, text::TextBuffer& bytes,
+                                        posix::FileIdentity* identity = nullptr);
 [[nodiscard]] std::string ReadStandardInput(text::TextBuffer& bytes);
 
 // Writes all of `bytes` to an open descriptor (standard output, standard error).
@@ -27,5 +30,16 @@ void WriteToStandardError(std::string_view bytes);
 // - A target that is no regular file (a device such as /dev/null, a pipe) is written directly.
 // - On any failure the target is unchanged and no temporary file remains.
 [[nodiscard]] std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The reason given when a file changed between its read and its rewrite.
+inline constexpr std::string_view kChangedMeanwhile = "changed while being converted; left alone";
+
+// Rewrites the file at `path`, read as `original`, in place, as WriteFileAtomically does, and further:
+// - When the file is no longer the one read (an editor saved it, a process appended to it, it was
+//   deleted), it is left as it now is, and never made again: kChangedMeanwhile.
+// - A file with more than one hard link is rewritten through its own inode, once the new text is whole,
+//   so that every name keeps seeing one file.
+[[nodiscard]] std::string RewriteFile(const std::string& path, std::string_view bytes,
+                                      const posix::FileIdentity& original);
 
 }  // namespace declank::cli

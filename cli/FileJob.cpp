@@ -83,8 +83,9 @@ ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const Conversi
 JobResult RunJob(const InputFile& input, const RunOptions& options) {
   JobResult result;
   text::TextBuffer original;
+  posix::FileIdentity identity;
   const std::string readError =
-      input.IsStandardInput() ? ReadStandardInput(original) : ReadWholeFile(input.path, original);
+      input.IsStandardInput() ? ReadStandardInput(original) : ReadWholeFile(input.path, original, &identity);
   if (!readError.empty()) {
     Fail(result, input.DisplayName(), readError);
     return result;
@@ -113,7 +114,8 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       break;
     case OutputMode::InPlace:
       if (!converted.differs) break;
-      if (const std::string error = WriteFileAtomically(input.path, converted.bytes.View()); !error.empty()) {
+      if (const std::string error = RewriteFile(input.path, converted.bytes.View(), identity);
+          !error.empty()) {
         Fail(result, input.path, error);
       }
       break;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
+#include <csignal>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace declank::posix {
@@ -19,13 +21,17 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A new file beside the target, created with O_EXCL under a random hidden name, so that no existing
-// file is touched and no directory walk takes it for a source file.
+constexpr std::string_view kTemporaryInfix = ".declank-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// A new file beside the target, created with O_EXCL under a hidden name that holds this process's id,
+// so that no existing file is touched, no directory walk takes it for a source file and a later run
+// knows whether its maker still lives.
 int CreateTemporary(const std::string& target, mode_t createMode, std::string& temporaryPath) {
-  std::random_device entropy;
-  const std::string stem = DirectoryOf(target) + "/." + NameOf(target) + ".declank-";
+  const std::string stem =
+      DirectoryOf(target) + "/." + NameOf(target) + std::string(kTemporaryInfix) + std::to_string(::getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath = stem + std::to_string(entropy()) + ".tmp";
+    temporaryPath = stem + (attempt > 0 ? "-" + std::to_string(attempt) : "") + std::string(kTemporarySuffix);
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -33,14 +39,32 @@ int CreateTemporary(const std::string& target, mode_t createMode, std::string& t
   return -1;
 }
 
+// The owner first: a change of owner clears the setuid and setgid bits, which the mode then sets again.
+// Where the owner cannot be kept, those two bits are dropped, as a write by another user drops them.
 int SetMode(int fd, const NewFileMode& mode) {
-  if (mode.permissions && ::fchmod(fd, *mode.permissions) != 0) return errno;
+  bool ownerKept = true;
   if (mode.owner || mode.group) {
     const uid_t owner = mode.owner.value_or(static_cast<uid_t>(-1));
     const gid_t group = mode.group.value_or(static_cast<gid_t>(-1));
-    [[maybe_unused]] const int ownerKept = ::fchown(fd, owner, group);
+    ownerKept = ::fchown(fd, owner, group) == 0;
   }
-  return 0;
+  if (!mode.permissions) return 0;
+  const mode_t permissions = ownerKept ? *mode.permissions : *mode.permissions & ~mode_t{S_ISUID | S_ISGID};
+  return ::fchmod(fd, permissions) == 0 ? 0 : errno;
+}
+
+bool StillTheFile(const std::string& target, const FileIdentity& original) {
+  struct stat info {};
+  return ::lstat(target.c_str(), &info) == 0 && FileIdentity::Of(info) == original;
+}
+
+std::optional<pid_t> ParsePid(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const long long value = std::stoll(std::string(digits));
+  if (value <= 0 || value > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  return static_cast<pid_t>(value);
 }
 
 // Writes, flushes and closes the temporary file; the failed step and its errno, or Done.
@@ -138,12 +162,25 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode) {
+FileIdentity FileIdentity::Of(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_ctim};
+}
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         changeTime.tv_sec == other.changeTime.tv_sec && changeTime.tv_nsec == other.changeTime.tv_nsec;
+}
+
+ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode,
+                          const FileIdentity* original) {
   using Step = ReplaceResult::Step;
   std::string temporaryPath;
   Descriptor file(CreateTemporary(target, mode.permissions.value_or(0666) & 0777, temporaryPath));
   if (!file.valid()) return {Step::CreateTemporary, errno};
   ReplaceResult result = FillTemporary(file, bytes, mode);
+  // Checked as late as it can be: what an editor saved meanwhile, or a deletion, stands.
+  if (result.step == Step::Done && original != nullptr && !StillTheFile(target, *original))
+    result = {Step::Changed, 0};
   if (result.step == Step::Done && ::rename(temporaryPath.c_str(), target.c_str()) != 0)
     result = {Step::Rename, errno};
   if (result.step != Step::Done) {
@@ -153,5 +190,40 @@ ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, con
   if (const int error = FlushDirectory(DirectoryOf(target))) return {Step::FlushDirectory, error};
   return {};
 }
+
+ReplaceResult RewriteInPlace(const std::string& target, std::string_view bytes,
+                             const FileIdentity& original) {
+  using Step = ReplaceResult::Step;
+  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!file.valid())
+    return errno == ENOENT ? ReplaceResult{Step::Changed, 0} : ReplaceResult{Step::Open, errno};
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return {Step::Open, errno};
+  if (!(FileIdentity::Of(info) == original)) return {Step::Changed, 0};
+  if (const int error = WriteAll(file.get(), bytes)) return {Step::Write, error};
+  if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) return {Step::Write, errno};
+  if (::fsync(file.get()) != 0) return {Step::Flush, errno};
+  if (const int error = file.Close()) return {Step::Close, error};
+  return {};
+}
+
+std::optional<TemporaryName> ParseTemporaryName(std::string_view entry) {
+  const std::size_t infix = entry.rfind(kTemporaryInfix);
+  if (!entry.starts_with('.') || infix == std::string_view::npos || infix < 2 ||
+      !entry.ends_with(kTemporarySuffix))
+    return std::nullopt;
+  std::string_view number = entry.substr(infix + kTemporaryInfix.size());
+  number.remove_suffix(kTemporarySuffix.size());
+  // ".NAME.declank-PID-K.tmp": the attempt after a clash.
+  if (const std::size_t dash = number.find('-'); dash != std::string_view::npos) {
+    if (!ParsePid(number.substr(dash + 1))) return std::nullopt;
+    number = number.substr(0, dash);
+  }
+  const std::optional<pid_t> owner = ParsePid(number);
+  if (!owner) return std::nullopt;
+  return TemporaryName{std::string(entry.substr(1, infix - 1)), *owner};
+}
+
+bool ProcessLives(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace declank::posix

@@ -4,6 +4,7 @@
 // moment the call failed, so that the caller builds its message from a value nothing else can change.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -50,6 +51,18 @@ class Descriptor {
 // The folder part of a path: "." for a bare name, "/" for a name in the root.
 std::string DirectoryOf(const std::string& path);
 
+// What tells a file from another and from its own later state: a rename over it changes the inode, a
+// write or a change of its mode the change time, and a write mostly the size too.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec changeTime {};
+
+  static FileIdentity Of(const struct stat& info);
+  bool operator==(const FileIdentity& other) const;
+};
+
 // How the replacing file is made.
 struct NewFileMode {
   // Exactly these permission bits, whatever the umask; when absent, 0666 less the umask, as for any
@@ -65,6 +78,8 @@ struct NewFileMode {
 struct ReplaceResult {
   enum class Step : std::uint8_t {
     Done,
+    Changed,  // the target is no longer the file that was read: it is left as it now is
+    Open,
     CreateTemporary,
     SetMode,
     Write,
@@ -83,7 +98,28 @@ struct ReplaceResult {
 // beside it, created under a name no other file has, flushes that to disk, renames it over the target
 // and flushes the directory. Until the rename the target is unchanged, and on any failure before it no
 // temporary file remains.
+// With `original`, the target must still be that file just before the rename (and must still exist):
+// otherwise nothing is renamed and the step is Changed.
 [[nodiscard]] ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes,
-                                        const NewFileMode& mode);
+                                        const NewFileMode& mode, const FileIdentity* original = nullptr);
+
+// Rewrites the file at `target` (no symbolic link is followed) through its own inode, so that every hard
+// link to it sees the new bytes: once the descriptor shows it is still `original`, writes `bytes` from
+// its start, cuts it to their length and flushes it. Not atomic: a crash during the write leaves a mix.
+[[nodiscard]] ReplaceResult RewriteInPlace(const std::string& target, std::string_view bytes,
+                                           const FileIdentity& original);
+
+// The temporary files a replacement makes are named ".NAME.declank-PID.tmp" (on a clash within one
+// process ".NAME.declank-PID-K.tmp"), so that a later run can tell a dead process's leftover from the
+// work of a live one.
+struct TemporaryName {
+  std::string target;  // NAME
+  pid_t owner = 0;     // PID
+};
+// The target and owner of a directory entry's name, when it is such a temporary file's.
+std::optional<TemporaryName> ParseTemporaryName(std::string_view entry);
+
+// The process `pid` exists (it may belong to another user).
+bool ProcessLives(pid_t pid);
 
 }  // namespace declank::posix

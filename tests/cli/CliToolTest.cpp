@@ -546,6 +546,99 @@ TEST(CliWrites, InPlaceKeepsPermissionBitsAndSymbolicLinks) {
   EXPECT_EQ(Listing(dir / "real"), std::vector<std::string>{"target.asm"});
 }
 
+// A file big enough that its conversion takes a while, and what the initial options make of it.
+struct BigSource {
+  std::string original;
+  std::string converted;
+};
+const BigSource& Big() {
+  static const BigSource big = [] {
+    BigSource source;
+    const std::string block = "start: LD A,0x1F ; a comment of some length, as sources have them\n  .ORG 100H\n";
+    while (source.original.size() < (48u << 20)) source.original += block;
+    source.converted = ConvertText(source.original, ConversionOptions{});
+    return source;
+  }();
+  return big;
+}
+
+// An editor or another process acts on the file once the tool has read it and while it converts: what
+// the other did stands, the tool says so, and nothing of its own is left.
+TEST(CliWrites, AFileChangedWhileBeingConvertedIsLeftAsItNowIs) {
+  const struct {
+    const char* name;
+    void (*act)(const fs::path&);
+    const char* after;  // the file's text afterwards; null: gone
+  } cases[] = {
+      {"appended to", [](const fs::path& path) { std::ofstream(path, std::ios::app) << "extra\n"; }, "+extra"},
+      {"saved by an editor", [](const fs::path& path) {
+         WriteFileBytes(path.parent_path() / ".editor.tmp", "saved\n");
+         fs::rename(path.parent_path() / ".editor.tmp", path);
+       }, "saved\n"},
+      {"deleted", [](const fs::path& path) { fs::remove(path); }, nullptr},
+      {"made read-only", [](const fs::path& path) { fs::permissions(path, fs::perms::owner_read); }, ""},
+  };
+  for (const auto& c : cases) {
+    const TemporaryDirectory dir;
+    const fs::path file = dir / "big.asm";
+    WriteFileBytes(file, Big().original);
+    BackgroundTool tool({"-i", file.string()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (tool.BytesRead() < Big().original.size() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    c.act(file);
+    const ToolRun run = tool.Wait();
+    EXPECT_EQ(run.status, 3) << c.name;
+    EXPECT_EQ(run.standardError, "declank: " + file.string() + ": changed while being converted; left alone\n")
+        << c.name;
+    if (c.after == nullptr) {
+      EXPECT_FALSE(fs::exists(file)) << c.name;
+      EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{}) << c.name;
+      continue;
+    }
+    const std::string after = ReadFileBytes(file);
+    const std::string expected = c.after[0] == '+' ? Big().original + (c.after + 1) + "\n"
+                                 : c.after[0] == '\0' ? Big().original : std::string(c.after);
+    EXPECT_TRUE(after == expected) << c.name << ": " << after.size() << " bytes";
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"big.asm"}) << c.name;
+  }
+}
+
+// Every name of a hard-linked file sees the new text: it is rewritten through its inode. The mode keeps
+// its setuid and setgid bits.
+TEST(CliWrites, InPlaceKeepsHardLinksAndSetIdBits) {
+  const TemporaryDirectory dir;
+  WriteFileBytes(dir / "a.asm", kDirty);
+  fs::create_hard_link(dir / "a.asm", dir / "b.asm");
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "a.asm").c_str(), &before), 0);
+  const ToolRun run = RunTool({"-i", (dir / "a.asm").string()});
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(ReadFileBytes(dir / "a.asm"), kDirtyConverted);
+  EXPECT_EQ(ReadFileBytes(dir / "b.asm"), kDirtyConverted);
+  struct stat after {};
+  ASSERT_EQ(::stat((dir / "b.asm").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  // A longer text grows the file, a shorter one cuts it.
+  WriteFileBytes(dir / "a.asm", "  LD A,0x1F\n");
+  ASSERT_EQ(RunTool({"-i", (dir / "b.asm").string()}).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "a.asm"), "  ld a,$1F\n");
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"a.asm", "b.asm"}));
+
+  for (const mode_t mode : {mode_t{04755}, mode_t{02755}, mode_t{06750}}) {
+    WriteFileBytes(dir / "s.asm", kDirty);
+    ASSERT_EQ(::chmod((dir / "s.asm").c_str(), mode), 0);
+    const ToolRun setId = RunTool({"-i", (dir / "s.asm").string()});
+    EXPECT_EQ(setId.status, 0) << setId.standardError;
+    EXPECT_EQ(ReadFileBytes(dir / "s.asm"), kDirtyConverted);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "s.asm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+  }
+}
+
 TEST(CliWrites, AReadOnlyFileIsReportedLeftAloneAndTheOthersAreDone) {
   const TemporaryDirectory dir;
   WriteFileBytes(dir / "a.asm", kDirty);

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace declank::cli::test {
 
@@ -61,6 +63,16 @@ BackgroundTool::~BackgroundTool() {
 }
 
 void BackgroundTool::Signal(int signal) const { ::kill(pid_, signal); }
+
+std::uintmax_t BackgroundTool::BytesRead() const {
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::string key;
+  std::uintmax_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
 
 std::string BackgroundTool::StandardErrorSoFar() const { return ReadFileBytes(streams_ / "err"); }
 

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class BackgroundTool {
   BackgroundTool& operator=(const BackgroundTool&) = delete;
   ~BackgroundTool();  // kills a run that was not waited for
   void Signal(int signal) const;
+  // The bytes the tool has read so far, by any read call (the kernel's count of the process).
+  std::uintmax_t BytesRead() const;
   ToolRun Wait();
 
  private:
