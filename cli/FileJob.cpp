@@ -1,7 +1,14 @@
 #include "cli/FileJob.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 #include "cli/FileIo.h"
 #include "cli/UnifiedDiff.h"
+#include "posix/Files.h"
+#include "text/Display.h"
 
 namespace declank::cli {
 namespace {
@@ -65,6 +72,22 @@ void Fail(JobResult& result, std::string_view path, std::string reason) {
   result.failure = Failure{std::string(path), std::move(reason)};
 }
 
+// The temporary files that killed runs left beside the input go, unless their maker still runs (it may
+// be writing the file this moment); this process's own are its other jobs'.
+void SweepLeftovers(const InputFile& input, JobResult& result) {
+  for (const Leftover& leftover : input.leftovers) {
+    if (leftover.owner == ::getpid()) continue;
+    const std::string name = text::DisplayName(leftover.path);
+    if (posix::ProcessLives(leftover.owner)) {
+      result.notices += "declank: " + name + ": left by process " + std::to_string(leftover.owner) +
+                        ", which still runs; not removed\n";
+    } else if (::unlink(leftover.path.c_str()) != 0 && errno != ENOENT) {
+      result.notices += "declank: " + name + ": cannot remove this leftover of a killed run: " +
+                        std::generic_category().message(errno) + "\n";
+    }
+  }
+}
+
 }  // namespace
 
 ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options,
@@ -113,6 +136,7 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       }
       break;
     case OutputMode::InPlace:
+      SweepLeftovers(input, result);
       if (!converted.differs) break;
       if (const std::string error = RewriteFile(input.path, converted.bytes.View(), identity);
           !error.empty()) {

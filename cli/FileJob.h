@@ -38,6 +38,7 @@ ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const Conversi
 struct JobResult {
   std::string report;                // a listing or a diff
   text::TextBuffer convertedOutput;  // the converted file, in the standard-output mode
+  std::string notices;               // lines for standard error that change no status
   std::optional<Failure> failure;
   std::uintmax_t bytesRead = 0;
   bool differs = false;

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 
 #include "cli/Configuration.h"
+#include "posix/Files.h"
+#include "text/Display.h"
 
 namespace declank::cli {
 namespace {
@@ -26,32 +29,102 @@ struct DirectoryEntry {
   std::string name;
   bool isDirectory = false;  // a real directory, not a link to one
   bool isFile = false;       // a regular file, or a link to one
+  bool isLink = false;
   std::uintmax_t size = 0;
+  std::error_code error;  // what it is cannot be told (its path is too long, say)
 };
 
 DirectoryEntry Describe(const fs::directory_entry& entry) {
   DirectoryEntry described;
   described.name = entry.path().filename().string();
-  std::error_code error;
-  const fs::file_status own = entry.symlink_status(error);
-  if (error) return described;
+  const fs::file_status own = entry.symlink_status(described.error);
+  if (described.error) return described;
   if (fs::is_directory(own)) {
     described.isDirectory = true;
     return described;
   }
-  const fs::file_status followed = fs::is_symlink(own) ? entry.status(error) : own;
+  described.isLink = fs::is_symlink(own);
+  std::error_code error;  // a broken link is no file, and no failure either
+  const fs::file_status followed = described.isLink ? entry.status(error) : own;
   described.isFile = !error && fs::is_regular_file(followed);
-  if (described.isFile) described.size = entry.file_size(error);
+  if (described.isFile) described.size = entry.file_size(described.error);
   return described;
 }
+
+// With -i, the temporary files of earlier runs among a folder's entries, by the name of the file each
+// was to replace; elsewhere none are looked for.
+class LeftoverFinder {
+ public:
+  explicit LeftoverFinder(bool inPlace) : inPlace_(inPlace) {}
+
+  // Those beside the file at `path`, among `entries` (the names in its folder).
+  std::vector<Leftover> Beside(const std::string& path, const std::vector<std::string>& entries) const {
+    std::vector<Leftover> found;
+    if (!inPlace_) return found;
+    const std::string folder = posix::DirectoryOf(path);
+    const std::string name = fs::path(path).filename().string();
+    for (const std::string& entry : entries) {
+      const auto temporary = posix::ParseTemporaryName(entry);
+      if (temporary && temporary->target == name) found.push_back({folder + "/" + entry, temporary->owner});
+    }
+    return found;
+  }
+
+  // The same for a file named on the command line, reading its folder once for all the files in it.
+  std::vector<Leftover> BesideNamed(const std::string& path) {
+    if (!inPlace_) return {};
+    const std::string folder = posix::DirectoryOf(path);
+    auto known = folders_.find(folder);
+    if (known == folders_.end()) known = folders_.emplace(folder, TemporaryEntries(folder)).first;
+    return Beside(path, known->second);
+  }
+
+ private:
+  static std::vector<std::string> TemporaryEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      std::string name = it->path().filename().string();
+      if (posix::ParseTemporaryName(name)) names.push_back(std::move(name));
+    }
+    return names;
+  }
+
+  bool inPlace_;
+  std::map<std::string, std::vector<std::string>> folders_;
+};
 
 // Walks directories, taking each one's patterns from its configuration; stops at the first bad one.
 class DirectoryWalker {
  public:
-  DirectoryWalker(const SourcePatterns& patterns, InputConfiguration& configuration, InputList& inputs)
-      : patterns_(patterns), configuration_(configuration), inputs_(inputs) {}
+  DirectoryWalker(const SourcePatterns& patterns, InputConfiguration& configuration,
+                  const LeftoverFinder& leftovers, InputList& inputs)
+      : patterns_(patterns), configuration_(configuration), leftovers_(leftovers), inputs_(inputs) {}
 
   const EarlyExit* Failure() const { return failure_ ? &*failure_ : nullptr; }
+
+  // Walks `directory`, a folder named on the command line.
+  void WalkNamed(const std::string& directory) {
+    std::error_code error;
+    root_ = fs::canonical(directory, error);
+    Walk(directory, {});
+  }
+
+ private:
+  struct Rules {
+    config::ConfigFile file;
+    fs::path absoluteDirectory;
+  };
+
+  // What the entries of one folder are visited with.
+  struct Folder {
+    const std::string& directory;
+    const std::string& relative;
+    Rules rules;
+    std::vector<std::string> includes;
+    ConversionOptions conversion;
+    std::vector<std::string> temporaries;  // the names of temporary files of earlier runs in it
+  };
 
   void Walk(const std::string& directory, const std::string& relative) {
     auto found = configuration_.ForFolder(directory);
@@ -59,9 +132,13 @@ class DirectoryWalker {
       failure_ = std::move(*exit);
       return;
     }
-    const Rules rules{std::get<config::ConfigFile>(found), config::AbsoluteNormal(directory)};
-    const std::vector<std::string> includes = configuration_.Includes(rules.file);
-    const ConversionOptions conversion = configuration_.Conversion(rules.file);
+    const config::ConfigFile& file = std::get<config::ConfigFile>(found);
+    Folder folder{directory,
+                  relative,
+                  Rules{file, config::AbsoluteNormal(directory)},
+                  configuration_.Includes(file),
+                  configuration_.Conversion(file),
+                  {}};
     std::error_code error;
     fs::directory_iterator it(directory, error);
     if (error) {
@@ -71,41 +148,56 @@ class DirectoryWalker {
     std::vector<DirectoryEntry> entries;
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
       entries.push_back(Describe(*it));
+      if (posix::ParseTemporaryName(entries.back().name)) folder.temporaries.push_back(entries.back().name);
     }
     if (error) inputs_.failures.push_back(cli::Failure{directory, error.message()});
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     for (const DirectoryEntry& entry : entries) {
       if (failure_) return;
-      Visit(directory, relative, entry, rules, includes, conversion);
+      Visit(folder, entry);
     }
   }
 
- private:
-  struct Rules {
-    config::ConfigFile file;
-    fs::path absoluteDirectory;
-  };
-
-  void Visit(const std::string& directory, const std::string& relative, const DirectoryEntry& entry,
-             const Rules& rules, const std::vector<std::string>& includes,
-             const ConversionOptions& conversion) {
-    const std::string path = JoinPath(directory, entry.name);
-    const std::string relativePath = relative.empty() ? entry.name : relative + "/" + entry.name;
+  void Visit(const Folder& folder, const DirectoryEntry& entry) {
+    const std::string path = JoinPath(folder.directory, entry.name);
+    const std::string relativePath =
+        folder.relative.empty() ? entry.name : folder.relative + "/" + entry.name;
     const auto excluded = [&] {
       return patterns_.Excludes(relativePath, entry.isDirectory) || patterns_.Excludes(path, entry.isDirectory) ||
-             rules.file.Excludes(rules.absoluteDirectory / entry.name, entry.isDirectory);
+             folder.rules.file.Excludes(folder.rules.absoluteDirectory / entry.name, entry.isDirectory);
     };
-    if (entry.isDirectory) {
+    if (entry.error) {
+      if (!entry.name.starts_with('.') && !excluded())
+        inputs_.failures.push_back({path, entry.error.message()});
+    } else if (entry.isDirectory) {
       if (!entry.name.starts_with('.') && !excluded()) Walk(path, relativePath);
-    } else if (entry.isFile && MatchesAny(includes, entry.name) && !excluded()) {
-      inputs_.files.push_back(InputFile{path, entry.size, conversion, false, {}});
+    } else if (entry.isFile && MatchesAny(folder.includes, entry.name) && !excluded()) {
+      if (entry.isLink && !InsideRoot(path)) {
+        inputs_.notices.push_back("declank: " + text::DisplayName(path) +
+                                  ": a symbolic link to a file outside the folder walked; skipped");
+        return;
+      }
+      inputs_.files.push_back(InputFile{path, entry.size, folder.conversion, false, {}, {},
+                                        leftovers_.Beside(path, folder.temporaries)});
     }
+  }
+
+  // A link found in a walk is followed only within the folder named, so that a walk over a checkout
+  // cannot reach, and -i cannot rewrite, a file elsewhere.
+  bool InsideRoot(const std::string& link) const {
+    std::error_code error;
+    const fs::path target = fs::canonical(link, error);
+    if (error || root_.empty()) return false;
+    const fs::path relative = target.lexically_relative(root_);
+    return !relative.empty() && *relative.begin() != "..";
   }
 
   const SourcePatterns& patterns_;
   InputConfiguration& configuration_;
+  const LeftoverFinder& leftovers_;
   InputList& inputs_;
+  fs::path root_;  // the folder named, with every link resolved
   std::optional<EarlyExit> failure_;
 };
 
@@ -146,6 +238,7 @@ std::string UsageProblem(const RunOptions& options) {
 // that takes it leaves it unchanged.
 std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& options,
                                    const SourcePatterns& patterns, InputConfiguration& configuration,
+                                   LeftoverFinder& leftovers,
                                    InputList& inputs) {
   const bool standardInput = path.empty();
   const std::string governed = standardInput ? options.stdinFilename : path;
@@ -155,7 +248,8 @@ std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& op
   const bool excluded =
       !governed.empty() && (patterns.Excludes(governed, false) || file.Excludes(config::AbsoluteNormal(governed)));
   inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file),
-                                   excluded, standardInput ? options.stdinFilename : std::string()});
+                                   excluded, standardInput ? options.stdinFilename : std::string(), {},
+                                   standardInput ? std::vector<Leftover>{} : leftovers.BesideNamed(path)});
   return std::nullopt;
 }
 
@@ -202,16 +296,18 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
   InputConfiguration configuration(options);
   InputList inputs;
   const SourcePatterns patterns({}, options.excludes);
-  DirectoryWalker walker(patterns, configuration, inputs);
+  LeftoverFinder leftovers(options.mode == OutputMode::InPlace);
+  DirectoryWalker walker(patterns, configuration, leftovers, inputs);
   const std::vector<std::string> standardInputOnly{"-"};
   for (const std::string& path : options.paths.empty() ? standardInputOnly : options.paths) {
     if (path != "-" && IsDirectory(path)) {
       const std::size_t before = inputs.files.size();
-      walker.Walk(path, {});
+      walker.WalkNamed(path);
       if (const EarlyExit* exit = walker.Failure()) return *exit;
       if (inputs.files.size() == before) inputs.notices.push_back(NoFilesMatch(path, configuration));
     } else if (auto exit =
-                   TakeNamed(path == "-" ? std::string() : path, options, patterns, configuration, inputs)) {
+                   TakeNamed(path == "-" ? std::string() : path, options, patterns, configuration, leftovers,
+                             inputs)) {
       return std::move(*exit);
     }
   }

@@ -3,6 +3,8 @@
 // directories).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,13 +16,20 @@
 
 namespace declank::cli {
 
+// A temporary file that a killed run of -i may have left beside an input.
+struct Leftover {
+  std::string path;
+  pid_t owner = 0;  // the process that made it
+};
+
 struct InputFile {
   std::string path;         // as named or found ("src/a.asm"); empty for standard input
   std::uintmax_t size = 0;  // as far as known, for the progress line
   ConversionOptions conversion;
-  bool excluded = false;  // named, but its configuration excludes it: it comes back unchanged
-  std::string stdinName;  // standard input's name from --stdin-filename
-  LineSelection lines;    // the lines converted: --lines, --changed, or all of them
+  bool excluded = false;            // named, but its configuration excludes it: it comes back unchanged
+  std::string stdinName;            // standard input's name from --stdin-filename
+  LineSelection lines;              // the lines converted: --lines, --changed, or all of them
+  std::vector<Leftover> leftovers;  // with -i: the temporary files of earlier runs beside it
   bool IsStandardInput() const { return path.empty(); }
   // The name in messages, listings and diffs.
   std::string_view DisplayName() const {

@@ -195,6 +195,11 @@ class ParallelRun {
     Count(result, input);
     if (result.differs && ModeReportsDifferences(options_.mode))
       status_ = std::max<int>(status_, kExitDiffers);
+    if (!result.notices.empty() && !options_.quiet) {
+      FlushOutput();
+      progress_.Erase();
+      WriteToStandardError(result.notices);
+    }
     if (result.failure) PrintFailure(*result.failure);
     const std::string_view output = result.StandardOutput();
     if (output.empty() || standardOutputFailed_) return;

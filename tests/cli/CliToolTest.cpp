@@ -1,10 +1,12 @@
 // Runs the built declank on fixtures in temporary directories: modes and exit statuses, flags, inputs,
 // encodings, failures that must leave nothing behind, and parallel runs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +334,7 @@ class CliTree : public ::testing::Test {
     }
     fs::create_directory_symlink(dir / "elsewhere", dir / "src/linked-dir");
     fs::create_symlink(dir / "elsewhere/h.asm", dir / "src/linked.asm");
+    fs::create_symlink("sub/c.inc", dir / "src/inside.asm");
   }
   std::string Path(const std::string& relative) const { return (dir / relative).string(); }
   std::string Checked(std::vector<std::string> arguments) const {
@@ -342,8 +345,27 @@ class CliTree : public ::testing::Test {
 };
 
 TEST_F(CliTree, DirectoriesAreWalkedInSortedOrderWithTheDefaultPatterns) {
-  EXPECT_EQ(Checked({Path("src")}), Lines({Path("src/.g.asm"), Path("src/a.z80"), Path("src/b.ASM"), Path("src/linked.asm"),
+  EXPECT_EQ(Checked({Path("src")}), Lines({Path("src/.g.asm"), Path("src/a.z80"), Path("src/b.ASM"), Path("src/inside.asm"),
                                            Path("src/sub/c.inc"), Path("src/sub/d.S"), Path("src/vendor/f.asm")}));
+}
+
+// A link to a file outside the folder walked is skipped with a notice, so that -i over a checkout cannot
+// rewrite a file elsewhere; a link named on the command line is followed, and one within the folder too.
+TEST_F(CliTree, AWalkSkipsLinksToFilesOutsideTheFolder) {
+  const ToolRun walk = RunTool({"-i", Path("src")});
+  EXPECT_EQ(walk.status, 0);
+  EXPECT_EQ(walk.standardError,
+            "declank: " + Path("src/linked.asm") + ": a symbolic link to a file outside the folder walked; skipped\n");
+  EXPECT_EQ(ReadFileBytes(dir / "elsewhere/h.asm"), kDirty);
+  EXPECT_EQ(ReadFileBytes(dir / "src/sub/c.inc"), kDirtyConverted);
+  EXPECT_TRUE(fs::is_symlink(dir / "src/inside.asm"));
+  // Through a link to the folder itself, its links still lead inside.
+  fs::create_directory_symlink(dir / "src", dir / "src-link");
+  EXPECT_EQ(RunTool({"--check", Path("src-link")}).standardError,
+            "declank: " + Path("src-link/linked.asm") + ": a symbolic link to a file outside the folder walked; skipped\n");
+  const ToolRun named = RunTool({"-i", Path("src/linked.asm")});
+  EXPECT_EQ(named.status, 0) << named.standardError;
+  EXPECT_EQ(ReadFileBytes(dir / "elsewhere/h.asm"), kDirtyConverted);
 }
 
 TEST_F(CliTree, IncludeReplacesTheDefaultsAndExcludeDropsRelativePaths) {
@@ -351,7 +373,7 @@ TEST_F(CliTree, IncludeReplacesTheDefaultsAndExcludeDropsRelativePaths) {
   EXPECT_EQ(Checked({"--include", "*.inc", "--include", "*.z80", Path("src")}),
             Lines({Path("src/a.z80"), Path("src/sub/c.inc")}));
   EXPECT_EQ(Checked({"--exclude", "vendor", "--exclude", "sub/*.inc", "--exclude", ".*", Path("src")}),
-            Lines({Path("src/a.z80"), Path("src/b.ASM"), Path("src/linked.asm"), Path("src/sub/d.S")}));
+            Lines({Path("src/a.z80"), Path("src/b.ASM"), Path("src/inside.asm"), Path("src/sub/d.S")}));
 }
 
 // A file named is taken whatever its name; --exclude still takes it out, as a configuration's exclude does.
@@ -637,6 +659,71 @@ TEST(CliWrites, InPlaceKeepsHardLinksAndSetIdBits) {
     ASSERT_EQ(::stat((dir / "s.asm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
   }
+}
+
+// A tree deeper than PATH_MAX: what lies within it is converted, what lies beyond is reported, never
+// passed over in silence.
+TEST(CliWalks, FoldersBeyondPathMaxAreReported) {
+  const TemporaryDirectory dir;
+  const std::string folder(200, 'd');
+  int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < 30; ++level) {
+    const int file = ::openat(fd, "f.asm", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, kDirty.data(), kDirty.size()), static_cast<ssize_t>(kDirty.size()));
+    ::close(file);
+    ASSERT_EQ(::mkdirat(fd, folder.c_str(), 0755), 0);
+    const int next = ::openat(fd, folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+  }
+  ::close(fd);
+  const ToolRun run = RunIn(dir.path(), {"-i", "."});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_TRUE(run.standardError.starts_with("declank: ./" + folder + "/")) << run.standardError.substr(0, 100);
+  EXPECT_TRUE(run.standardError.ends_with(": File name too long\n")) << run.standardError.substr(run.standardError.size() - 100);
+  std::string path = (dir / "f.asm").string();
+  std::size_t converted = 0;
+  while (path.size() < PATH_MAX && ReadFileBytes(path) == kDirtyConverted) {
+    ++converted;
+    path.insert(path.size() - 5, folder + "/");
+  }
+  EXPECT_GE(converted, 19u);
+  EXPECT_GE(path.size(), std::size_t{PATH_MAX} - 1);
+}
+
+// A run killed while it writes leaves its temporary file; the next -i that takes the file removes it,
+// and reports one whose maker still runs.
+TEST(CliWalks, LeftoversOfKilledRunsAreRemovedUnlessTheirMakerLives) {
+  const TemporaryDirectory dir;
+  const fs::path file = dir / "big.asm";
+  WriteFileBytes(file, Big().original);
+  {
+    BackgroundTool tool({"-i", file.string()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Listing(dir.path()).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    tool.Signal(SIGKILL);
+    EXPECT_EQ(tool.Wait().status, 128 + SIGKILL);
+  }
+  ASSERT_EQ(Listing(dir.path()).size(), 2u);
+  EXPECT_EQ(ReadFileBytes(file), Big().original);
+  const std::string live = std::to_string(::getpid());
+  const std::vector<std::string> others{".big.asm.declank-" + live + ".tmp", ".other.asm.declank-1.tmp",
+                                        ".big.asm.declank-x.tmp"};
+  for (const std::string& name : others) WriteFileBytes(dir / name, "partial");
+  const ToolRun run = RunTool({"-i", dir.path().string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardError, "declank: " + (dir / others[0]).string() + ": left by process " + live +
+                                   ", which still runs; not removed\n");
+  EXPECT_EQ(ReadFileBytes(file), Big().converted);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{others[0], others[2], others[1], "big.asm"}));
+  // A file that needs no rewrite is swept all the same, and one named as well as one found.
+  fs::remove(dir / others[0]);
+  WriteFileBytes(dir / ".big.asm.declank-999999999-2.tmp", "partial");
+  EXPECT_EQ(RunTool({"-i", file.string()}).status, 0);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{others[2], others[1], "big.asm"}));
 }
 
 TEST(CliWrites, AReadOnlyFileIsReportedLeftAloneAndTheOthersAreDone) {
