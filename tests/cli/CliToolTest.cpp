@@ -680,7 +680,7 @@ TEST(CliWalks, FoldersBeyondPathMaxAreReported) {
   ::close(fd);
   const ToolRun run = RunIn(dir.path(), {"-i", "."});
   EXPECT_EQ(run.status, 3);
-  EXPECT_TRUE(run.standardError.starts_with("declank: ./" + folder + "/")) << run.standardError.substr(0, 100);
+  EXPECT_TRUE(run.standardError.starts_with("declank: " + folder + "/")) << run.standardError.substr(0, 100);
   EXPECT_TRUE(run.standardError.ends_with(": File name too long\n")) << run.standardError.substr(run.standardError.size() - 100);
   std::string path = (dir / "f.asm").string();
   std::size_t converted = 0;
