@@ -204,7 +204,11 @@ EMSCRIPTEN_BINDINGS(declank) {
       .field("cbFixColons", &ConversionOptions::cbFixColons)
       .field("cbStripLineComments", &ConversionOptions::cbStripLineComments)
       .field("cbTidyText", &ConversionOptions::cbTidyText)
-      .field("cbTabOperands", &ConversionOptions::cbTabOperands);
+      .field("cbTabOperands", &ConversionOptions::cbTabOperands)
+      .field("codeColumn", &ConversionOptions::codeColumn)
+      .field("commentColumn", &ConversionOptions::commentColumn)
+      .field("blockIndent", &ConversionOptions::blockIndent)
+      .field("emptyComment", &ConversionOptions::emptyComment);
   emscripten::class_<WebConversion>("WebConversion")
       .constructor<>()
       .function("load", &WebConversion::Load)

@@ -1,15 +1,15 @@
 // Bundles the page's script and its CodeMirror packages into one file for the site:
-// node bundle.mjs HIGHLIGHT-WORDS.js OUT.js (the words are generated from the engine's keyword table).
+// node bundle.mjs ENGINE-TABLES.js OUT.js (the tables are written from the engine's at build time).
 import { resolve } from 'node:path';
 import { build } from 'esbuild';
 
-const [words, outfile] = process.argv.slice(2);
+const [tables, outfile] = process.argv.slice(2);
 
-// `import ... from 'highlight-words'` is the generated module.
-const generatedWords = {
-  name: 'highlight-words',
+// `import ... from 'engine-tables'` is the generated module.
+const engineTables = {
+  name: 'engine-tables',
   setup(bundler) {
-    bundler.onResolve({ filter: /^highlight-words$/ }, () => ({ path: resolve(words) }));
+    bundler.onResolve({ filter: /^engine-tables$/ }, () => ({ path: resolve(tables) }));
   },
 };
 
@@ -21,6 +21,6 @@ await build({
   target: 'es2022',
   legalComments: 'eof',
   outfile,
-  plugins: [generatedWords],
+  plugins: [engineTables],
   logLevel: 'warning',
 });

@@ -2,6 +2,7 @@
 // lines and converts only what an edit touched. Edits made while a conversion runs are gathered into one,
 // so a burst of keystrokes costs one conversion more, not one per key.
 import { Transaction } from '@codemirror/state';
+import { emptyCommentInitial, layoutNumbers } from 'engine-tables';
 import { createInputPane, createOutputPane, redrawMarks } from './panes.js';
 
 const DEFAULT_TEXT = [
@@ -33,7 +34,9 @@ const OPTION_IDS = [
   'cbTokensToLowerCase', 'cbTokensToUpperCase', 'cbAlterHex', 'cbAlterOctal', 'cbAlterBin',
   'cbStripSpuriousDPs', 'cbAllToHex', 'cbTidyText', 'cbStripLineComments', 'cbFixColons', 'cbTabOperands',
 ];
-const REMEMBERED_IDS = OPTION_IDS.filter((id) => id !== 'cbTabOperands');
+const REMEMBERED_IDS = [...OPTION_IDS.filter((id) => id !== 'cbTabOperands'), 'emptyComment'];
+// The tidy layout's numbers ({codeColumn: {key, least, most, initial}, ...}), remembered too.
+const NUMBER_IDS = Object.keys(layoutNumbers);
 const STORAGE_KEY = 'declank.options';
 
 // The page holds a text several times over (the pane, the worker's copy, the engine's lines and output),
@@ -44,7 +47,8 @@ const MAX_TEXT_SIZE = 64 * 1024 * 1024;
 const $ = (id) => document.getElementById(id);
 const status = $('status');
 const errorLine = $('error');
-const boxes = Object.fromEntries(OPTION_IDS.map((id) => [id, $(id)]));
+const boxes = Object.fromEntries([...OPTION_IDS, 'emptyComment'].map((id) => [id, $(id)]));
+const numbers = Object.fromEntries(NUMBER_IDS.map((id) => [id, $(id)]));
 const form1 = $('TForm1');
 
 // The change flags: one byte per output line, 1 where it differs from the input line at the same index.
@@ -199,12 +203,38 @@ function saveOutput() {
 // ---- Options ------------------------------------------------------------------------------------
 
 function currentOptions() {
-  return Object.fromEntries(OPTION_IDS.map((id) => [id, boxes[id].checked]));
+  return {
+    ...Object.fromEntries(Object.entries(boxes).map(([id, box]) => [id, box.checked])),
+    ...Object.fromEntries(NUMBER_IDS.map((id) => [id, numberProblem(id) ? layoutNumbers[id].initial : Number(numbers[id].value)])),
+  };
+}
+
+function numberProblem(id) {
+  const { key, least, most } = layoutNumbers[id];
+  const value = numbers[id].value.trim();
+  const fits = /^\d+$/.test(value) && Number(value) >= least && Number(value) <= most;
+  return fits ? '' : `${key} must be a whole number from ${least} to ${most}`;
+}
+
+// Why the layout's numbers cannot be used, in the words of the command line; empty when they can or
+// when the tidy layout, the only reader of them, is off.
+function layoutProblem() {
+  if (!boxes.cbTidyText.checked) return '';
+  for (const id of NUMBER_IDS) {
+    const problem = numberProblem(id);
+    if (problem) return problem;
+  }
+  const code = Number(numbers.codeColumn.value);
+  const comment = Number(numbers.commentColumn.value);
+  return comment < code ? `comment-column ${comment} is left of code-column ${code}` : '';
 }
 
 function storeOptions() {
   try {
-    localStorage.setItem(STORAGE_KEY, JSON.stringify(Object.fromEntries(REMEMBERED_IDS.map((id) => [id, boxes[id].checked]))));
+    localStorage.setItem(STORAGE_KEY, JSON.stringify({
+      ...Object.fromEntries(REMEMBERED_IDS.map((id) => [id, boxes[id].checked])),
+      ...Object.fromEntries(NUMBER_IDS.map((id) => [id, numbers[id].value])),
+    }));
   } catch {
     // Storage may be off or full; the options then last as long as the page.
   }
@@ -229,6 +259,9 @@ function loadOptions() {
     return;
   }
   if (typeof stored !== 'object' || stored === null) return;
+  for (const id of NUMBER_IDS) {
+    if (typeof stored[id] === 'string') numbers[id].value = stored[id];
+  }
   for (const id of REMEMBERED_IDS) {
     if (typeof stored[id] === 'boolean' && stored[id] !== boxes[id].checked) {
       boxes[id].checked = stored[id];
@@ -288,6 +321,13 @@ function sendRequest() {
   const doc = mIn.state.doc;
   if (doc.length > MAX_TEXT_SIZE) {
     setStatus('error', 'The input is too big for the page; the declank command converts it.');
+    return;
+  }
+  // The output stays as it was until the layout can be used; the edits made meanwhile wait in `unsent`.
+  const problem = layoutProblem();
+  if (problem) {
+    showError(`The tidy layout cannot be used: ${problem}.`);
+    setStatus('error', 'Not converted');
     return;
   }
   const options = currentOptions();
@@ -396,13 +436,23 @@ btnChanges.addEventListener('click', () => {
   redrawMarks(mIn, mOut);
 });
 
-for (const id of OPTION_IDS) {
+for (const id of [...OPTION_IDS, 'emptyComment']) {
   boxes[id].addEventListener('change', () => {
     applyInterlock(id);
     storeOptions();
     convert();
   });
 }
+for (const id of NUMBER_IDS) {
+  const { least, most, initial } = layoutNumbers[id];
+  Object.assign(numbers[id], { min: least, max: most, value: initial });
+  numbers[id].addEventListener('input', () => {
+    clearError();
+    storeOptions();
+    convert();
+  });
+}
+boxes.emptyComment.checked = emptyCommentInitial;
 $('btnParse').addEventListener('click', convert);
 $('btnOpen').addEventListener('click', () => $('OpenDialog1').click());
 $('OpenDialog1').addEventListener('change', (event) => {

@@ -4,7 +4,7 @@
 import { StringStream } from '@codemirror/language';
 import { RangeSetBuilder } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
-import { directiveWords, mnemonicWords, operandWords } from 'highlight-words';
+import { directiveWords, mnemonicWords, operandWords } from 'engine-tables';
 
 // The notations the engine reads: "$" or "#" hex, "0x" hex, "%" binary, "0b" binary, and a digit run
 // with an H, B, O or Q suffix or none (a leading zero marks octal).

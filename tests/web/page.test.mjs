@@ -445,6 +445,51 @@ describe('files', () => {
   });
 });
 
+test('the tidy layout\'s numbers and empty comment convert as declank\'s; a layout it refuses is named and not used', async () => {
+  const { page: fresh, context } = await freshPage();
+  const setNumber = async (id, value) => {
+    await fresh.click(`#${id}`, { clickCount: 3 });
+    await fresh.keyboard.type(String(value));
+  };
+  const initial = await fresh.evaluate(() => ['codeColumn', 'commentColumn', 'blockIndent'].map((id) => document.getElementById(id).value));
+  assert.deepEqual(initial, ['24', '56', '2']);
+  await paste(fresh, readFileSync(join(fixtures, 'structure.asm'), 'utf8'));
+  await fresh.click('#cbTidyText');
+  const layouts = [
+    { codeColumn: 16, commentColumn: 40, blockIndent: 4, emptyComment: true },
+    { codeColumn: 8, commentColumn: 8, blockIndent: 0, emptyComment: false },
+  ];
+  for (const layout of layouts) {
+    for (const id of ['codeColumn', 'commentColumn', 'blockIndent']) await setNumber(id, layout[id]);
+    if ((await fresh.$eval('#emptyComment', (box) => box.checked)) !== layout.emptyComment) await fresh.click('#emptyComment');
+    await converted(fresh);
+    const options = { ...(await optionsOf(fresh)), ...layout };
+    assert.equal(await paneText(fresh, 'mOut'), declankText(await paneText(fresh, 'mIn'), options));
+  }
+  // Each value is typed key by key, and no key on the way gives a layout that could be used.
+  const shown = await paneText(fresh, 'mOut');
+  for (const [id, value, message] of [
+    ['commentColumn', '4', /comment-column 4 is left of code-column 8/],
+    ['blockIndent', '-1', /block-indent must be a whole number from 0 to 16/],
+    ['codeColumn', '', /code-column must be a whole number from 0 to 250/],
+  ]) {
+    await setNumber(id, value);
+    if (value === '') await fresh.keyboard.press('Backspace');
+    await fresh.waitForSelector('#error:not([hidden])');
+    assert.match(await fresh.$eval('#error', (line) => line.textContent), message);
+    assert.equal(await paneText(fresh, 'mOut'), shown);
+    await setNumber(id, layouts[1][id]);
+  }
+  await converted(fresh);
+  assert.equal(await fresh.$eval('#error', (line) => line.hidden), true);
+  // Kept with the other options.
+  await fresh.reload();
+  await converted(fresh);
+  assert.deepEqual(await fresh.evaluate(() => ['codeColumn', 'commentColumn', 'blockIndent'].map((id) => document.getElementById(id).value)), ['8', '8', '0']);
+  assert.equal(await fresh.$eval('#emptyComment', (box) => box.checked), false);
+  await context.close();
+});
+
 test('a reload restores the options; "Tab out operands" starts unchecked again', async () => {
   const { page: fresh, context } = await freshPage();
   const wanted = { ...defaultOptions, cbTokensToLowerCase: false, cbTokensToUpperCase: true, cbAlterHex: false, cbTidyText: true, cbTabOperands: true };
@@ -511,7 +556,7 @@ for (const width of [360, 1100]) {
     const fit = await narrow.evaluate(() => ({
       scrollWidth: document.scrollingElement.scrollWidth,
       panes: ['mIn', 'mOut'].map((id) => document.getElementById(id).getBoundingClientRect().width),
-      controls: [...document.querySelectorAll('#GroupBox1 button, #GroupBox1 label, #status')]
+      controls: [...document.querySelectorAll('#GroupBox1 button, #GroupBox1 label, #status, #Layout label')]
         .map((control) => control.getBoundingClientRect()).map(({ left, right }) => [left, right]),
     }));
     assert.ok(fit.scrollWidth <= width, `scroll width ${fit.scrollWidth}`);

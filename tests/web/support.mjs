@@ -79,10 +79,11 @@ export async function launch() {
 export const defaultOptions = {
   cbTokensToLowerCase: true, cbTokensToUpperCase: false, cbAlterHex: true, cbAlterOctal: true, cbAlterBin: true,
   cbStripSpuriousDPs: true, cbAllToHex: false, cbTidyText: false, cbStripLineComments: false, cbFixColons: false,
-  cbTabOperands: false,
+  cbTabOperands: false, emptyComment: true,
 };
 
-// The command-line flags that ask declank for the same conversion as the page's boxes.
+// The command-line flags that ask declank for the same conversion as the page's boxes (and the tidy
+// layout's numbers, when `options` has them).
 export function flagsOf(options) {
   const flag = (on, name) => (on ? `--${name}` : `--no-${name}`);
   const kase = options.cbTokensToLowerCase ? 'lower' : options.cbTokensToUpperCase ? 'upper' : 'keep';
@@ -90,6 +91,9 @@ export function flagsOf(options) {
     `--case=${kase}`, flag(options.cbAlterHex, 'hex'), flag(options.cbAlterOctal, 'octal'), flag(options.cbAlterBin, 'bin'),
     flag(options.cbAllToHex, 'all-to-hex'), flag(options.cbStripSpuriousDPs, 'strip-dots'), flag(options.cbFixColons, 'fix-colons'),
     flag(options.cbStripLineComments, 'strip-comments'), flag(options.cbTidyText, 'tidy'), flag(options.cbTabOperands, 'tab-operands'),
+    flag(options.emptyComment ?? true, 'empty-comment'),
+    ...[['codeColumn', 'code-column'], ['commentColumn', 'comment-column'], ['blockIndent', 'block-indent']]
+      .flatMap(([field, name]) => (field in options ? [`--${name}=${options[field]}`] : [])),
   ];
 }
 

@@ -1,11 +1,15 @@
-// Writes the page's highlighting words as a JavaScript module, from the keyword table the engine converts
-// with, so that the panes colour exactly the words the engine knows (in the two case forms it knows).
-// Run at build time; the page's bundle imports its output.
+// Writes what the page takes from the engine as a JavaScript module: the highlighting words from the
+// keyword table the engine converts with, so that the panes colour exactly the words the engine knows (in
+// the two case forms it knows), and the tidy layout's numbers with their defaults and limits. Run at
+// build time; the page's bundle imports its output.
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "config/ConfigFile.h"
+#include "conversion/Conversion.h"
 #include "lexer/Tokens.h"
 
 namespace {
@@ -51,6 +55,30 @@ void PrintList(const char* name, std::vector<std::string> words) {
   std::printf("\n]);\n");
 }
 
+// "code-column" as the option's field name, "codeColumn".
+std::string FieldName(std::string_view key) {
+  std::string name;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (key[i] == '-' && i + 1 < key.size()) {
+      name.push_back(static_cast<char>(key[++i] - 'a' + 'A'));
+    } else {
+      name.push_back(key[i]);
+    }
+  }
+  return name;
+}
+
+// {field: {key, least, most, initial}} for each number of the layout; the initial value is the engine's.
+void PrintLayoutNumbers() {
+  const declank::ConversionOptions defaults;
+  std::printf("export const layoutNumbers = {\n");
+  for (const auto& key : declank::config::kNumberKeys) {
+    std::printf("  %s: { key: '%.*s', least: %d, most: %d, initial: %d },\n", FieldName(key.name).c_str(),
+                static_cast<int>(key.name.size()), key.name.data(), key.least, key.most, defaults.*key.field);
+  }
+  std::printf("};\nexport const emptyCommentInitial = %s;\n", defaults.emptyComment ? "true" : "false");
+}
+
 }  // namespace
 
 int main() {
@@ -66,4 +94,5 @@ int main() {
   PrintList("operandWords", operands);
   PrintList("mnemonicWords", mnemonics);
   PrintList("directiveWords", directives);
+  PrintLayoutNumbers();
 }
