@@ -12,29 +12,6 @@ namespace declank {
 
 namespace {
 
-constexpr std::array<TToken, 80> kSpuriousDotTokens = {
-    tORG,       tEQU,         tDEFB,    tDEFW,    tDEFL,      tDEFS,       tDB,         tDW,
-    tDL,        tDS,          tDF,      tDBX,     tDBXO,      tDG,         tAND,        tOR,
-    tXOR,       tNOT,         tDEF,     tLOW,     tHIGH,      tWORD,       tADC,        tADD,
-    tALIGN,     tBIT,         tDISP,    tOPT,     tENT,       tDEFM,       tIF,         tELSE,
-    tELSEIF,    tELIF,        tENDIF,   tLOOP,    tLEND,      tSTRUCT,     tSEND,       tREPEAT,
-    tUNTIL,     tWHILE,       tWEND,    tEND,     tINCLUDE,   tMACRO,      tMEND,       tPROC,
-    tPEND,      tRETP,        tSEGMENT, tMOD,     tROUND,     tINT,        tFRAC,       tLENGTH,
-    tSETRADIX,  tFOR,         tTO,      tSTEP,    tFEND,      tNEXT,       tTOSTR,      tTOHEX,
-    tDEFAULT,   tSWITCH,      tCASE,    tENDCASE, tENDSWITCH, tOPTIONLIST, tOPTIONSIZE, tOPTIONBOOL,
-    tOPTIONINT, tOPTIONFLOAT, tLABEL,   tPROFILE, tREPT,      tLOCAL,      tBYTE,       tTEXT,
-};
-
-constexpr std::array<bool, 256> MakeSpuriousDotSet() {
-  std::array<bool, 256> set{};
-  for (const TToken token : kSpuriousDotTokens) set[token] = true;
-  return set;
-}
-
-constexpr std::array<bool, 256> kSpuriousDotSet = MakeSpuriousDotSet();
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 // Position of the first CR or LF at or after `pos`, or the text's length: memchr finds the next LF. A CR
 // right before it is the CR of a CR LF; only a text with a lone CR needs a second memchr for a CR that
 // breaks the line earlier.
@@ -165,8 +142,6 @@ class TextLineSource final : public LineSource {
   mutable std::size_t cursorEnd_ = 0;
 };
 
-bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
-
 std::string_view OutputLines::operator[](std::size_t index) const {
   const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   return text_.View().substr(begin, ends_[index] - begin);
@@ -183,6 +158,8 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
                      std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path,
                      const TextLineSource* text)
     : options_(options),
+      numbers_(options),
+      case_(CaseOf(options)),
       tokens_(TokenTable::Shared()),
       lexer_(source, tokens_),
       fastPath_(options, tokens_, source.LinesMayHoldCR()),
@@ -221,7 +198,10 @@ void Converter::ConvertSource() {
 bool Converter::ConvertLineFast() {
   const std::string_view line = lexer_.lTxt;
   char* const end = fastPath_.ConvertLine(line, out_.Room(LineFastPath::Room(line.size())), shape_);
-  if (end == nullptr) return false;
+  if (end == nullptr) {
+    shape_.known = false;  // the item path writes the line; what the fast path saw of it counts no more
+    return false;
+  }
   out_.CommitTo(end);
   lexer_.LPos = lexer_.LEnd + 1;
   return true;
@@ -281,15 +261,11 @@ void Converter::NextConvertItem() {
     lex.NextItem();
     if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal))) lex.RestoreLexPos(lookAhead_);
   }
-  // Glued to the word or number before it, a new spelling would join it on the next run ("5TEXT" would
-  // become the number "5db").
   if (lex.Item != I_TokenN || FollowsWordChar()) return;
-  if (lex.ITokVal == tTEXT || lex.ITokVal == tBYTE) {
-    lex.ITxt = "db";
-    lex.ITokVal = tDB;
-  } else if (lex.ITokVal == tWORD) {
-    lex.ITxt = "dw";
-    lex.ITokVal = tDW;
+  const std::string_view renamed = RenamedKeyword(lex.ITokVal, KeywordCase::Keep);
+  if (!renamed.empty()) {
+    lex.ITxt = renamed;
+    lex.ITokVal = RenamedToken(lex.ITokVal);
   }
 }
 
@@ -394,158 +370,29 @@ void Converter::WriteItem() {
 }
 
 void Converter::WriteKeyword() {
-  const std::size_t at = out_.size();
-  out_.append(lexer_.ITxt);
-  if (options_.cbTokensToLowerCase) {
-    for (std::size_t i = at; i < out_.size(); ++i) {
-      if (out_[i] >= 'A' && out_[i] <= 'Z') out_[i] = static_cast<char>(out_[i] + 32);
-    }
-  } else if (options_.cbTokensToUpperCase) {
-    for (std::size_t i = at; i < out_.size(); ++i) {
-      if (out_[i] >= 'a' && out_[i] <= 'z') out_[i] = static_cast<char>(out_[i] - 32);
-    }
-  }
-}
-
-// A number that runs straight into a word ("#define", "2hello").
-bool Converter::RunsIntoWord() const {
-  const Lexer& lex = lexer_;
-  if (lex.LPos > lex.LEnd) return false;
-  const char next = lex.lTxt[lex.LPos - 1];
-  return IsWordStart(next) || (next >= '0' && next <= '9');
-}
-
-// Where a number written with a leading binary digit starts after the blanks from `pos` on; 0 when no
-// blank or no such number follows.
-std::int32_t Converter::BinaryDigitAfterBlanks(std::int32_t pos) const {
-  const Lexer& lex = lexer_;
-  std::int32_t at = pos;
-  while (at <= lex.LEnd && IsBlank(lex.lTxt[at - 1])) ++at;
-  if (at == pos || at > lex.LEnd || (lex.lTxt[at - 1] != '0' && lex.lTxt[at - 1] != '1')) return 0;
-  return at;
-}
-
-// Blanks and then a number written with a leading binary digit follow the item: a "%" number written
-// here would take that digit in on the next run ("0b 1" would read as "%000000001"). Rare, so the look-ahead
-// scans the next item and puts the lexer back. A binary number that is itself rewritten unless such a
-// number follows it passes the question on, so a chain of them ("0b 0b 0b 1") has one answer, given by
-// the first item after it that does not pass it on: the walk goes along the chain once, without
-// recursion, and its answer is kept for the chain's other numbers.
-bool Converter::BinaryDigitFollows() {
-  Lexer& lex = lexer_;
-  const std::int32_t first = BinaryDigitAfterBlanks(lex.LPos);
-  if (first == 0) return false;
-  if (chain_.line == lex.Line && first >= chain_.from && first <= chain_.to) return chain_.follows;
-  TLexPos here;
-  lex.SaveLexPos(here);
-  std::int32_t pos = first;
-  bool follows = false;
-  for (;;) {
-    lex.LPos = pos;
-    lex.NextItem();
-    if (!PassesBinaryQuestionOn()) {
-      const TNumberForm next = NumberForm(false);
-      follows = next == TNumberForm::Source || next == TNumberForm::ItemText;
-      break;
-    }
-    const std::int32_t after = BinaryDigitAfterBlanks(lex.LPos);
-    if (after == 0) break;  // the chain's last number is rewritten, and so is every one before it
-    pos = after;
-  }
-  chain_ = {lex.Line, first, pos, follows};
-  lex.RestoreLexPos(here);
-  return follows;
-}
-
-// The current item is a binary number whose form NumberForm would take from BinaryDigitFollows.
-bool Converter::PassesBinaryQuestionOn() const {
-  const Lexer& lex = lexer_;
-  return !(SwallowedBlanks() == 0 && RunsIntoWord()) && !lex.INumWide && options_.cbAlterBin &&
-         lex.Item == I_HorribleBin && lex.INumVal != VerbatimValue;
-}
-
-// The blanks a "%" scan takes in after its last digit; no other number has any.
-std::size_t Converter::SwallowedBlanks() const {
-  const std::string_view source = lexer_.ItemSource();
-  return source.size() - (source.find_last_not_of(" \t") + 1);
+  const std::string_view word = lexer_.ITxt;
+  char* out = out_.Room(word.size());
+  for (const char c : word) *out++ = CasedByte(case_, c);
+  out_.CommitTo(out);
 }
 
 // The pending line's last byte belongs to a word or a number, so the next item is glued to it.
 bool Converter::FollowsWordChar() const {
-  if (out_.size() == lineStart_) return false;
-  const char last = out_.View(out_.size() - 1).front();
-  return IsWordChar(last) || last == '#';
-}
-
-// A number glued to a word on either side is no number to its author, and a rewritten one would join
-// its neighbour differently on the next run.
-Converter::TNumberForm Converter::NumberForm(bool gluedBefore) {
-  const Lexer& lex = lexer_;
-  if ((SwallowedBlanks() == 0 && RunsIntoWord()) || gluedBefore) return TNumberForm::Source;
-  // A number past 32 bits, one of the value VerbatimValue, and a hex number of more than ten characters
-  // keep their text in every rewriting.
-  if (lex.INumWide) return TNumberForm::ItemText;
-  const bool byValue = lex.INumVal != VerbatimValue;
-  if (options_.cbAllToHex && lex.Item == I_Integer && byValue) return TNumberForm::ValueHex;
-  if (options_.cbAlterHex && lex.Item == I_HorribleHex && lex.ITxt.size() <= 10)
-    return TNumberForm::LengthHex;
-  if (options_.cbAlterOctal && lex.Item == I_Octal && byValue) return TNumberForm::ValueHex;
-  if (options_.cbAlterBin && lex.Item == I_HorribleBin && byValue && !BinaryDigitFollows()) {
-    return TNumberForm::ValueBin;
-  }
-  return TNumberForm::ItemText;
+  return out_.size() != lineStart_ && GluesToNext(out_.View(out_.size() - 1).front());
 }
 
 void Converter::WriteNumber() {
   const Lexer& lex = lexer_;
-  const std::size_t blanks = SwallowedBlanks();
-  switch (NumberForm(FollowsWordChar())) {
-    case TNumberForm::Source:
-      EmitText(lex.ItemSource());
-      return;
-    case TNumberForm::ItemText:
-      if (lex.Item == I_Integer && IsWordStart(lex.ITxt.front())) out_.append("0r");
-      out_.append(lex.ITxt);
-      break;
-    case TNumberForm::ValueHex:
-      WriteValueHex();
-      break;
-    case TNumberForm::LengthHex:
-      WriteLengthHex();
-      break;
-    case TNumberForm::ValueBin:
-      WriteValueBin();
-      break;
-  }
-  const std::string_view source = lex.ItemSource();
-  WriteBlanks(source.substr(source.size() - blanks));  // as every other run of blanks
+  const char* const start = lex.lTxt.data() + lex.LastLPos - 1;
+  const char* const lineEnd = lex.lTxt.data() + lex.LEnd;
+  const NumberForm form = numbers_.FormOf(lex.INum, lineEnd, FollowsWordChar(), chain_);
+  char* const out = out_.Room(NumberRules::Room(static_cast<std::size_t>(lex.INum.end - start)));
+  out_.CommitTo(numbers_.Write(form, lex.INum, start, out));
 }
 
 void Converter::WriteBlanks(std::string_view blanks) {
   if (!options_.keepBlanks) return out_.append(blanks.size(), ' ');
   for (const char blank : blanks) out_.push_back(WrittenBlank(blank, true));
-}
-
-void Converter::WriteHexDigits(char prefix, std::uint32_t value, int minDigits) {
-  int digits = 1;
-  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
-  if (digits < minDigits) digits = minDigits;
-  out_.push_back(prefix);
-  for (int i = digits - 1; i >= 0; --i) out_.push_back(kHexDigits[(value >> (4 * i)) & 0xF]);
-}
-
-void Converter::WriteValueHex() {
-  const auto value = static_cast<std::uint32_t>(lexer_.INumVal);
-  WriteHexDigits('$', value, ValueHexDigits(value));
-}
-
-void Converter::WriteLengthHex() {
-  WriteHexDigits('$', static_cast<std::uint32_t>(lexer_.INumVal), LengthHexDigits(lexer_.ITxt.size()));
-}
-
-void Converter::WriteValueBin() {
-  out_.push_back('%');
-  BinDigits(ValueBinDigits(static_cast<std::uint32_t>(lexer_.INumVal)), lexer_.INumVal, out_);
 }
 
 std::size_t MostAddedPerLine(const ConversionOptions& options) {

@@ -1,5 +1,5 @@
 // The conversion's working parts, for the conversion itself and its tests: the converter, its output
-// buffer, the number helpers and the label-based line passes.
+// buffer and the label-based line passes.
 #pragma once
 
 #include <cstddef>
@@ -10,39 +10,14 @@
 #include <vector>
 
 #include "conversion/Conversion.h"
+#include "conversion/KeywordRules.h"
 #include "conversion/LineFastPath.h"
+#include "conversion/NumberRules.h"
 #include "conversion/TextTidy.h"
 #include "lexer/Parser.h"
 #include "lexer/Tokens.h"
 
 namespace declank {
-
-// A number whose value is exactly this keeps its own text in the value-based rewritings.
-inline constexpr std::int32_t VerbatimValue = 0x7FFFFFFF;
-
-// How both drivers write a blank or tab of the source between items: as it stands where the blanks are
-// kept, else as one blank.
-constexpr char WrittenBlank(char blank, bool keepBlanks) { return keepBlanks ? blank : ' '; }
-
-// Keywords before which a "." is dropped (".org", ".equ").
-bool IsSpuriousDotToken(TToken token);
-
-// How wide a rewritten number is, on the item path and the line fast path alike: a value in "$" hex takes
-// 2, 4 or 8 digits by its size, a hex literal rewritten by its length takes them by the length of its text,
-// and a value in "%" binary takes 8, 16, 24 or 32 digits.
-constexpr int ValueHexDigits(std::uint32_t value) { return value < 0x100 ? 2 : value < 0x10000 ? 4 : 8; }
-constexpr int LengthHexDigits(std::size_t textSize) { return textSize <= 4 ? 2 : textSize <= 6 ? 4 : 8; }
-constexpr int ValueBinDigits(std::uint32_t value) {
-  return value < 0x100 ? 8 : value < 0x10000 ? 16 : value < 0x1000000 ? 24 : 32;
-}
-
-// Appends the low `count` bits of `value`, most significant first, as "0" and "1" (nothing for count <= 0).
-template <typename Text>
-void BinDigits(std::int32_t count, std::int64_t value, Text& out) {
-  for (std::int32_t i = count - 1; i >= 0; --i) {
-    out.push_back(i < 64 && ((static_cast<std::uint64_t>(value) >> i) & 1) ? '1' : '0');
-  }
-}
 
 // The label splitter that the colon and comment passes share. Both texts are prefixes of the line:
 // LabelText its leading blanks, the label word and its colon; CodeText all before a comment, less
@@ -104,19 +79,7 @@ class Converter {
   void WriteItem();
   void WriteNumber();
   void WriteKeyword();
-  void WriteValueHex();
-  void WriteLengthHex();
-  void WriteValueBin();
   void WriteBlanks(std::string_view blanks);
-  void WriteHexDigits(char prefix, std::uint32_t value, int minDigits);
-  // How a number item is written: as the source spells it, as its item text, or rewritten.
-  enum class TNumberForm : std::uint8_t { Source, ItemText, ValueHex, LengthHex, ValueBin };
-  TNumberForm NumberForm(bool gluedBefore);
-  bool RunsIntoWord() const;
-  bool BinaryDigitFollows();
-  std::int32_t BinaryDigitAfterBlanks(std::int32_t pos) const;
-  bool PassesBinaryQuestionOn() const;
-  std::size_t SwallowedBlanks() const;
   bool FollowsWordChar() const;
   bool ConvertLineFast();
   bool ConvertTextLines();
@@ -126,6 +89,8 @@ class Converter {
   void TidyPendingLine();
 
   const ConversionOptions& options_;
+  const NumberRules numbers_;
+  const KeywordCase case_;
   const TokenTable& tokens_;
   Lexer lexer_;
   LineFastPath fastPath_;
@@ -140,15 +105,7 @@ class Converter {
   bool linesAlone_;             // nothing runs between lines but their breaks
   TLineBreak lineBreak_;
   Tidy tidy_;
-  // The last chain of binary numbers the look-ahead walked: the line, the first and the last number's
-  // positions, and the answer for every number of it.
-  struct TBinaryChain {
-    std::int32_t line = -1;
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    bool follows = false;
-  };
-  TBinaryChain chain_;
+  BinaryChain chain_;  // of the number look-ahead, in the current line
 };
 
 // ConvertSource and ConvertText by the chosen path.

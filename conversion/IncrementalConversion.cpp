@@ -66,7 +66,8 @@ void LineStore::Replace(std::size_t first, std::size_t count, const LineStore& l
 std::string_view IncrementalConversion::operator[](std::size_t index) const {
   const auto line = static_cast<std::int32_t>(index);
   const auto kept = std::lower_bound(keptIndex_.begin(), keptIndex_.end(), line);
-  if (kept != keptIndex_.end() && *kept == line) return kept_[static_cast<std::size_t>(kept - keptIndex_.begin())];
+  if (kept != keptIndex_.end() && *kept == line)
+    return kept_[static_cast<std::size_t>(kept - keptIndex_.begin())];
   return Shown()[index];
 }
 
@@ -94,7 +95,9 @@ LineChange IncrementalConversion::KeepProtected(const LineSource& source, LineCh
   // Both runs' kept lines outside the change, at their index in this run.
   const std::int32_t changeEnd = change.first + change.newCount;
   const std::int32_t shift = change.newCount - change.oldCount;
-  const auto outside = [&](std::int32_t newIndex) { return newIndex < change.first || newIndex >= changeEnd; };
+  const auto outside = [&](std::int32_t newIndex) {
+    return newIndex < change.first || newIndex >= changeEnd;
+  };
   std::int32_t lo = std::numeric_limits<std::int32_t>::max();
   std::int32_t hi = -1;
   const auto differs = [&](std::int32_t newIndex) {
@@ -112,7 +115,8 @@ LineChange IncrementalConversion::KeepProtected(const LineSource& source, LineCh
         continue;
       }
     }
-    const std::int32_t newAt = b < keptIndex_.size() ? keptIndex_[b] : std::numeric_limits<std::int32_t>::max();
+    const std::int32_t newAt =
+        b < keptIndex_.size() ? keptIndex_[b] : std::numeric_limits<std::int32_t>::max();
     if (b < keptIndex_.size() && !outside(newAt)) {
       ++b;
       continue;
@@ -290,8 +294,9 @@ LineChange IncrementalConversion::Update(const LineSource& source, const Convers
   plain_.Replace(outFirst, outOldEnd - outFirst, fresh_);
   const std::size_t outNewEnd = outFirst + fresh_.size();
   if (options_.cbTidyText) return KeepProtected(source, TidyFrom(outFirst, outOldEnd, outNewEnd));
-  return KeepProtected(source, {static_cast<std::int32_t>(outFirst), static_cast<std::int32_t>(outOldEnd - outFirst),
-                                static_cast<std::int32_t>(outNewEnd - outFirst)});
+  return KeepProtected(source,
+                       {static_cast<std::int32_t>(outFirst), static_cast<std::int32_t>(outOldEnd - outFirst),
+                        static_cast<std::int32_t>(outNewEnd - outFirst)});
 }
 
 }  // namespace declank

@@ -9,99 +9,18 @@
 #endif
 
 #include "conversion/ConversionInternal.h"
-#include "lexer/NumberReading.h"
+#include "conversion/KeywordRules.h"
+#include "conversion/NumberRules.h"
+#include "lexer/Scanner.h"
 #include "text/Chars.h"
 
 namespace declank {
 
 namespace {
 
-// What a byte starts, for the dispatch of the line loop. Plain bytes are copied as they are: operators,
-// punctuation and every non-ASCII byte, none of which a rule rewrites or joins to a neighbour that is.
-enum ByteKind : std::uint8_t {
-  kPlain,
-  kBlank,
-  kWordStart,
-  kDigit,
-  kDollar,
-  kHash,
-  kPercent,
-  kQuote,
-  kSemicolon,
-  kSlash,
-  kDot,
-  kStar,
-  kLineEnd,  // CR or LF: a line break in a text, a byte the item path treats apart in a line
-};
-
-// The tables below are the shared character classes laid out for one look-up a byte.
-constexpr std::array<ByteKind, 256> MakeByteKinds() {
-  std::array<ByteKind, 256> kinds{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    if (text::IsWordStart(c)) kinds[byte] = kWordStart;
-    if (text::IsDigit(c)) kinds[byte] = kDigit;
-    if (text::IsBlank(c)) kinds[byte] = kBlank;
-  }
-  kinds['$'] = kDollar;
-  kinds['#'] = kHash;
-  kinds['%'] = kPercent;
-  kinds['"'] = kinds['\''] = kQuote;
-  kinds[';'] = kSemicolon;
-  kinds['/'] = kSlash;
-  kinds['.'] = kDot;
-  kinds['*'] = kStar;
-  kinds['\r'] = kinds['\n'] = kLineEnd;
-  return kinds;
-}
-
-constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
-
-// kGluesToNumber: a letter, a digit or a dot, which after a decimal's digits make it another notation or
-// glue it to a word.
-enum CharClass : std::uint8_t { kWordChar = 1, kHexDigit = 2, kGluesToNumber = 4 };
-
-constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
-  std::array<std::uint8_t, 256> classes{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    const bool glues = text::IsAsciiLetter(c) || text::IsDigit(c) || c == '.';
-    classes[byte] = (text::IsWordChar(c) ? kWordChar : 0) | (text::HexDigitValue(c) >= 0 ? kHexDigit : 0) |
-                    (glues ? kGluesToNumber : 0);
-  }
-  return classes;
-}
-
-constexpr std::array<std::uint8_t, 256> kCharClasses = MakeCharClasses();
-
-// Each byte's two hex digits, and each byte's eight binary digits, ready to store.
-constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::array<std::array<char, 2>, 256> pairs{};
-  for (int b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 15]};
-  return pairs;
-}
-
-constexpr std::array<std::array<char, 8>, 256> MakeBinaryOctets() {
-  std::array<std::array<char, 8>, 256> octets{};
-  for (int b = 0; b < 256; ++b) {
-    for (int i = 0; i < 8; ++i) octets[b][i] = ((b >> (7 - i)) & 1) ? '1' : '0';
-  }
-  return octets;
-}
-
-constexpr auto kHexPairs = MakeHexPairs();
-constexpr auto kBinaryOctets = MakeBinaryOctets();
+using scan::KindOf;
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
-bool IsWordByte(char c) { return kCharClasses[Byte(c)] & kWordChar; }
-bool IsHexByte(char c) { return kCharClasses[Byte(c)] & kHexDigit; }
-bool GluesToNumber(char c) { return kCharClasses[Byte(c)] & kGluesToNumber; }
-bool IsDigitByte(char c) { return text::IsDigit(c); }
-bool IsWordStartByte(char c) { return kByteKinds[Byte(c)] == kWordStart; }
-bool IsLineEndByte(char c) { return kByteKinds[Byte(c)] == kLineEnd; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 }  // namespace
 
@@ -177,8 +96,8 @@ class KeywordKeys {
     std::array<char, 8> upper{};
     std::memcpy(lower.data(), &key, size);
     for (std::size_t i = 0; i < size; ++i) {
-      upper[i] = Upper(lower[i]);
-      lower[i] = Lower(lower[i]);
+      upper[i] = text::AsciiUpper(lower[i]);
+      lower[i] = text::AsciiLower(lower[i]);
     }
     const std::uint64_t lowerKey = Load(lower.data(), size);
     const std::uint64_t upperKey = Load(upper.data(), size);
@@ -193,24 +112,7 @@ class KeywordKeys {
   std::array<TToken, kMask + 1> tokens_{};
 };
 
-// A number as the numeric scanner reads it: its kind, its text (the scanner's upper-cased spelling), its
-// value and where it ends.
-struct FastPathNumber {
-  TItem kind = I_Integer;
-  std::uint32_t value = 0;
-  bool wide = false;  // the digits denote 2^32 or more
-  const char* end = nullptr;
-  std::array<char, 48> text;
-  std::size_t textSize = 0;
-
-  void Append(char c) { text[textSize++] = c; }
-  std::string_view Text() const { return {text.data(), textSize}; }
-};
-
 namespace {
-
-// Digit runs longer than this are left to the item path, so that a number's text fits its buffer.
-constexpr std::size_t kLongestRun = 40;
 
 // A gap byte as it is written: a blank or tab by the blank rule, every other byte as it stands.
 using TGapBytes = std::array<char, 256>;
@@ -229,60 +131,11 @@ constexpr TGapBytes kKeptGapBytes = MakeGapBytes(true);
 // Copies the gap from `p` up to the next byte that starts a token (anything but a plain byte or a blank),
 // its blanks by the blank rule; returns where the gap ends. One test a byte: the kinds of a gap come first.
 const char* CopyGap(const char* p, const char* end, char*& out, const TGapBytes& gapBytes) {
-  static_assert(kPlain == 0 && kBlank == 1);
+  static_assert(scan::kPlain == 0 && scan::kBlank == 1);
   char* o = out;
-  for (; p < end && kByteKinds[Byte(*p)] <= kBlank; ++p) *o++ = gapBytes[Byte(*p)];
+  for (; p < end && KindOf(*p) <= scan::kBlank; ++p) *o++ = gapBytes[Byte(*p)];
   out = o;
   return p;
-}
-
-#if defined(__SSE2__)
-// The bytes of `x` from `lo` to `hi`, as 0xFF: shifted so that the range starts at -128, one signed compare.
-__m128i BytesIn(__m128i x, char lo, char hi) {
-  const __m128i shifted = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - lo)));
-  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
-}
-
-__m128i BytesEqual(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
-
-// A bit for each of the sixteen bytes that may go on a word: letters, digits, "_", "$" and "%".
-unsigned WordBytes(__m128i x) {
-  const __m128i letters = BytesIn(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z');
-  const __m128i marks =
-      _mm_or_si128(BytesEqual(x, '_'), _mm_or_si128(BytesEqual(x, '$'), BytesEqual(x, '%')));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, BytesIn(x, '0', '9')), marks)));
-}
-
-unsigned DigitBytes(__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(BytesIn(x, '0', '9'))); }
-#endif
-
-// The runs of bytes the line loop measures: a word's, a decimal's digits.
-enum class RunOf : std::uint8_t { WordBytes, Digits };
-
-// The end of the run that starts at `p`, before `end`. Where sixteen bytes are left they are classified
-// at once, so that the run's length costs no branch for the next item to mispredict; a byte loop near
-// the line's end.
-template <RunOf run>
-[[gnu::always_inline]] inline const char* RunEnd(const char* p, const char* end) {
-  const char* q = p + 1;
-#if defined(__SSE2__)
-  if (end - p >= 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int size = std::countr_one(run == RunOf::WordBytes ? WordBytes(x) : DigitBytes(x));
-    if (size < 16) return p + size;
-    q = p + 16;
-  }
-#endif
-  while (q < end && (run == RunOf::WordBytes ? IsWordByte(*q) : IsDigitByte(*q))) ++q;
-  return q;
-}
-
-[[gnu::always_inline]] inline const char* WordEnd(const char* p, const char* end) {
-  return RunEnd<RunOf::WordBytes>(p, end);
-}
-[[gnu::always_inline]] inline const char* DigitsEnd(const char* p, const char* end) {
-  return RunEnd<RunOf::Digits>(p, end);
 }
 
 // The first line feed from `p` on before `end`, or nullptr; the bytes before it are copied to `out` (with
@@ -293,7 +146,7 @@ const char* CopyToLineFeed(const char* p, const char* end, char* out) {
   for (; end - p >= 16; p += 16, out += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(BytesEqual(block, '\n')));
+    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(scan::detail::BytesEqual(block, '\n')));
     if (lineFeeds != 0) return p + std::countr_zero(lineFeeds);
   }
 #endif
@@ -319,9 +172,9 @@ struct LineFastPath::Cursor {
   bool wordIsKeyword = false;
   bool quoteOrSlash = false;
   bool firstItem = true;
+  BinaryChain chain{};  // of the number look-ahead
 
-  // The output's last byte belongs to a word or a number, so the next item is glued to it.
-  bool Glued() const { return out != lineOut && (IsWordByte(out[-1]) || out[-1] == '#'); }
+  bool Glued() const { return out != lineOut && GluesToNext(out[-1]); }
   // Copies bytes of the line. A short run goes as one 16-byte store where the line has 16 bytes left to
   // read: the output has room past what it keeps (Room), and a call to memcpy would cost more.
   void Copy(const char* from, const char* to) {
@@ -372,13 +225,8 @@ struct LineFastPath::Cursor {
 LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& tokens, bool linesMayHoldCR)
     : tokens_(tokens),
       keys_(KeywordKeys::Shared()),
-      case_(options.cbTokensToLowerCase   ? Case::Lower
-            : options.cbTokensToUpperCase ? Case::Upper
-                                          : Case::Keep),
-      allToHex_(options.cbAllToHex),
-      alterHex_(options.cbAlterHex),
-      alterOctal_(options.cbAlterOctal),
-      alterBin_(options.cbAlterBin),
+      numbers_(options),
+      case_(CaseOf(options)),
       stripDots_(options.cbStripSpuriousDPs),
       keepBlanks_(options.keepBlanks),
       linesMayHoldCR_(linesMayHoldCR),
@@ -431,66 +279,46 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, keepBlanks_ ? kKeptGapBytes : kSingleGapBytes);
     if (cursor.p == cursor.end) break;
     const char c = *cursor.p;
-    switch (kByteKinds[Byte(c)]) {
-      case kPlain:
-      case kBlank:  // the gap took them
+    switch (KindOf(c)) {
+      case scan::kPlain:
+      case scan::kBlank:  // the gap took them
         break;
-      case kLineEnd:
+      case scan::kLineEnd:
         FinishShape(cursor, shape);
         return true;
-      case kWordStart:
-        if (!Word(cursor)) return false;
+      case scan::kWordStart:
+        Word(cursor);
         break;
-      case kDigit:
-      case kDollar:
-      case kHash:
-      case kPercent:
-        if (!Number(cursor)) return false;
+      case scan::kDigit:
+      case scan::kDollar:
+      case scan::kHash:
+      case scan::kPercent:
+        Number(cursor);
         break;
-      case kQuote: {
-        // A doubled quote stays inside; in a double-quoted string a backslash keeps the next byte inside.
-        // A string ends at the end of its line.
-        const char* q = cursor.p + 1;
-        while (q < cursor.end && !IsLineEndByte(*q)) {
-          if (*q == '\\' && c == '"' && q + 1 < cursor.end && !IsLineEndByte(q[1])) {
-            q += 2;
-          } else if (*q != c) {
-            ++q;
-          } else if (q + 1 < cursor.end && q[1] == c) {
-            q += 2;
-          } else {
-            ++q;
-            break;
-          }
-        }
+      case scan::kQuote: {
+        const char* const q = scan::StringEnd<scan::StringStop::AtLineBreak>(cursor.p, cursor.end);
         cursor.Copy(cursor.p, q);
         cursor.p = q;
         cursor.quoteOrSlash = true;
         break;
       }
-      case kSemicolon:
-        if (!cursor.CopyComment(shape, linesMayHoldCR_)) return false;
-        break;
-      case kSlash:
-        if (cursor.p + 1 < cursor.end && cursor.p[1] == '/') {
+      case scan::kSemicolon:
+      case scan::kSlash:
+      case scan::kStar: {
+        const scan::Marker marker = scan::MarkerAt(cursor.p, cursor.end);
+        if (marker == scan::Marker::LineComment) {
           if (!cursor.CopyComment(shape, linesMayHoldCR_)) return false;
-        } else {
-          const std::size_t length = cursor.p + 1 < cursor.end && cursor.p[1] == '*' ? 2 : 1;
-          cursor.Copy(cursor.p, cursor.p + length);
-          cursor.p += length;
-          cursor.quoteOrSlash = true;
+          break;
         }
-        break;
-      case kStar: {
-        // "*/" is one item, so the "/" after it starts no comment.
-        const std::size_t length = cursor.p + 1 < cursor.end && cursor.p[1] == '/' ? 2 : 1;
+        // A "/" of its own, "/*" and "*/" leave the comment to the passes' own reading; a lone "*" does not.
+        const std::size_t length = scan::MarkerSize(marker, c);
         cursor.Copy(cursor.p, cursor.p + length);
         cursor.p += length;
-        cursor.quoteOrSlash = cursor.quoteOrSlash || length == 2;
+        cursor.quoteOrSlash = cursor.quoteOrSlash || c == '/' || length == 2;
         break;
       }
-      case kDot:
-        if (!Dot(cursor)) return false;
+      case scan::kDot:
+        Dot(cursor);
         break;
     }
   }
@@ -522,9 +350,9 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 
 // A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
 // register "af" takes the apostrophe after it.
-[[gnu::always_inline]] inline bool LineFastPath::Word(Cursor& cursor) const {
+[[gnu::always_inline]] inline void LineFastPath::Word(Cursor& cursor) const {
   const char* const start = cursor.p;
-  const char* const q = WordEnd(start, cursor.end);
+  const char* const q = scan::WordEnd(start, cursor.end);
   const auto size = static_cast<std::size_t>(q - start);
   const std::uint64_t* spellings = nullptr;
   const TToken token = Lookup(start, size, cursor.end, &spellings);
@@ -534,306 +362,76 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   if (token == tNil) {
     cursor.Copy(start, q);
     if (first) cursor.wordEnd = cursor.Written();
-    return true;
+    return;
   }
-  if ((token == tTEXT || token == tBYTE || token == tWORD) && !cursor.Glued()) {
-    cursor.Put(case_ == Case::Upper ? (token == tWORD ? "DW" : "DB") : (token == tWORD ? "dw" : "db"));
-  } else if (case_ == Case::Keep) {
+  const std::string_view renamed = RenamedKeyword(token, case_);
+  if (!renamed.empty() && !cursor.Glued()) {
+    cursor.Put(renamed);
+  } else if (case_ == KeywordCase::Keep) {
     cursor.Copy(start, q);
   } else if (spellings != nullptr) {
-    std::memcpy(cursor.out, &spellings[case_ == Case::Upper ? 1 : 0], 8);
+    // The packed spellings are the table's two forms, which CasedByte would give byte by byte.
+    std::memcpy(cursor.out, &spellings[case_ == KeywordCase::Upper ? 1 : 0], 8);
     cursor.out += size;
   } else {
-    for (const char* r = start; r < q; ++r) cursor.Put(case_ == Case::Upper ? Upper(*r) : Lower(*r));
+    for (const char* r = start; r < q; ++r) cursor.Put(CasedByte(case_, *r));
   }
   if (first) cursor.wordEnd = cursor.Written();
   if (token == tAF && cursor.p < cursor.end && *cursor.p == '\'') {
     cursor.Put(*cursor.p++);
     cursor.quoteOrSlash = true;
   }
-  return true;
 }
 
 // A lone "." before a keyword of the dot set is dropped, unless it is glued to the word before it.
-[[gnu::always_inline]] inline bool LineFastPath::Dot(Cursor& cursor) const {
+[[gnu::always_inline]] inline void LineFastPath::Dot(Cursor& cursor) const {
   const char* const next = cursor.p + 1;
   if (next < cursor.end && *next == '.') {
     cursor.Copy(cursor.p, next + 1);
     cursor.p = next + 1;
-    return true;
+    return;
   }
-  if (!stripDots_ || cursor.Glued()) {
-    cursor.Put('.');
-    cursor.p = next;
-    return true;
-  }
-  if (next == cursor.end || IsLineEndByte(*next)) return false;
   cursor.p = next;
-  if (IsWordStartByte(*next)) {
-    const char* const q = WordEnd(next, cursor.end);
+  if (stripDots_ && !cursor.Glued() && next < cursor.end && scan::IsWordStart(*next)) {
+    const char* const q = scan::WordEnd(next, cursor.end);
     const auto size = static_cast<std::size_t>(q - next);
     const std::uint64_t* spellings = nullptr;
     const TToken token = Lookup(next, size, cursor.end, &spellings);
     // "af'" is the keyword AFPRIME, which is no member.
     const bool afPrime = token == tAF && q < cursor.end && *q == '\'';
-    if (token != tNil && !afPrime && IsSpuriousDotToken(token)) return true;
+    if (token != tNil && !afPrime && IsSpuriousDotToken(token)) return;
   }
   cursor.Put('.');
-  return true;
 }
 
 namespace {
-
-// The hex digits of `value`, at least `minDigits` of them.
-char* PutHex(char* out, char prefix, std::uint32_t value, int minDigits) {
-  int digits = 1;
-  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
-  if (digits < minDigits) digits = minDigits;
-  *out++ = prefix;
-  if (digits & 1) *out++ = kHexPairs[(value >> (4 * (digits - 1))) & 0xF][1];
-  for (int i = (digits & ~1) - 2; i >= 0; i -= 2) {
-    std::memcpy(out, kHexPairs[(value >> (4 * i)) & 0xFF].data(), 2);
-    out += 2;
-  }
-  return out;
-}
-
-char* PutValueBin(char* out, std::uint32_t value) {
-  const int bytes = ValueBinDigits(value) / 8;
-  *out++ = '%';
-  for (int i = bytes - 1; i >= 0; --i) {
-    std::memcpy(out, kBinaryOctets[(value >> (8 * i)) & 0xFF].data(), 8);
-    out += 8;
-  }
-  return out;
-}
-
-// Hex digits from `q` on, appended upper-cased; false when the run is too long to be left here.
-bool ScanHexDigits(const char*& q, const char* end, FastPathNumber& number) {
-  std::uint32_t value = 0;
-  bool wide = false;
-  for (; q < end && IsHexByte(*q); ++q) {
-    if (number.textSize == kLongestRun) return false;
-    wide = wide || (value >> 28) != 0;
-    value = value * 16 + static_cast<std::uint32_t>(text::HexDigitValue(*q));
-    number.Append(Upper(*q));
-  }
-  number.value = value;
-  number.wide = wide;
-  return true;
-}
-
-// "$" or "#" and hex digits. Without a digit the item is the prefix alone.
-bool ScanHexNumber(const char* p, const char* end, FastPathNumber& number) {
-  number.Append(*p);
-  const char* q = p + 1;
-  if (!ScanHexDigits(q, end, number)) return false;
-  number.end = q;
-  if (q == p + 1) number.kind = *p == '$' ? I_Char : I_Unknown;
-  return true;
-}
-
-// "%" and binary digits with any blanks between them; the blanks after the last digit belong to the
-// item but not to its text.
-bool ScanBinaryNumber(const char* p, const char* end, FastPathNumber& number) {
-  number.Append('%');
-  const char* q = p + 1;
-  number.end = q;
-  if (q == end || (*q != '0' && *q != '1')) {
-    number.kind = I_Char;
-    return true;
-  }
-  std::uint32_t value = 0;
-  bool wide = false;
-  for (; q < end && (*q == '0' || *q == '1' || *q == ' ' || *q == '\t'); ++q) {
-    if (*q == ' ' || *q == '\t') continue;
-    if (number.textSize == kLongestRun) return false;
-    wide = wide || (value >> 31) != 0;
-    value = value * 2 + static_cast<std::uint32_t>(*q - '0');
-    number.Append(*q);
-  }
-  number.end = q;
-  number.value = value;
-  number.wide = wide;
-  return true;
-}
-
-// A number that begins with a decimal digit: "0x" hex, or a run of hex digits read by its suffix.
-bool ScanDigitNumber(const char* p, const char* end, FastPathNumber& number) {
-  const char second = p + 1 < end ? p[1] : '\0';
-  if (*p == '0' && (second == 'r' || second == 'R')) return false;
-  if (*p == '0' && (second == 'x' || second == 'X')) {
-    if (p + 2 < end && IsHexByte(p[2])) {
-      // The x comes out in lower case, the digits in upper case.
-      number.Append('0');
-      number.Append('x');
-      const char* q = p + 2;
-      if (!ScanHexDigits(q, end, number)) return false;
-      number.kind = I_HorribleHex;
-      number.end = q;
-      return true;
-    }
-    number.Append('0');
-    number.end = p + 1;
-    return true;
-  }
-  const char* q = p;
-  for (; q < end && IsHexByte(*q); ++q) {
-    if (number.textSize == kLongestRun) return false;
-    number.Append(Upper(*q));
-  }
-  const char suffix = q < end ? Upper(*q) : '\0';
-  const TNumberRun run = ReadNumberRun(number.Text(), suffix);
-  number.kind = run.kind;
-  if (run.takesSuffix) {
-    number.Append(suffix);
-    ++q;
-  }
-  if (number.kind == I_Integer && q < end && *q == '.' && !(q + 1 < end && q[1] == '.')) {
-    number.kind = I_Float;
-    for (++q; q < end && IsDigitByte(*q); ++q) {
-    }
-  }
-  number.end = q;
-  number.value = run.reading.value;
-  number.wide = run.reading.wide;
-  return true;
-}
-
-}  // namespace
-
-// How a number item is written: as the source spells it, as the scanner's text, or rewritten.
-enum class LineFastPath::Form : std::uint8_t { Source, ItemText, ValueHex, LengthHex, ValueBin };
-
-namespace {
-
-// The blanks a "%" scan took in after its last digit; no other number has any.
-std::size_t SwallowedBlanks(const char* start, const char* end) {
-  const char* digitsEnd = end;
-  while (digitsEnd > start && (digitsEnd[-1] == ' ' || digitsEnd[-1] == '\t')) --digitsEnd;
-  return static_cast<std::size_t>(end - digitsEnd);
-}
 
 // The end of a decimal number that only all-to-hex rewrites: up to ten digits without a leading zero (or
 // a lone zero) before anything but a letter, a digit or a dot, which would make it another notation or
-// glue it to a word. Every other form writes its digits as they stand. nullptr for any other number.
-const char* PlainDecimalEnd(const char* p, const char* end) {
-  const char* const q = *p == '0' ? p + 1 : DigitsEnd(p, end);
-  if (q - p > 10 || (q < end && GluesToNumber(*q))) return nullptr;
+// glue it to a word. Its item text is its source. nullptr for any other number.
+[[gnu::always_inline]] inline const char* PlainDecimalEnd(const char* p, const char* end) {
+  const char* const q = *p == '0' ? p + 1 : scan::DigitsEnd(p, end);
+  if (q - p > 10 || (q < end && scan::Is(*q, scan::kClassGluesToNumber))) return nullptr;
   return q;
 }
 
-// Binary numbers whose look-ahead chains through more numbers than this are left to the item path.
-constexpr int kDeepestLookAhead = 8;
-
 }  // namespace
 
-// A number glued to a word on either side keeps its spelling; so does a binary number before blanks and
-// a number whose output would begin with a binary digit, which a rewritten "%" would take in on the next
-// run. False when the look-ahead chains too far.
-bool LineFastPath::FormOf(const FastPathNumber& number, const char* start, const char* lineEnd, bool glued,
-                          int depth, Form& form) const {
-  const bool runsIntoWord = SwallowedBlanks(start, number.end) == 0 && number.end < lineEnd &&
-                            (IsWordStartByte(*number.end) || IsDigitByte(*number.end));
-  // A number of the value VerbatimValue and a hex number of more than ten characters keep their text in
-  // every rewriting, as on the item path.
-  const bool byValue = number.value != static_cast<std::uint32_t>(VerbatimValue);
-  if (runsIntoWord || glued) {
-    form = Form::Source;
-  } else if (number.wide) {
-    form = Form::ItemText;
-  } else if (allToHex_ && number.kind == I_Integer && byValue) {
-    form = Form::ValueHex;
-  } else if (alterHex_ && number.kind == I_HorribleHex && number.textSize <= 10) {
-    form = Form::LengthHex;
-  } else if (alterOctal_ && number.kind == I_Octal && byValue) {
-    form = Form::ValueHex;
-  } else if (alterBin_ && number.kind == I_HorribleBin && byValue) {
-    bool follows = false;
-    if (!BinaryDigitFollows(number.end, lineEnd, depth, follows)) return false;
-    form = follows ? Form::ItemText : Form::ValueBin;
-  } else {
-    form = Form::ItemText;
-  }
-  return true;
-}
-
-// Blanks and then a number whose output begins with its own leading "0" or "1".
-bool LineFastPath::BinaryDigitFollows(const char* p, const char* lineEnd, int depth, bool& follows) const {
-  const char* q = p;
-  while (q < lineEnd && (*q == ' ' || *q == '\t')) ++q;
-  follows = false;
-  if (q == p || q == lineEnd || (*q != '0' && *q != '1')) return true;
-  if (depth == kDeepestLookAhead) return false;
-  FastPathNumber next;
-  Form form = Form::Source;
-  if (!ScanDigitNumber(q, lineEnd, next) || !FormOf(next, q, lineEnd, false, depth + 1, form)) return false;
-  follows = form == Form::Source || form == Form::ItemText;
-  return true;
-}
-
-// A number is written in the form its kind, the options and its neighbours choose; the kinds that are no
-// number (a lone prefix, a malformed literal, a float) are written as the scanner spells them.
-[[gnu::always_inline]] inline bool LineFastPath::Number(Cursor& cursor) const {
-  FastPathNumber number;
+// A number is written in the form the notation table chooses for it, by the one writer; plain decimals,
+// where the table keeps them, are copied at once.
+[[gnu::always_inline]] inline void LineFastPath::Number(Cursor& cursor) const {
   const char* const start = cursor.p;
-  bool scanned = false;
-  switch (*start) {
-    case '$':
-    case '#':
-      scanned = ScanHexNumber(start, cursor.end, number);
-      break;
-    case '%':
-      scanned = ScanBinaryNumber(start, cursor.end, number);
-      break;
-    default:
-      if (!allToHex_) {
-        if (const char* const end = PlainDecimalEnd(start, cursor.end)) {
-          cursor.Copy(start, end);
-          cursor.p = end;
-          return true;
-        }
-      }
-      scanned = ScanDigitNumber(start, cursor.end, number);
-      break;
+  if (scan::IsDigit(*start) && numbers_.KeepsDecimals()) {
+    if (const char* const end = PlainDecimalEnd(start, cursor.end)) {
+      cursor.Copy(start, end);
+      cursor.p = end;
+      return;
+    }
   }
-  if (!scanned) return false;
-  if (number.kind == I_Float) {
-    cursor.Copy(start, number.end);
-    cursor.p = number.end;
-    return true;
-  }
-  if (number.kind == I_Char || number.kind == I_Unknown) {
-    cursor.Put(number.Text());
-    cursor.p = number.end;
-    return true;
-  }
-  Form form = Form::Source;
-  if (!FormOf(number, start, cursor.end, cursor.Glued(), 0, form)) return false;
+  const scan::Number number = scan::ReadNumber(start, cursor.end);
+  const NumberForm form = numbers_.FormOf(number, cursor.end, cursor.Glued(), cursor.chain);
+  cursor.out = numbers_.Write(form, number, start, cursor.out);
   cursor.p = number.end;
-  const std::string_view text = number.Text();
-  switch (form) {
-    case Form::Source:
-      cursor.Copy(start, number.end);
-      return true;
-    case Form::ItemText:
-      cursor.Put(text);
-      break;
-    case Form::ValueHex:
-      cursor.out = PutHex(cursor.out, '$', number.value, ValueHexDigits(number.value));
-      break;
-    case Form::LengthHex:
-      cursor.out = PutHex(cursor.out, '$', number.value, LengthHexDigits(text.size()));
-      break;
-    case Form::ValueBin:
-      cursor.out = PutValueBin(cursor.out, number.value);
-      break;
-  }
-  // The blanks a binary number swallowed come out as every other run of blanks.
-  for (const char* blank = number.end - SwallowedBlanks(start, number.end); blank < number.end; ++blank) {
-    cursor.Put(WrittenBlank(*blank, keepBlanks_));
-  }
-  return true;
 }
 
 }  // namespace declank

@@ -4,9 +4,9 @@
 // before; for every line it takes, its output is byte for byte what the item path writes for that line.
 //
 // It declines a line that holds a carriage return (the item path ends an output line there) or a line
-// feed outside its comment (which it reads as a line break in a text), a Roman
-// numeral ("0r"), an overlong digit run, a chain of binary numbers too long for its look-ahead, and a "."
-// at the end of the line while dots are stripped (its look-ahead would read the next line). The line passes
+// feed outside its comment (which it reads as a line break in a text). Numbers, strings, comment markers
+// and words are read by the scanner (lexer/Scanner.h) and numbers and keywords written by the rules
+// (conversion/NumberRules.h, conversion/KeywordRules.h) that the item path uses too. The line passes
 // (colons, comments, tidy layout) are not its business: they run on its output as on the item path's.
 #pragma once
 
@@ -18,11 +18,12 @@
 #include <string_view>
 
 #include "conversion/Conversion.h"
+#include "conversion/KeywordRules.h"
+#include "conversion/NumberRules.h"
 #include "lexer/Tokens.h"
 
 namespace declank {
 
-struct FastPathNumber;
 class KeywordKeys;
 
 // What the label passes need to know of a line the fast path wrote, as offsets into its output, so that
@@ -92,29 +93,21 @@ class LineFastPath {
 
  private:
   struct Cursor;
-  enum class Case : std::uint8_t { Keep, Lower, Upper };
-  enum class Form : std::uint8_t;
 
   char* TextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                  const char*& lineEnd) const;
   bool Run(Cursor& cursor, TLineShape& shape) const;
   static void FinishShape(const Cursor& cursor, TLineShape& shape);
-  bool Word(Cursor& cursor) const;
-  bool Dot(Cursor& cursor) const;
-  bool Number(Cursor& cursor) const;
-  bool FormOf(const FastPathNumber& number, const char* start, const char* lineEnd, bool glued, int depth,
-              Form& form) const;
-  bool BinaryDigitFollows(const char* p, const char* lineEnd, int depth, bool& follows) const;
+  void Word(Cursor& cursor) const;
+  void Dot(Cursor& cursor) const;
+  void Number(Cursor& cursor) const;
   TToken Lookup(const char* word, std::size_t size, const char* lineEnd,
                 const std::uint64_t** spellings) const;
 
   const TokenTable& tokens_;
   const KeywordKeys& keys_;
-  Case case_;
-  bool allToHex_;
-  bool alterHex_;
-  bool alterOctal_;
-  bool alterBin_;
+  NumberRules numbers_;
+  KeywordCase case_;
   bool stripDots_;
   bool keepBlanks_;
   bool linesMayHoldCR_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "lexer/Scanner.h"
 #include "text/Chars.h"
 
 namespace declank {
@@ -68,22 +69,15 @@ inline std::size_t NextCommentOrQuote(std::string_view line, std::size_t pos) {
 
 // Position just past the string that opens with the quote at `pos`, or the line's length.
 inline std::size_t StringEnd(std::string_view line, std::size_t pos) {
-  const char quote = line[pos];
-  for (std::size_t i = pos + 1; i < line.size(); ++i) {
-    if (line[i] == '\\' && quote == '"') {
-      ++i;
-    } else if (line[i] == quote) {
-      return i + 1;
-    }
-  }
-  return line.size();
+  return static_cast<std::size_t>(scan::StringEnd(line.data() + pos, line.data() + line.size()) -
+                                  line.data());
 }
 
 }  // namespace detail
 
-// Position of the first ";" or "//" outside a string, or the line's length. A string opens at a quote or
-// an apostrophe and runs to the same character or the end of the line; in a double-quoted string a
-// backslash keeps the next character inside.
+// Position of the first ";" or "//" outside a string, or the line's length. Strings are read as the
+// scanner reads them (scan::StringEnd). Unlike the lexer, this reading does not split runs of "/" and "*"
+// from their left, so the "//" of "*//" is a comment here.
 inline std::size_t CommentStart(std::string_view line) {
   std::size_t i = detail::NextCommentOrQuote(line, 0);
   while (i < line.size()) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "conversion/SourceText.h"
+#include "lexer/Scanner.h"
 #include "text/Unicode.h"
 
 namespace declank {
@@ -316,9 +317,8 @@ bool SlashesStartItem(std::string_view line, std::size_t pos) {
   std::size_t i = pos;
   while (i > 0 && (line[i - 1] == '/' || line[i - 1] == '*')) --i;
   while (i < pos) {
-    const char c = line[i];
-    const char next = line[i + 1];
-    i += (c == '/' && next == '*') || (c == '*' && next == '/') ? 2 : 1;
+    const scan::Marker marker = scan::MarkerAt(line.data() + i, line.data() + line.size());
+    i += marker == scan::Marker::BlockOpen || marker == scan::Marker::BlockClose ? 2 : 1;
   }
   return i == pos;
 }

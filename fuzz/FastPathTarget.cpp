@@ -1,6 +1,7 @@
 // Fuzz target: the line fast path against the item path, on any bytes and any option set. The first two
 // bytes choose the eleven options, the rest is the text. Every line the fast path takes must come out as
-// the item path writes it, and the whole conversion must give the same text by either path.
+// the item path writes it, and the whole conversion must give the same text by either path, as a text and
+// as lines (which may hold a carriage return), with the line passes on.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,6 +54,18 @@ void CheckLines(std::string_view text, const ConversionOptions& options) {
   }
 }
 
+// The pieces as the lines of a source, converted with every option, the line passes too, by either path.
+void CheckSource(std::string_view text, const ConversionOptions& options) {
+  const std::vector<std::string_view> lines = PiecesBetweenLineFeeds(text);
+  const declank::ViewLineSource source(lines);
+  const declank::OutputLines fast = declank::ConvertSource(source, options, LinePath::Fast);
+  const declank::OutputLines items = declank::ConvertSource(source, options, LinePath::ItemsOnly);
+  Require(fast.size() == items.size(), "a source gives as many lines by either path");
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    Require(fast[i] == items[i], "a source's line comes out the same by either path");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t skip = size < kOptionBytes ? size : kOptionBytes;
   const std::string_view text(reinterpret_cast<const char*>(data) + skip, size - skip);
   CheckLines(text, options);
+  CheckSource(text, options);
   Require(declank::ConvertText(text, options, LinePath::Fast) ==
               declank::ConvertText(text, options, LinePath::ItemsOnly),
           "the whole text comes out the same by either path");

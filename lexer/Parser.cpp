@@ -1,39 +1,13 @@
 #include "lexer/Parser.h"
 
-#include <array>
 #include <functional>
 
-#include "lexer/NumberReading.h"
-#include "text/Chars.h"
+#include "lexer/Scanner.h"
 #include "text/Unicode.h"
 
 namespace declank {
 
 namespace {
-
-enum CharClass : std::uint8_t { kOther = 0, kWordStart = 1, kWordChar = 2, kHexDigit = 4, kRoman = 8 };
-
-// The shared character classes as one table, so that a scan makes one look-up a byte.
-constexpr std::array<std::uint8_t, 256> MakeClasses() {
-  std::array<std::uint8_t, 256> classes{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    classes[byte] = (text::IsWordStart(c) ? kWordStart : 0) | (text::IsWordChar(c) ? kWordChar : 0) |
-                    (text::HexDigitValue(c) >= 0 ? kHexDigit : 0);
-  }
-  for (const char c : {'C', 'D', 'I', 'L', 'M', 'V', 'X'}) classes[c] = classes[c + 32] |= kRoman;
-  return classes;
-}
-
-constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
-
-bool Is(char c, CharClass charClass) { return kClasses[static_cast<unsigned char>(c)] & charClass; }
-bool IsHexDigit(char c) { return Is(c, kHexDigit); }
-bool IsRomanLetter(char c) { return Is(c, kRoman); }
-bool IsWordChar(char c) { return Is(c, kWordChar); }
-using text::IsDigit;
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-std::uint32_t HexValue(char c) { return static_cast<std::uint32_t>(text::HexDigitValue(c)); }
 
 // The second character of a two-character operator that starts with `first`, or "" when there is none.
 std::string_view OperatorSeconds(char first) {
@@ -44,8 +18,6 @@ std::string_view OperatorSeconds(char first) {
       return "=>";
     case '&':
       return "&";
-    case '*':
-      return "/";
     case '!':
       return "=";
     case '.':
@@ -94,6 +66,7 @@ void CopyLexPos(const TLexPos& from, TLexPos& to) {
   to.Item = from.Item;
   to.INumVal = from.INumVal;
   to.INumWide = from.INumWide;
+  to.INum = from.INum;
   to.ITokVal = from.ITokVal;
   to.LastLPos = from.LastLPos;
   if (textIsBuilt) {
@@ -126,17 +99,11 @@ void Lexer::NextItem() {
       break;
     case '"':
     case '\'':
-      ScanString(Ch);
+      ScanString();
       break;
     case '#':
-      ScanHash();
-      break;
     case '$':
-      ScanDollar();
-      break;
     case '%':
-      ScanPercent();
-      break;
     case '0':
     case '1':
     case '2':
@@ -147,7 +114,7 @@ void Lexer::NextItem() {
     case '7':
     case '8':
     case '9':
-      ScanDigit();
+      ScanNumber();
       break;
     case ')':
     case ',':
@@ -155,15 +122,12 @@ void Lexer::NextItem() {
       SetSingle(I_Char);
       break;
     case '/':
-      ScanSlash();
-      break;
     case ';':
-      Item = I_Comment;
-      ITxt = lTxt.substr(LPos - 1);
-      LPos = LEnd + 1;
+    case '*':
+      ScanMarker();
       break;
     default:
-      if (Is(Ch, kWordStart)) {
+      if (scan::IsWordStart(Ch)) {
         ScanWord();
       } else if (static_cast<unsigned char>(Ch) >= 0x80) {
         ScanNonAscii();
@@ -189,72 +153,33 @@ void Lexer::SetSingle(TItem kind) {
   LPos += 1;
 }
 
-void Lexer::BeginBuiltText(std::string_view start) {
-  TxtStore.clear();
-  TxtStore.append(start);
-  ITxt = TxtStore;
-}
-
-void Lexer::AppendBuilt(char c) {
-  TxtStore.push_back(c);
-  ITxt = TxtStore;
-}
-
-void Lexer::AppendUpperCase(std::string_view text) {
-  const std::size_t at = TxtStore.size();
-  TxtStore.append(text);
-  for (std::size_t i = at; i < TxtStore.size(); ++i) TxtStore[i] = UpperCase(TxtStore[i]);
-  ITxt = TxtStore;
-}
-
-// A doubled quote stands for one quote; in a double-quoted string a backslash keeps the next character
-// inside, since many assemblers read it as an escape. The closing quote is added when the line ends first.
-void Lexer::ScanString(char quote) {
-  BeginBuiltText(std::string_view(&quote, 1));
-  LPos += 1;
-  bool closed = false;
-  while (LPos <= LEnd && !closed) {
-    const char d = At(LPos);
-    if (d == '\\' && quote == '"' && LPos < LEnd) {
-      AppendBuilt(d);
-      AppendBuilt(At(LPos + 1));
-      LPos += 2;
-    } else if (d != quote) {
-      AppendBuilt(d);
-      LPos += 1;
-    } else if (LPos < LEnd && At(LPos + 1) == quote) {
-      AppendBuilt(quote);
-      LPos += 2;
-    } else {
-      LPos += 1;
-      closed = true;
-    }
-  }
-  AppendBuilt(quote);
+// The item text is the string as written: the converter writes it so, quotes and all.
+void Lexer::ScanString() {
+  const char* const end = scan::StringEnd(Here(), LineEnd());
   Item = I_String;
+  ITxt = std::string_view(Here(), static_cast<std::size_t>(end - Here()));
+  Advance(end);
 }
 
-// "//" starts a comment that runs to the end of the line; "/*" is a two-character item.
-void Lexer::ScanSlash() {
-  SetSingle(I_Char);
-  if (LPos > LEnd) return;
-  if (At(LPos) == '*') {
-    LPos += 1;
-    ITxt = lTxt.substr(LastLPos - 1, 2);
-  } else if (At(LPos) == '/') {
+// ";" and "//" start a comment that runs to the end of the line; "/*" and "*/" are items of two characters.
+void Lexer::ScanMarker() {
+  const scan::Marker marker = scan::MarkerAt(Here(), LineEnd());
+  if (marker == scan::Marker::LineComment) {
     Item = I_Comment;
-    ITxt = lTxt.substr(LastLPos - 1);
+    ITxt = lTxt.substr(LPos - 1);
     LPos = LEnd + 1;
+    return;
   }
+  Item = I_Char;
+  ITxt = lTxt.substr(LPos - 1, scan::MarkerSize(marker, Ch));
+  LPos += static_cast<std::int32_t>(ITxt.size());
 }
 
 void Lexer::ScanWord() {
-  const char* const start = lTxt.data() + LPos - 1;
-  const char* const end = lTxt.data() + LEnd;
-  const char* p = start + 1;
-  while (p < end && IsWordChar(*p)) ++p;
-  ITxt = std::string_view(start, static_cast<std::size_t>(p - start));
-  LPos += static_cast<std::int32_t>(p - start);
+  const char* const start = Here();
+  const char* const end = scan::WordEnd(start, LineEnd());
+  ITxt = std::string_view(start, static_cast<std::size_t>(end - start));
+  Advance(end);
   const TToken token = tokens_.TokenOf(ITxt);
   if (token == tNil) {
     Item = I_Ident;
@@ -283,136 +208,18 @@ void Lexer::ScanNonAscii() {
   ITxt = ItemSource();
 }
 
-// A "$" without hex digits is the location counter, a character of its own.
-void Lexer::ScanDollar() {
-  BeginBuiltText("$");
-  LPos += 1;
-  ScanHexDigits();
-}
-
-void Lexer::ScanHash() {
-  BeginBuiltText("#");
-  LPos += 1;
-  if (!ScanHexDigits()) Item = I_Unknown;
-}
-
-// Appends the hex digits at LPos to the built text and reads them; without any the item is the one
-// character before them and the result is false.
-bool Lexer::ScanHexDigits() {
-  Item = I_Integer;
-  INumVal = 0;
-  INumWide = false;
-  const std::int32_t start = LPos;
-  std::uint32_t value = 0;
-  for (char c = At(LPos); IsHexDigit(c); c = At(++LPos)) {
-    INumWide = INumWide || (value >> 28) != 0;
-    value = value * 16 + HexValue(c);
-  }
-  if (LPos == start) {
-    Item = I_Char;
-    return false;
-  }
-  AppendUpperCase(lTxt.substr(start - 1, LPos - start));
-  INumVal = static_cast<std::int32_t>(value);
-  return true;
-}
-
-// Binary digits with any run of blanks between them ("%1  1" reads as "%11"); the blanks after the last
-// digit belong to the item's extent but not to its text. A tab counts as a blank here, since the conversion
-// writes it as one: "%1\t0" must read as its output "%1 0" does.
-void Lexer::ScanPercent() {
-  Item = I_Integer;
-  INumVal = 0;
-  INumWide = false;
-  BeginBuiltText("%");
-  LPos += 1;
-  const char first = At(LPos);
-  if (first != '0' && first != '1') {
-    Item = I_Char;
-    return;
-  }
-  std::uint32_t value = 0;
-  for (char c = At(LPos); c == '0' || c == '1' || text::IsBlank(c); c = At(LPos)) {
-    if (c == '0' || c == '1') {
-      AppendBuilt(c);
-      INumWide = INumWide || (value >> 31) != 0;
-      value = value * 2 + static_cast<std::uint32_t>(c - '0');
-    }
-    LPos += 1;
-  }
-  INumVal = static_cast<std::int32_t>(value);
-}
-
-void Lexer::ScanDigit() {
-  Item = I_Integer;
-  BeginBuiltText(std::string_view(&Ch, 1));
-  const char second = LPos + 1 <= LEnd ? At(LPos + 1) : '\0';
-  if (Ch == '0' && (second == 'x' || second == 'X')) {
-    const std::int32_t x = LPos + 1;
-    LPos += 2;
-    BeginBuiltText("0x");  // the x comes out in lower case, the digits in upper case
-    if (ScanHexDigits()) {
-      Item = I_HorribleHex;
-    } else {
-      BackOffToZero(x);
-    }
-  } else if (Ch == '0' && (second == 'r' || second == 'R')) {
-    const std::int32_t r = LPos + 1;
-    LPos += 2;
-    if (!ScanRomanDigits()) BackOffToZero(r);
-  } else {
-    ScanNumber();
-  }
-}
-
-// A "0x" or "0r" without a digit of its kind is the number 0; the scan goes on at the letter.
-void Lexer::BackOffToZero(std::int32_t letterPos) {
-  Item = I_Integer;
-  INumVal = 0;
-  INumWide = false;
-  ITxt = "0";
-  LPos = letterPos;
-}
-
-// Reads the Roman letters at LPos; false when there are none.
-bool Lexer::ScanRomanDigits() {
-  TxtStore.clear();
-  ITxt = TxtStore;
-  if (!IsRomanLetter(At(LPos))) return false;
-  while (IsRomanLetter(At(LPos))) {
-    AppendBuilt(UpperCase(At(LPos)));
-    LPos += 1;
-  }
-  INumVal = RomanToInt(ITxt);
-  INumWide = false;
-  Item = I_Integer;
-  return true;
-}
-
+// Every item that begins with "#", "$", "%" or a digit: a number, or a lone prefix. Its text is built in
+// TxtStore, as the scanner spells it.
 void Lexer::ScanNumber() {
-  const std::int32_t start = LPos;
-  LPos += 1;
-  while (IsHexDigit(At(LPos))) LPos += 1;
-  TxtStore.clear();
-  AppendUpperCase(lTxt.substr(start - 1, LPos - start));
-  const char suffix = UpperCase(At(LPos));
-  const TNumberRun number = ReadNumberRun(TxtStore, suffix);
-  Item = number.kind;
-  if (number.takesSuffix) {
-    AppendBuilt(suffix);
-    LPos += 1;
-  }
-  if (Item == I_Integer && At(LPos) == '.' && !(LPos + 1 <= LEnd && At(LPos + 1) == '.')) {
-    AppendBuilt('.');
-    LPos += 1;
-    while (IsDigit(At(LPos))) {
-      AppendBuilt(At(LPos));
-      LPos += 1;
-    }
-    Item = I_Float;
-  }
-  INumVal = static_cast<std::int32_t>(number.reading.value);
-  INumWide = number.reading.wide;
+  const char* const start = Here();
+  INum = scan::ReadNumber(start, LineEnd());
+  Item = INum.kind;
+  INumVal = static_cast<std::int32_t>(INum.value);
+  INumWide = INum.wide;
+  TxtStore.resize(INum.width);
+  scan::WriteItemText(INum, start, TxtStore.data());
+  ITxt = TxtStore;
+  Advance(INum.end);
 }
 
 }  // namespace declank

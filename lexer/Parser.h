@@ -12,10 +12,29 @@
 
 #include "lexer/Common.h"
 #include "lexer/LineSource.h"
+#include "lexer/Scanner.h"
 #include "lexer/Tokens.h"
 #include "text/Chars.h"
 
 namespace declank {
+
+// The lexer state, and a snapshot of it. Texts are views: lines belong to the line source, which outlives
+// the scan; an item text that the lexer had to build lives in TxtStore, so a snapshot carries its own copy.
+struct TLexPos {
+  std::int32_t Line = 0;  // lines fetched so far: 1-based number of lTxt, 0-based index of the next line
+  std::string_view lTxt;  // the current line, without its line break
+  std::int32_t LPos = 0;  // 1-based position of the next byte to scan; > LEnd when the line is used up
+  std::int32_t LEnd = 0;  // length of lTxt
+  TItem Item = I_Null;
+  std::string_view ITxt;
+  std::int32_t INumVal = 0;
+  TToken ITokVal = tNil;
+  std::int32_t LastLPos = 0;  // LPos when the scan of the current item began
+  // The digits of the current number item denote 2^32 or more; INumVal holds only their low 32 bits.
+  bool INumWide = false;
+  scan::Number INum;  // the current number item as the scanner read it; INumVal and INumWide come from it
+  std::string TxtStore;
+};
 
 // The live lexer state is the lexer itself: callers read Item, ITxt, INumVal and ITokVal directly.
 class Lexer : public TLexPos {
@@ -44,24 +63,17 @@ class Lexer : public TLexPos {
 
  private:
   char At(std::int32_t pos) const { return pos <= LEnd ? lTxt[pos - 1] : '\0'; }
+  const char* Here() const { return lTxt.data() + LPos - 1; }
+  const char* LineEnd() const { return lTxt.data() + LEnd; }
+  void Advance(const char* to) { LPos = static_cast<std::int32_t>(to - lTxt.data()) + 1; }
   void ScanLineEnd();
-  void ScanString(char quote);
-  void ScanSlash();
+  void ScanString();
+  void ScanMarker();
   void ScanWord();
   void ScanOperator();
   void ScanNonAscii();
-  void ScanDollar();
-  void ScanHash();
-  void ScanPercent();
-  void ScanDigit();
-  bool ScanHexDigits();
-  bool ScanRomanDigits();
-  void BackOffToZero(std::int32_t letterPos);
   void ScanNumber();
   void SetSingle(TItem kind);
-  void BeginBuiltText(std::string_view start);
-  void AppendBuilt(char c);
-  void AppendUpperCase(std::string_view text);
 
   const LineSource& source_;
   const TokenTable& tokens_;

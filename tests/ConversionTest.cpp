@@ -176,19 +176,6 @@ TEST(ConvertSource, RewritesBinaryByValue) {
   });
 }
 
-TEST(BinDigits, GivesTheLowBitsMostSignificantFirst) {
-  std::string out;
-  BinDigits(8, 217, out);
-  EXPECT_EQ(out, "11011001");
-  out.clear();
-  BinDigits(0, 217, out);
-  EXPECT_EQ(out, "");
-  BinDigits(-3, 217, out);
-  EXPECT_EQ(out, "");
-  BinDigits(4, -1, out);
-  EXPECT_EQ(out, "1111");
-}
-
 TEST(SpuriousDotTokens, HoldsTheDirectives) {
   int members = 0;
   for (int token = 0; token < 256; ++token) members += IsSpuriousDotToken(static_cast<TToken>(token));

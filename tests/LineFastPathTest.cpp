@@ -151,6 +151,10 @@ std::vector<std::string_view> EdgeLines() {
       "ld h,0b 1a", "db 11B 0", "db 0B 0B 1", "db 1b 1b 1b 1b 1", "db 0b 0x7FFFFFFF", "db 0b 17777777777q",
       "db 0b\t1.5", "db 1b 1h", "db 1b  10b,1", "db 1b 1b$", "db %1 1b 1",
       "ORG 8000h", "org $8000 ; x", "  if DEBUG = 1", "FRED: jp fred", "db 1,2,3,0ffh,1010b,17q",
+      "ld a,0rxiv", "ld a,0R", "ld a,0rMMXXVI+0r", "db 12345678901234567890123456789012345678901234",
+      "db $12345678901234567890123456789012345678901234", "db %1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1",
+      "  org 100 .", "  org 100 .;x", "db 1b 1b 1b 1b 1b 1b 1b 1b 1b 1b 1", "db 1b 1b 1b 1b 1b 1b 1b 1b 1b 1b 1h",
+      "db 0b 1b 0b 1b 0b 1b 0b 1b 0b 1b 0b 1b 0b 1b 0b 1b 0x1",
   };
 }
 
@@ -238,12 +242,6 @@ TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
       {"db 'a\rb'", "a carriage return inside a string"},
       {"ld a,b\nnop", "a line feed outside a comment, which ends a line of a text"},
       {"db 'a\nb'", "a line feed inside a string"},
-      {"ld a,0rxiv", "Roman numerals"},
-      {"ld a,0R", "a Roman prefix, even without its letters"},
-      {"db 12345678901234567890123456789012345678901234", "a digit run too long for the number buffer"},
-      {"db $12345678901234567890123456789012345678901234", "a hex run too long for the number buffer"},
-      {"  org 100 .", "a stripped dot's look-ahead reads the next line"},
-      {"db 1b 1b 1b 1b 1b 1b 1b 1b 1b 1b 1", "a binary look-ahead that chains through too many numbers"},
   };
   const ConversionOptions initial;
   for (const Case& c : cases) {
@@ -252,10 +250,6 @@ TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
     EXPECT_EQ(ConvertText(text, initial, LinePath::Fast), ConvertText(text, initial, LinePath::ItemsOnly))
         << c.line;
   }
-  // With dots kept, a dot at the end of a line has nothing to look at.
-  ConversionOptions keepDots;
-  keepDots.cbStripSpuriousDPs = false;
-  EXPECT_EQ(FastLine("  org 100 .", keepDots), std::optional<std::string>("  org 100 ."));
 }
 
 // The whole conversion, fast path and item path side by side, with the line passes too: lines the fast

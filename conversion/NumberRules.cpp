@@ -1,0 +1,75 @@
+#include "conversion/NumberRules.h"
+
+namespace declank {
+
+namespace {
+
+constexpr bool RowsFollowTheNotations() {
+  for (std::size_t i = 0; i < kNotationRules.size(); ++i) {
+    if (static_cast<std::size_t>(kNotationRules[i].notation) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsFollowTheNotations(), "kNotationRules holds one row a notation, in their order");
+
+bool OptionIsOn(NumberOption option, const ConversionOptions& options) {
+  switch (option) {
+    case NumberOption::None:
+      return false;
+    case NumberOption::AllToHex:
+      return options.cbAllToHex;
+    case NumberOption::AlterHex:
+      return options.cbAlterHex;
+    case NumberOption::AlterOctal:
+      return options.cbAlterOctal;
+    case NumberOption::AlterBin:
+      return options.cbAlterBin;
+  }
+  return false;
+}
+
+// Where a number written with a leading binary digit starts after the blanks from `p` on; nullptr when no
+// blank or no such number follows.
+const char* BinaryDigitAfterBlanks(const char* p, const char* lineEnd) {
+  const char* q = p;
+  while (q < lineEnd && scan::Is(*q, scan::kClassBlank)) ++q;
+  if (q == p || q == lineEnd || (*q != '0' && *q != '1')) return nullptr;
+  return q;
+}
+
+}  // namespace
+
+NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options.keepBlanks) {
+  for (const NotationRule& row : kNotationRules) {
+    if (OptionIsOn(row.option, options))
+      rules_[static_cast<std::size_t>(row.notation)] = {row.form, row.limit};
+  }
+}
+
+// Blanks and then a number whose output begins with its own leading "0" or "1" follow: a "%" number
+// written here would take that digit in on the next run ("0b 1" would read as "%000000001"). A binary
+// number that is itself rewritten unless such a number follows it passes the question on, so a chain of
+// them ("0b 0b 0b 1") has one answer, given by the first number after it that does not pass it on: the
+// walk goes along the chain once, and its answer is kept for the chain's other numbers.
+bool NumberRules::BinaryDigitFollows(const char* p, const char* lineEnd, BinaryChain& chain) const {
+  const char* const first = BinaryDigitAfterBlanks(p, lineEnd);
+  if (first == nullptr) return false;
+  if (chain.lineEnd == lineEnd && first >= chain.from && first <= chain.to) return chain.follows;
+  const char* at = first;
+  bool follows = false;
+  for (;;) {
+    const scan::Number next = scan::ReadNumber(at, lineEnd);
+    const NumberForm form = FormBeforeLookAhead(next, lineEnd, false);
+    if (form != NumberForm::ValueBin) {
+      follows = form == NumberForm::Source || form == NumberForm::ItemText;
+      break;
+    }
+    const char* const after = BinaryDigitAfterBlanks(next.end, lineEnd);
+    if (after == nullptr) break;  // the chain's last number is rewritten, and so is every one before it
+    at = after;
+  }
+  chain = {first, at, lineEnd, follows};
+  return follows;
+}
+
+}  // namespace declank

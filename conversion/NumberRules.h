@@ -1,0 +1,214 @@
+// The one table of number notations: for each notation the scanner reads, which option rewrites it, into
+// which form, and under which limit of its text; and the one chooser of a number's form and the one writer
+// of it, which the item path and the line fast path both call. A change of a rule is a cell of the table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "conversion/Conversion.h"
+#include "conversion/KeywordRules.h"
+#include "lexer/Scanner.h"
+
+namespace declank {
+
+// A number whose value is exactly this keeps its own text in the value-based rewritings.
+inline constexpr std::uint32_t VerbatimValue = 0x7FFFFFFF;
+
+// A hex number rewritten by its length keeps its text when that is longer than this.
+inline constexpr std::uint32_t kLongestLengthHex = 10;
+
+// How a number is written: as the source spells it, as its item text (scan::WriteItemText, with "0r"
+// before a Roman numeral's letters), or rewritten as "$" hex by its value or by the length of its text,
+// or as "%" binary by its value.
+enum class NumberForm : std::uint8_t { Source, ItemText, ValueHex, LengthHex, ValueBin };
+
+// The option that turns a notation's rewriting on.
+enum class NumberOption : std::uint8_t { None, AllToHex, AlterHex, AlterOctal, AlterBin };
+
+// What keeps a number's text although its option is on: ByValue, the value VerbatimValue; ByLength, an
+// item text longer than kLongestLengthHex.
+enum class NumberLimit : std::uint8_t { ByValue, ByLength };
+
+struct NotationRule {
+  scan::Notation notation;
+  NumberOption option;
+  NumberForm form;  // the form while the option is on
+  NumberLimit limit;
+};
+
+// One row a notation, in the order of scan::Notation. A "%" binary number written before blanks and a
+// binary digit would take the digit in on the next run, so ValueBin also waits for the look-ahead
+// (NumberRules::FormOf).
+inline constexpr std::array<NotationRule, scan::kNotationCount> kNotationRules = {{
+    {scan::Notation::Dollar, NumberOption::AllToHex, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::Hash, NumberOption::AllToHex, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::Percent, NumberOption::AllToHex, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::ZeroX, NumberOption::AlterHex, NumberForm::LengthHex, NumberLimit::ByLength},
+    {scan::Notation::SuffixH, NumberOption::AlterHex, NumberForm::LengthHex, NumberLimit::ByLength},
+    {scan::Notation::SuffixQ, NumberOption::AlterOctal, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::SuffixO, NumberOption::AlterOctal, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::SuffixB, NumberOption::AlterBin, NumberForm::ValueBin, NumberLimit::ByValue},
+    {scan::Notation::LeadingZero, NumberOption::AlterOctal, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::Roman, NumberOption::AllToHex, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::Decimal, NumberOption::AllToHex, NumberForm::ValueHex, NumberLimit::ByValue},
+    {scan::Notation::Float, NumberOption::None, NumberForm::ItemText, NumberLimit::ByValue},
+}};
+
+// How wide a rewritten number is: a value in "$" hex takes 2, 4 or 8 digits by its size, a hex literal
+// rewritten by its length takes them by the length of its item text, and a value in "%" binary takes 8,
+// 16, 24 or 32 digits.
+constexpr int ValueHexDigits(std::uint32_t value) { return value < 0x100 ? 2 : value < 0x10000 ? 4 : 8; }
+constexpr int LengthHexDigits(std::size_t textSize) { return textSize <= 4 ? 2 : textSize <= 6 ? 4 : 8; }
+constexpr int ValueBinDigits(std::uint32_t value) {
+  return value < 0x100 ? 8 : value < 0x10000 ? 16 : value < 0x1000000 ? 24 : 32;
+}
+
+// The last chain of binary numbers the look-ahead walked, by its first and last number and its line's end,
+// with the answer for every number of it; a driver keeps one for a line.
+struct BinaryChain {
+  const char* from = nullptr;
+  const char* to = nullptr;
+  const char* lineEnd = nullptr;
+  bool follows = false;
+};
+
+namespace detail {
+
+// Each byte's two hex digits, and each byte's eight binary digits, ready to store.
+constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 15]};
+  return pairs;
+}
+
+constexpr std::array<std::array<char, 8>, 256> MakeBinaryOctets() {
+  std::array<std::array<char, 8>, 256> octets{};
+  for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < 8; ++i) octets[b][i] = ((b >> (7 - i)) & 1) ? '1' : '0';
+  }
+  return octets;
+}
+
+inline constexpr auto kHexPairs = MakeHexPairs();
+inline constexpr auto kBinaryOctets = MakeBinaryOctets();
+
+// "$" and the hex digits of `value`, at least `minDigits` of them.
+[[gnu::always_inline]] inline char* PutHex(char* out, std::uint32_t value, int minDigits) {
+  int digits = 1;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  if (digits < minDigits) digits = minDigits;
+  *out++ = '$';
+  if (digits & 1) *out++ = kHexPairs[(value >> (4 * (digits - 1))) & 0xF][1];
+  for (int i = (digits & ~1) - 2; i >= 0; i -= 2) {
+    std::memcpy(out, kHexPairs[(value >> (4 * i)) & 0xFF].data(), 2);
+    out += 2;
+  }
+  return out;
+}
+
+[[gnu::always_inline]] inline char* PutValueBin(char* out, std::uint32_t value) {
+  const int bytes = ValueBinDigits(value) / 8;
+  *out++ = '%';
+  for (int i = bytes - 1; i >= 0; --i) {
+    std::memcpy(out, kBinaryOctets[(value >> (8 * i)) & 0xFF].data(), 8);
+    out += 8;
+  }
+  return out;
+}
+
+}  // namespace detail
+
+// The table resolved for one run's options: each notation's form and limit.
+class NumberRules {
+ public:
+  explicit NumberRules(const ConversionOptions& options);
+
+  // Room that Write may need for a number of `sourceSize` bytes: 33 bytes of "%" binary, or its item text
+  // with "0r" before it.
+  static constexpr std::size_t Room(std::size_t sourceSize) { return sourceSize + 34; }
+
+  // Plain decimals are written as they stand under these options.
+  bool KeepsDecimals() const {
+    return rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form == NumberForm::ItemText;
+  }
+
+  // The form of `number` in a line that ends at `lineEnd`; `glued` when it follows a word or number
+  // directly. A number glued to a word on either side is no number to its author, and a rewritten one
+  // would join its neighbour differently on the next run; one past 32 bits keeps its text in every
+  // rewriting; what is no number (a lone prefix, a malformed literal, a float) is its item text.
+  [[gnu::always_inline]] NumberForm FormOf(const scan::Number& number, const char* lineEnd, bool glued,
+                                           BinaryChain& chain) const {
+    const NumberForm form = FormBeforeLookAhead(number, lineEnd, glued);
+    if (form == NumberForm::ValueBin && BinaryDigitFollows(number.end, lineEnd, chain))
+      return NumberForm::ItemText;
+    return form;
+  }
+
+  // Writes `number`, which starts at `start`, in `form` to `out`, which has Room bytes; returns the end.
+  // Outside the source's own spelling, the blanks a "%" number took in come out as every other run of
+  // blanks (WrittenBlank).
+  [[gnu::always_inline]] char* Write(NumberForm form, const scan::Number& number, const char* start,
+                                     char* out) const {
+    switch (form) {
+      case NumberForm::Source: {
+        const auto size = static_cast<std::size_t>(number.end - start);
+        std::memcpy(out, start, size);
+        return out + size;
+      }
+      case NumberForm::ItemText:
+        if (number.notation == scan::Notation::Roman) {
+          *out++ = '0';
+          *out++ = 'r';
+        }
+        out = scan::WriteItemText(number, start, out);
+        break;
+      case NumberForm::ValueHex:
+        out = detail::PutHex(out, number.value, ValueHexDigits(number.value));
+        break;
+      case NumberForm::LengthHex:
+        out = detail::PutHex(out, number.value, LengthHexDigits(number.width));
+        break;
+      case NumberForm::ValueBin:
+        out = detail::PutValueBin(out, number.value);
+        break;
+    }
+    for (const char* blank = number.end - number.blanks; blank < number.end; ++blank) {
+      *out++ = WrittenBlank(*blank, keepBlanks_);
+    }
+    return out;
+  }
+
+ private:
+  struct Rule {
+    NumberForm form = NumberForm::ItemText;
+    NumberLimit limit = NumberLimit::ByValue;
+  };
+
+  [[gnu::always_inline]] static bool RunsIntoWord(const scan::Number& number, const char* lineEnd) {
+    return number.blanks == 0 && number.end < lineEnd &&
+           (scan::IsWordStart(*number.end) || scan::IsDigit(*number.end));
+  }
+
+  [[gnu::always_inline]] NumberForm FormBeforeLookAhead(const scan::Number& number, const char* lineEnd,
+                                                        bool glued) const {
+    if (number.kind == I_Char || number.kind == I_Unknown || number.kind == I_Float)
+      return NumberForm::ItemText;
+    if (glued || RunsIntoWord(number, lineEnd)) return NumberForm::Source;
+    if (number.wide) return NumberForm::ItemText;
+    const Rule rule = rules_[static_cast<std::size_t>(number.notation)];
+    const bool kept =
+        rule.limit == NumberLimit::ByValue ? number.value == VerbatimValue : number.width > kLongestLengthHex;
+    return kept ? NumberForm::ItemText : rule.form;
+  }
+
+  bool BinaryDigitFollows(const char* p, const char* lineEnd, BinaryChain& chain) const;
+
+  std::array<Rule, scan::kNotationCount> rules_{};
+  bool keepBlanks_;
+};
+
+}  // namespace declank
