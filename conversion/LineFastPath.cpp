@@ -172,7 +172,6 @@ struct LineFastPath::Cursor {
   bool wordIsKeyword = false;
   bool quoteOrSlash = false;
   bool firstItem = true;
-  BinaryChain chain{};  // of the number look-ahead
 
   bool Glued() const { return out != lineOut && GluesToNext(out[-1]); }
   // Copies bytes of the line. A short run goes as one 16-byte store where the line has 16 bytes left to
@@ -234,21 +233,24 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
 
 char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& shape) const {
   Cursor cursor{line.data(), line.data() + line.size(), out, out, false, true};
+  BinaryChain chain;
   // A CR or LF inside the line stops the run before its end.
-  if (!Run(cursor, shape) || cursor.p != cursor.end) return nullptr;
+  if (!Run(cursor, shape, chain) || cursor.p != cursor.end) return nullptr;
   return cursor.out;
 }
 
 char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                                     const char*& lineEnd) const {
-  return TextLine(line, textEnd, out, shape, lineEnd);
+  BinaryChain chain;
+  return TextLine(line, textEnd, out, shape, lineEnd, chain);
 }
 
 [[gnu::always_inline]] inline char* LineFastPath::TextLine(const char* line, const char* textEnd, char* out,
-                                                           TLineShape& shape, const char*& lineEnd) const {
+                                                           TLineShape& shape, const char*& lineEnd,
+                                                           BinaryChain& chain) const {
   const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
   Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
-  if (!Run(cursor, shape) || (cursor.p == cursor.end && !whole)) return nullptr;
+  if (!Run(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
   lineEnd = cursor.p;
   return cursor.out;
 }
@@ -256,12 +258,13 @@ char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char*
 char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                                    const TLineBreak& lineBreak, std::int32_t maxLines,
                                    std::int32_t& lines) const {
-  TLineShape shape;  // nobody reads it between lines
+  TLineShape shape;   // nobody reads it between lines
+  BinaryChain chain;  // one for the run: its lines are parts of one text
   lines = 0;
   while (lines < maxLines &&
          outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + TLineBreak::kRoom)) {
     const char* lineEnd = nullptr;
-    char* const end = TextLine(line, textEnd, out, shape, lineEnd);
+    char* const end = TextLine(line, textEnd, out, shape, lineEnd, chain);
     if (end == nullptr) break;
     out = lineBreak.WriteAt(end);
     line = NextLineStart(lineEnd, textEnd);
@@ -273,7 +276,8 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
 // Converts from the cursor on up to a CR or LF or the cursor's end, and gives the line's shape; false
 // when it leaves the line to the item path. Inlined into its callers with every step it takes, so that
 // the cursor is a local of theirs that no store through the output can alias, and stays in registers.
-[[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape) const {
+[[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape,
+                                                     BinaryChain& chain) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, keepBlanks_ ? kKeptGapBytes : kSingleGapBytes);
@@ -293,7 +297,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
       case scan::kDollar:
       case scan::kHash:
       case scan::kPercent:
-        Number(cursor);
+        Number(cursor, chain);
         break;
       case scan::kQuote: {
         const char* const q = scan::StringEnd<scan::StringStop::AtLineBreak>(cursor.p, cursor.end);
@@ -303,26 +307,33 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
         break;
       }
       case scan::kSemicolon:
-      case scan::kSlash:
-      case scan::kStar: {
-        const scan::Marker marker = scan::MarkerAt(cursor.p, cursor.end);
-        if (marker == scan::Marker::LineComment) {
-          if (!cursor.CopyComment(shape, linesMayHoldCR_)) return false;
-          break;
-        }
-        // A "/" of its own, "/*" and "*/" leave the comment to the passes' own reading; a lone "*" does not.
-        const std::size_t length = scan::MarkerSize(marker, c);
-        cursor.Copy(cursor.p, cursor.p + length);
-        cursor.p += length;
-        cursor.quoteOrSlash = cursor.quoteOrSlash || c == '/' || length == 2;
+        if (!MarkerItem(cursor, shape, scan::MarkerOf(scan::kSemicolon, cursor.p, cursor.end))) return false;
         break;
-      }
+      case scan::kSlash:
+        if (!MarkerItem(cursor, shape, scan::MarkerOf(scan::kSlash, cursor.p, cursor.end))) return false;
+        break;
+      case scan::kStar:
+        if (!MarkerItem(cursor, shape, scan::MarkerOf(scan::kStar, cursor.p, cursor.end))) return false;
+        break;
       case scan::kDot:
         Dot(cursor);
         break;
     }
   }
   FinishShape(cursor, shape);
+  return true;
+}
+
+// A comment to the end of the line, or a marker item: a "/" of its own, "/*" and "*/" leave the comment to
+// the passes' own reading; a lone "*" does not.
+[[gnu::always_inline]] inline bool LineFastPath::MarkerItem(Cursor& cursor, TLineShape& shape,
+                                                            scan::Marker marker) const {
+  if (marker == scan::Marker::LineComment) return cursor.CopyComment(shape, linesMayHoldCR_);
+  const char c = *cursor.p;
+  const std::size_t length = scan::MarkerSize(marker, c);
+  cursor.Copy(cursor.p, cursor.p + length);
+  cursor.p += length;
+  cursor.quoteOrSlash = cursor.quoteOrSlash || c == '/' || length == 2;
   return true;
 }
 
@@ -419,7 +430,7 @@ namespace {
 
 // A number is written in the form the notation table chooses for it, by the one writer; plain decimals,
 // where the table keeps them, are copied at once.
-[[gnu::always_inline]] inline void LineFastPath::Number(Cursor& cursor) const {
+[[gnu::always_inline]] inline void LineFastPath::Number(Cursor& cursor, BinaryChain& chain) const {
   const char* const start = cursor.p;
   if (scan::IsDigit(*start) && numbers_.KeepsDecimals()) {
     if (const char* const end = PlainDecimalEnd(start, cursor.end)) {
@@ -429,7 +440,7 @@ namespace {
     }
   }
   const scan::Number number = scan::ReadNumber(start, cursor.end);
-  const NumberForm form = numbers_.FormOf(number, cursor.end, cursor.Glued(), cursor.chain);
+  const NumberForm form = numbers_.FormOf(number, cursor.end, cursor.Glued(), chain);
   cursor.out = numbers_.Write(form, number, start, cursor.out);
   cursor.p = number.end;
 }

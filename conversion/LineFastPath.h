@@ -94,13 +94,14 @@ class LineFastPath {
  private:
   struct Cursor;
 
-  char* TextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
-                 const char*& lineEnd) const;
-  bool Run(Cursor& cursor, TLineShape& shape) const;
+  char* TextLine(const char* line, const char* textEnd, char* out, TLineShape& shape, const char*& lineEnd,
+                 BinaryChain& chain) const;
+  bool Run(Cursor& cursor, TLineShape& shape, BinaryChain& chain) const;
+  bool MarkerItem(Cursor& cursor, TLineShape& shape, scan::Marker marker) const;
   static void FinishShape(const Cursor& cursor, TLineShape& shape);
   void Word(Cursor& cursor) const;
   void Dot(Cursor& cursor) const;
-  void Number(Cursor& cursor) const;
+  void Number(Cursor& cursor, BinaryChain& chain) const;
   TToken Lookup(const char* word, std::size_t size, const char* lineEnd,
                 const std::uint64_t** spellings) const;
 

@@ -67,12 +67,13 @@ constexpr int ValueBinDigits(std::uint32_t value) {
 }
 
 // The last chain of binary numbers the look-ahead walked, by its first and last number and its line's end,
-// with the answer for every number of it; a driver keeps one for a line.
+// with the answer for every number of it. A driver keeps one for a run of lines whose bytes stay as they
+// are; the rest is read only where `lineEnd` matches, so only that is set at first.
 struct BinaryChain {
-  const char* from = nullptr;
-  const char* to = nullptr;
+  const char* from;
+  const char* to;
   const char* lineEnd = nullptr;
-  bool follows = false;
+  bool follows;
 };
 
 namespace detail {

@@ -197,18 +197,24 @@ template <StringStop stop = StringStop::AtEnd>
 // from its left end, so the "/" after "*/" starts no comment ("*//"), while "/*//" holds one.
 enum class Marker : std::uint8_t { None, LineComment, BlockOpen, BlockClose };
 
-[[gnu::always_inline]] inline Marker MarkerAt(const char* p, const char* end) {
+// The marker at `p`, whose byte is of `kind` (a driver that has dispatched on the kind passes it, so that
+// the reading folds to its case).
+[[gnu::always_inline]] inline Marker MarkerOf(ByteKind kind, const char* p, const char* end) {
   const char next = p + 1 < end ? p[1] : '\0';
-  switch (*p) {
-    case ';':
+  switch (kind) {
+    case kSemicolon:
       return Marker::LineComment;
-    case '/':
+    case kSlash:
       return next == '/' ? Marker::LineComment : next == '*' ? Marker::BlockOpen : Marker::None;
-    case '*':
+    case kStar:
       return next == '/' ? Marker::BlockClose : Marker::None;
     default:
       return Marker::None;
   }
+}
+
+[[gnu::always_inline]] inline Marker MarkerAt(const char* p, const char* end) {
+  return MarkerOf(KindOf(*p), p, end);
 }
 
 // The bytes a marker covers: the comment's marker ("//" is 2) or the two-character item.
@@ -253,24 +259,21 @@ struct Number {
 
 namespace detail {
 
-// Digits of `base` from `p` while `IsDigitOf` holds, into the number's value; an invalid digit adds
-// nothing but still multiplies, and makes the result false.
-template <typename IsDigitOf>
-[[gnu::always_inline]] inline bool Accumulate(const char* p, const char* q, std::uint32_t base,
-                                              Number& number, IsDigitOf isDigitOf) {
+// The digits from `p` to `q` in `base`, into the number's value; an invalid digit adds nothing but still
+// multiplies, and makes the result false.
+template <std::uint32_t base>
+[[gnu::always_inline]] inline bool Accumulate(const char* p, const char* q, Number& number) {
   bool valid = true;
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
   bool wide = false;
   for (; p < q; ++p) {
     const int v = text::HexDigitValue(*p);
-    const auto digit = static_cast<std::uint32_t>(v < 0 ? base : v);
-    const bool isDigit = digit < base && isDigitOf(*p);
+    const bool isDigit = static_cast<unsigned>(v) < base;  // -1 is no digit either
     valid = valid && isDigit;
-    const std::uint64_t next = std::uint64_t{value} * base + (isDigit ? digit : 0);
-    wide = wide || (next >> 32) != 0;
-    value = static_cast<std::uint32_t>(next);
+    value = (value & 0xFFFFFFFF) * base + (isDigit ? static_cast<std::uint32_t>(v) : 0);
+    wide = wide || (value >> 32) != 0;
   }
-  number.value = value;
+  number.value = static_cast<std::uint32_t>(value);
   number.wide = wide;
   return valid;
 }
@@ -279,8 +282,6 @@ template <typename IsDigitOf>
   while (p < end && IsHexDigit(*p)) ++p;
   return p;
 }
-
-[[gnu::always_inline]] inline bool AnyDigit(char) { return true; }
 
 // "$" or "#" and hex digits. Without a digit the item is the prefix alone.
 [[gnu::always_inline]] inline Number ReadPrefixedHex(const char* p, const char* end) {
@@ -293,7 +294,7 @@ template <typename IsDigitOf>
     number.kind = *p == '$' ? I_Char : I_Unknown;
     return number;
   }
-  Accumulate(p + 1, q, 16, number, AnyDigit);
+  Accumulate<16>(p + 1, q, number);
   return number;
 }
 
@@ -335,8 +336,6 @@ template <typename IsDigitOf>
   return number;
 }
 
-[[gnu::always_inline]] inline char UpperCase(char c) { return text::AsciiUpper(c); }
-
 // A run of hex digits from a decimal digit on, read by the byte after it: "H" makes it hex and "Q" or "O"
 // octal, suffix and all; a last digit "B" makes it binary, a leading "0" octal, and otherwise it is a
 // decimal, no number at all when it holds a letter; a decimal goes on with a fraction after a "." (but
@@ -344,7 +343,7 @@ template <typename IsDigitOf>
 [[gnu::always_inline]] inline Number ReadDigitRun(const char* p, const char* end) {
   Number number;
   const char* q = HexDigitsEnd(p + 1, end);
-  const char suffix = q < end ? UpperCase(*q) : '\0';
+  const char suffix = q < end ? text::AsciiUpper(*q) : '\0';
   std::uint32_t base = 10;
   bool takesSuffix = false;
   if (suffix == 'H') {
@@ -357,7 +356,7 @@ template <typename IsDigitOf>
     number.kind = I_Octal;
     base = 8;
     takesSuffix = true;
-  } else if (UpperCase(q[-1]) == 'B') {
+  } else if (text::AsciiUpper(q[-1]) == 'B') {
     number.notation = Notation::SuffixB;
     number.kind = I_HorribleBin;
     base = 2;
@@ -367,7 +366,11 @@ template <typename IsDigitOf>
     base = 8;
   }
   const char* const digitsEnd = number.notation == Notation::SuffixB ? q - 1 : q;
-  if (!Accumulate(p, digitsEnd, base, number, AnyDigit)) number.kind = I_Unknown;
+  const bool valid = base == 16  ? Accumulate<16>(p, digitsEnd, number)
+                     : base == 8 ? Accumulate<8>(p, digitsEnd, number)
+                     : base == 2 ? Accumulate<2>(p, digitsEnd, number)
+                                 : Accumulate<10>(p, digitsEnd, number);
+  if (!valid) number.kind = I_Unknown;
   if (takesSuffix) ++q;
   if (number.kind == I_Integer && q < end && *q == '.' && !(q + 1 < end && q[1] == '.')) {
     number.notation = Notation::Float;
@@ -400,7 +403,7 @@ template <typename IsDigitOf>
     Number number;
     number.notation = Notation::ZeroX;
     number.kind = I_HorribleHex;
-    detail::Accumulate(p + 2, q, 16, number, detail::AnyDigit);
+    detail::Accumulate<16>(p + 2, q, number);
     number.end = q;
     number.width = static_cast<std::uint32_t>(q - p);
     return number;
@@ -428,11 +431,13 @@ template <typename IsDigitOf>
     p += 2;
   } else if (number.notation == Notation::Roman) {
     p += 2;
+  } else if (number.notation == Notation::Percent) {
+    for (const char* const end = number.end - number.blanks; p < end; ++p) {
+      if (!Is(*p, kClassBlank)) *out++ = *p;
+    }
+    return out;
   }
-  const char* const end = number.end - number.blanks;
-  for (; p < end; ++p) {
-    if (!Is(*p, kClassBlank)) *out++ = detail::UpperCase(*p);
-  }
+  for (; p < number.end; ++p) *out++ = text::AsciiUpper(*p);
   return out;
 }
 
