@@ -29,6 +29,7 @@ std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldLo
 
 struct LineBreakCount {
   std::size_t lineFeeds = 0;
+  std::size_t carriageReturns = 0;
   std::size_t loneCarriageReturns = 0;  // a CR that no LF follows
 };
 
@@ -45,15 +46,19 @@ LineBreakCount CountLineBreaks(std::string_view text) {
   for (std::size_t block = 0; block < last; block += kBlock) {
     const std::size_t blockEnd = std::min(last, block + kBlock);
     std::uint8_t lineFeeds = 0;
+    std::uint8_t carriageReturns = 0;
     std::uint8_t loneCarriageReturns = 0;
     for (std::size_t i = block; i < blockEnd; ++i) {
       lineFeeds += data[i] == '\n';
+      carriageReturns += data[i] == '\r';
       loneCarriageReturns += (data[i] == '\r') & (data[i + 1] != '\n');
     }
     count.lineFeeds += lineFeeds;
+    count.carriageReturns += carriageReturns;
     count.loneCarriageReturns += loneCarriageReturns;
   }
   count.lineFeeds += data[last] == '\n';
+  count.carriageReturns += data[last] == '\r';
   count.loneCarriageReturns += data[last] == '\r';
   return count;
 }
@@ -70,6 +75,10 @@ class TextLineSource final : public LineSource {
     }
     const LineBreakCount breaks = CountLineBreaks(text);
     mayHoldLoneCR_ = breaks.loneCarriageReturns > 0;
+    // Breaks of one kind only: all LF, all CR LF or all lone CR.
+    const std::size_t crLineFeeds = breaks.carriageReturns - breaks.loneCarriageReturns;
+    mixedBreaks_ = (breaks.loneCarriageReturns > 0 && breaks.lineFeeds > 0) ||
+                   (crLineFeeds > 0 && crLineFeeds < breaks.lineFeeds);
     count_ = static_cast<std::int32_t>(breaks.lineFeeds + breaks.loneCarriageReturns +
                                        (!text.empty() && !EndsWithBreak()));
     cursorEnd_ = FindBreak(0);
@@ -116,6 +125,8 @@ class TextLineSource final : public LineSource {
   // The text itself, for a reader that finds the line ends of a text without a lone CR on its own way.
   std::string_view Text() const { return text_; }
   bool MayHoldLoneCR() const { return mayHoldLoneCR_; }
+  // The text's line breaks are not all of one kind.
+  bool HasMixedBreaks() const { return mixedBreaks_; }
 
   // Puts the cursor on the line `index`, which starts at `pos`, so that the lexer's next request finds it
   // without walking the lines before it.
@@ -136,6 +147,7 @@ class TextLineSource final : public LineSource {
 
   std::string_view text_;
   bool mayHoldLoneCR_ = false;
+  bool mixedBreaks_ = false;
   std::int32_t count_ = 0;
   mutable std::int32_t cursorIndex_ = 0;  // the line at cursorPos_, which ends at cursorEnd_
   mutable std::size_t cursorPos_ = 0;
@@ -469,15 +481,14 @@ void ConvertTextInto(std::string_view text, const ConversionOptions& options, co
 
 namespace {
 
-// The chosen lines as the whole text's conversion gives them, each followed by the text's first line
-// break; every other line as it is, with its own break.
+// The chosen lines as the whole text's conversion gives them, every other line as it is; each keeps its
+// own break.
 void ConvertChosenLines(const TextLineSource& source, const ConversionOptions& options, LinePath path,
                         const LineSelection& lines, TextBuffer& out) {
   TextBuffer converted(source.Text().size() + 64);
   std::vector<std::size_t> ends;
   Converter(source, options, converted, {}, &ends, path, &source).ConvertSource();
   const std::string_view text = source.Text();
-  const std::string_view lineBreak = source.FirstBreak();
   out.Reserve(out.size() + converted.size() + text.size() / 8 + 16);
   std::size_t pos = 0;
   for (std::size_t i = 0; pos < text.size(); ++i) {
@@ -488,7 +499,7 @@ void ConvertChosenLines(const TextLineSource& source, const ConversionOptions& o
     if (lines.Contains(static_cast<std::int32_t>(i)) && i < ends.size()) {
       const std::size_t begin = i == 0 ? 0 : ends[i - 1];
       out.append(converted.View().substr(begin, ends[i] - begin));
-      if (next > end) out.append(lineBreak);
+      out.append(text.substr(end, next - end));
     } else {
       out.append(text.substr(pos, next - pos));
     }
@@ -502,7 +513,8 @@ void ConvertTextInto(std::string_view text, const ConversionOptions& options, Li
                      const LineSelection& chosen, TextBuffer& out) {
   const TextLineSource source(text);
   const LineSelection lines = MayHoldMarker(text) ? chosen.Without(ProtectedLines(source)) : chosen;
-  if (!lines.IsAll()) {
+  // Where the breaks differ, each line is joined with its own, as with chosen lines.
+  if (!lines.IsAll() || source.HasMixedBreaks()) {
     ConvertChosenLines(source, options, path, lines, out);
     return;
   }

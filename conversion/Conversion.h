@@ -75,9 +75,8 @@ std::size_t MostAddedPerLine(const ConversionOptions& options);
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options);
 
 // The whole-text form: lines break at CR LF, LF or a lone CR; each input line gives exactly one output
-// line (an empty last line too, which ConvertSource drops); the output lines are joined with the input's
-// first line-break style (LF when it has none) and end with one exactly when the input does. Throws
-// std::length_error for a text of 2 GiB or more.
+// line (an empty last line too, which ConvertSource drops), ended by the input line's own break, so the
+// output ends with one exactly when the input does. Throws std::length_error for a text of 2 GiB or more.
 std::string ConvertText(std::string_view text, const ConversionOptions& options);
 
 // ConvertText's result appended to `out`, for a caller that writes it out from there rather than take a
@@ -85,8 +84,7 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options)
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, TextBuffer& out);
 
 // Converts only the lines `lines` chooses (less the protected ones): each as the whole text's conversion
-// gives it, followed by the text's first line break; every other line comes through byte for byte,
-// with its own line break.
+// gives it; every other line comes through byte for byte. Each keeps its own line break.
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
                      TextBuffer& out);
 

@@ -43,10 +43,16 @@ std::size_t ExpectedLineCount(const std::vector<std::string_view>& lines) {
   return lines.size();
 }
 
-std::string_view FirstBreak(std::string_view text) {
-  const std::size_t pos = text.find_first_of("\r\n");
-  if (pos == std::string_view::npos) return "\n";
-  return text.substr(pos, text.compare(pos, 2, "\r\n") == 0 ? 2 : 1);
+// Every line break (CR LF, LF or a lone CR), in order.
+std::vector<std::string_view> BreaksOf(std::string_view text) {
+  std::vector<std::string_view> breaks;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (text[pos] != '\n' && text[pos] != '\r') continue;
+    const std::size_t length = text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+    breaks.push_back(text.substr(pos, length));
+    pos += length - 1;
+  }
+  return breaks;
 }
 
 bool EndsWithBreak(std::string_view text) {
@@ -62,7 +68,7 @@ void CheckLineForm(const std::vector<std::string_view>& lines, const declank::Ou
 }
 
 // ConvertText reads the text as the lines before a final break, gives each of them its output line (the
-// empty last line that the line form drops included) and joins them with the first break.
+// empty last line that the line form drops included) and ends each with its own break.
 std::string CheckTextForm(std::string_view text, const ConversionOptions& options) {
   std::vector<std::string_view> lines = SplitAtBreaks(text);
   if (EndsWithBreak(text)) lines.pop_back();
@@ -73,13 +79,12 @@ std::string CheckTextForm(std::string_view text, const ConversionOptions& option
   if (lines.size() >= 2 && lines.back().empty()) outLines.emplace_back();
   Require(outLines.size() == std::max<std::size_t>(lines.size(), 1),
           "every input line gives one output line");
-  const std::string_view lineBreak = FirstBreak(text);
+  const std::vector<std::string_view> breaks = BreaksOf(text);
   std::string expected;
   for (std::size_t i = 0; i < outLines.size(); ++i) {
-    if (i > 0) expected.append(lineBreak);
     expected.append(outLines[i]);
+    if (i < breaks.size()) expected.append(breaks[i]);
   }
-  if (EndsWithBreak(text)) expected.append(lineBreak);
   std::string converted = declank::ConvertText(text, options);
   Require(converted == expected, "ConvertText joins the lines of ConvertSource");
   return converted;

@@ -285,7 +285,7 @@ TEST(ConvertText, KeepsTheLineBreaksOfTheInput) {
       {"NOP\n", "nop\n"},
       {"NOP\r\nRET\r\n", "nop\r\nret\r\n"},
       {"NOP\rRET", "nop\rret"},
-      {"NOP\nRET\r\nHALT\rDI", "nop\nret\nhalt\ndi"},
+      {"NOP\nRET\r\nHALT\rDI", "nop\nret\r\nhalt\rdi"},
       {"NOP\r\n\r\nRET", "nop\r\n\r\nret"},
   };
   for (const auto& [input, output] : cases) EXPECT_EQ(ConvertText(input, {}), output) << input;
@@ -301,12 +301,12 @@ TEST(ConvertText, GivesEveryInputLineItsOutputLine) {
       {"NOP\r\n\r\n", "nop\r\n\r\n"},
       {"NOP\r\r", "nop\r\r"},
       {"NOP\n\nRET\n\n", "nop\n\nret\n\n"},
-      // The last break after a break of another kind: the output takes the first break throughout.
-      {"NOP\n\r", "nop\n\n"},
-      {"NOP\r\n\n", "nop\r\n\r\n"},
-      {"NOP\n\r\n", "nop\n\n"},
-      {"NOP\n\r\r", "nop\n\n\n"},
-      {"a\r\n\r", "a\r\n\r\n"},
+      // The last break after a break of another kind: each line keeps its own.
+      {"NOP\n\r", "nop\n\r"},
+      {"NOP\r\n\n", "nop\r\n\n"},
+      {"NOP\n\r\n", "nop\n\r\n"},
+      {"NOP\n\r\r", "nop\n\r\r"},
+      {"a\r\n\r", "a\r\n\r"},
   };
   ConversionOptions tidy;
   tidy.cbTidyText = true;

@@ -137,8 +137,8 @@ TEST(ChosenLines, OnlyThoseLinesAreConverted) {
     ConvertTextInto(input, {}, LineSelection::Only(std::move(ranges)), out);
     return std::string(out.View());
   };
-  // A chosen line takes the text's first line break; the others keep their own.
-  EXPECT_EQ(convert({{1, 2}}), "LD A,0x10\r\nld b,$20\r\nLD C,0x30\r\nLD D,0x40");
+  // Every line, chosen or not, keeps its own line break.
+  EXPECT_EQ(convert({{1, 2}}), "LD A,0x10\r\nld b,$20\nLD C,0x30\r\nLD D,0x40");
   EXPECT_EQ(convert({{3, 9}}), "LD A,0x10\r\nLD B,0x20\nLD C,0x30\r\nld d,$40");
   EXPECT_EQ(convert({}), input);
   EXPECT_EQ(convert({{0, kEnd}}), ConvertText(input, {}));

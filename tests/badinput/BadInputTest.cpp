@@ -91,7 +91,7 @@ const BadInput kBadInputs[] = {
      [](const TemporaryDirectory& dir) {
        const std::string path = dir.File("breaks.asm");
        WriteFileBytes(path, "\n\n\r\n\r\r\n");
-       return Invocation{{path}, "", 0, "\n\n\n\n\n", ""};  // every line kept, in the first break's style
+       return Invocation{{path}, "", 0, "\n\n\r\n\r\r\n", ""};  // every line kept, with its own break
      }},
     {"control_bytes",
      [](const TemporaryDirectory& dir) { return ConvertFile(dir, "LD A,0x1F\x01\x02\x1B[31m\x7F ; \f\v\n\x04\n"); }},

@@ -194,6 +194,32 @@ Json Change(int line, int from, int to, const std::string& text) {
   return {{"range", {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}}}, {"text", text}};
 }
 
+// The command line and the server give a text of mixed line breaks the same result: each line keeps its
+// own break, and a text that the server leaves alone the command line passes as it is.
+TEST(LspServer, AgreesWithTheCommandLineOnMixedLineBreaks) {
+  const std::string texts[] = {
+      "ld a,1\r\nld b,2\n",
+      "LD A,1\r\nLD B,0x10\nLD C,1\rnop",
+      "nop\n\r\n\r\r\n",
+      "label: LD A,0x1F ; c\r\n\tRET\n\n",
+  };
+  for (const std::string& text : texts) {
+    TemporaryDirectory dir;
+    declank::test::WriteFileBytes(dir / "a.asm", text);
+    const auto check = declank::test::RunProgram({DECLANK_BINARY, "--no-config", "a.asm"}, {}, dir / "out",
+                                                 {dir.path()});
+    const std::string converted = declank::test::ReadFileBytes(dir / "out");
+    const std::vector<Json> answers = Answers(RunServer(Start() + Notification("textDocument/didOpen", Document(text)) +
+                                                        Request(2, "textDocument/formatting", FormatParams()) + Stop()));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(Applied(text, answers[0]["result"]), converted) << Json(text).dump();
+    EXPECT_EQ(check.exitStatus, 0);
+    const auto checked = declank::test::RunProgram({DECLANK_BINARY, "--no-config", "--check", "a.asm"}, {},
+                                                   dir / "out", {dir.path()});
+    EXPECT_EQ(checked.exitStatus, answers[0]["result"].empty() ? 0 : 1) << Json(text).dump();
+  }
+}
+
 TEST(LspServer, FormatsTheTextThatTheChangesLeave) {
   const std::string opened = "; é 日本\r\nLD A,1\r\nnop\r\n";
   // In UTF-16 units "; é 日本" is 6 long: an edit at 6 lands at its end, not inside "日".
