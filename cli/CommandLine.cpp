@@ -73,7 +73,8 @@ std::string OnOff(bool value) { return value ? "on" : "off"; }
 // A value error names the flag as it was typed, the value and what it may be; it is a usage error.
 EarlyExit ValueError(std::string_view flag, const std::string& value, std::string_view allowed) {
   std::string line("declank: ");
-  line.append(flag).append(": \"").append(value).append("\" is not ").append(allowed).append("\n");
+  line.append(flag).append(": \"").append(text::Shortened(text::EscapeControls(value))).append("\" is not ");
+  line.append(allowed).append("\n");
   return EarlyExit{kExitUsage, {}, line};
 }
 
@@ -129,7 +130,7 @@ std::string OneLine(std::string text) {
     if (c == '\n') c = ' ';
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return text::EscapeControls(text);
 }
 
 class CommandLineParser {
@@ -157,7 +158,8 @@ class CommandLineParser {
     } catch (const CLI::ParseError& error) {
       return UsageError(error.what());
     }
-    if (const std::vector<std::string> unknown = app_.remaining(); !unknown.empty()) return UnknownFlag(unknown.front());
+    if (const std::vector<std::string> unknown = app_.remaining(); !unknown.empty())
+      return UnknownFlag(unknown.front());
     if (auto error = TakeValues(argc, argv)) return std::move(*error);
     TakeGivenConversionFlags();
     TakeConfigChoice();

@@ -1,10 +1,12 @@
 #include "cli/Failure.h"
 
+#include "text/Display.h"
+
 namespace declank::cli {
 
 std::string FailureLine(const Failure& failure) {
   std::string line("declank: ");
-  if (!failure.path.empty()) line.append(failure.path).append(": ");
+  if (!failure.path.empty()) line.append(text::DisplayName(failure.path)).append(": ");
   return line.append(failure.reason).append("\n");
 }
 

@@ -11,7 +11,8 @@ struct Failure {
   std::string reason;
 };
 
-// "declank: PATH: reason" and a line break ("declank: reason" without a path).
+// "declank: PATH: reason" and a line break ("declank: reason" without a path); a path that holds a
+// control character is quoted (text::DisplayName).
 std::string FailureLine(const Failure& failure);
 
 }  // namespace declank::cli

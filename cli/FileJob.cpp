@@ -146,12 +146,13 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
     case OutputMode::Check:
       // With -v the run names the file on standard error instead ("would rewrite PATH").
       if (converted.differs && !options.quiet && !options.verbose) {
-        result.report.append(input.DisplayName()).append("\n");
+        result.report.append(text::DisplayName(input.DisplayName())).append("\n");
       }
       break;
     case OutputMode::Diff:
       if (converted.differs && !options.quiet) {
-        result.report = DiffOf(original.View(), converted, input.DisplayName(), options.colorDiff);
+        result.report =
+            DiffOf(original.View(), converted, text::DisplayName(input.DisplayName()), options.colorDiff);
       }
       break;
   }

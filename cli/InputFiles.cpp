@@ -164,7 +164,8 @@ class DirectoryWalker {
     const std::string relativePath =
         folder.relative.empty() ? entry.name : folder.relative + "/" + entry.name;
     const auto excluded = [&] {
-      return patterns_.Excludes(relativePath, entry.isDirectory) || patterns_.Excludes(path, entry.isDirectory) ||
+      return patterns_.Excludes(relativePath, entry.isDirectory) ||
+             patterns_.Excludes(path, entry.isDirectory) ||
              folder.rules.file.Excludes(folder.rules.absoluteDirectory / entry.name, entry.isDirectory);
     };
     if (entry.error) {
@@ -178,8 +179,8 @@ class DirectoryWalker {
                                   ": a symbolic link to a file outside the folder walked; skipped");
         return;
       }
-      inputs_.files.push_back(InputFile{path, entry.size, folder.conversion, false, {}, {},
-                                        leftovers_.Beside(path, folder.temporaries)});
+      inputs_.files.push_back(InputFile{
+          path, entry.size, folder.conversion, false, {}, {}, leftovers_.Beside(path, folder.temporaries)});
     }
   }
 
@@ -220,10 +221,12 @@ bool ModeWalksDirectories(OutputMode mode) {
 std::string UsageProblem(const RunOptions& options) {
   std::size_t standardInputs = options.paths.empty() ? 1 : 0;
   for (const std::string& path : options.paths) {
-    if (path == "-") {
+    if (path.empty()) {
+      return "an empty PATH (\"\") names no file; give a file, a directory or \"-\"";
+    } else if (path == "-") {
       ++standardInputs;
     } else if (!ModeWalksDirectories(options.mode) && IsDirectory(path)) {
-      return path + ": is a directory; name a mode for it: -i, --check or --diff";
+      return text::DisplayName(path) + ": is a directory; name a mode for it: -i, --check or --diff";
     }
   }
   if (standardInputs > 1) return "standard input (\"-\") named more than once";
@@ -238,24 +241,27 @@ std::string UsageProblem(const RunOptions& options) {
 // that takes it leaves it unchanged.
 std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& options,
                                    const SourcePatterns& patterns, InputConfiguration& configuration,
-                                   LeftoverFinder& leftovers,
-                                   InputList& inputs) {
+                                   LeftoverFinder& leftovers, InputList& inputs) {
   const bool standardInput = path.empty();
   const std::string governed = standardInput ? options.stdinFilename : path;
   auto found = governed.empty() ? configuration.ForFolder(".") : configuration.ForPath(governed);
   if (auto* exit = std::get_if<EarlyExit>(&found)) return std::move(*exit);
   const config::ConfigFile& file = std::get<config::ConfigFile>(found);
-  const bool excluded =
-      !governed.empty() && (patterns.Excludes(governed, false) || file.Excludes(config::AbsoluteNormal(governed)));
-  inputs.files.push_back(InputFile{path, standardInput ? 0 : SizeOf(path), configuration.Conversion(file),
-                                   excluded, standardInput ? options.stdinFilename : std::string(), {},
+  const bool excluded = !governed.empty() && (patterns.Excludes(governed, false) ||
+                                              file.Excludes(config::AbsoluteNormal(governed)));
+  inputs.files.push_back(InputFile{path,
+                                   standardInput ? 0 : SizeOf(path),
+                                   configuration.Conversion(file),
+                                   excluded,
+                                   standardInput ? options.stdinFilename : std::string(),
+                                   {},
                                    standardInput ? std::vector<Leftover>{} : leftovers.BesideNamed(path)});
   return std::nullopt;
 }
 
 // So that a wrong path or pattern in a script shows, though it is no error.
 std::string NoFilesMatch(const std::string& directory, InputConfiguration& configuration) {
-  std::string line = "declank: " + directory + ": no files match (patterns:";
+  std::string line = "declank: " + text::DisplayName(directory) + ": no files match (patterns:";
   auto found = configuration.ForFolder(directory);
   if (const auto* file = std::get_if<config::ConfigFile>(&found)) {
     for (const std::string& pattern : configuration.Includes(*file)) line += " " + pattern;
@@ -305,9 +311,8 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
       walker.WalkNamed(path);
       if (const EarlyExit* exit = walker.Failure()) return *exit;
       if (inputs.files.size() == before) inputs.notices.push_back(NoFilesMatch(path, configuration));
-    } else if (auto exit =
-                   TakeNamed(path == "-" ? std::string() : path, options, patterns, configuration, leftovers,
-                             inputs)) {
+    } else if (auto exit = TakeNamed(path == "-" ? std::string() : path, options, patterns, configuration,
+                                     leftovers, inputs)) {
       return std::move(*exit);
     }
   }

@@ -15,6 +15,7 @@
 #include "cli/FileJob.h"
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
+#include "text/Display.h"
 
 namespace declank::cli {
 namespace {
@@ -224,7 +225,7 @@ class ParallelRun {
       FlushOutput();
       progress_.Erase();
       WriteToStandardError((options_.mode == OutputMode::InPlace ? "rewritten " : "would rewrite ") +
-                           std::string(input.DisplayName()) + "\n");
+                           text::DisplayName(input.DisplayName()) + "\n");
     }
   }
 

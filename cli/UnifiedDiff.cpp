@@ -127,7 +127,12 @@ std::string FileHeader(std::string_view path, const Palette& palette) {
   // An absolute path joins the prefix without a second "/", as git writes it.
   const std::string_view slash = path.starts_with('/') ? "" : "/";
   header.append(palette.file).append("--- a").append(slash).append(path).append(palette.reset).append("\n");
-  return header.append(palette.file).append("+++ b").append(slash).append(path).append(palette.reset).append("\n");
+  return header.append(palette.file)
+      .append("+++ b")
+      .append(slash)
+      .append(path)
+      .append(palette.reset)
+      .append("\n");
 }
 
 // The last few unchanged lines, the leading context of the next hunk.

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <vector>
+
+#include "posix/Files.h"
 
 namespace declank::config {
 namespace {
@@ -15,21 +18,29 @@ fs::path FolderOf(const fs::path& folder) {
   return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
 }
 
-// Anything by that name counts, a broken link or a directory too, so that it is reported rather than
-// silently passed over for a file further up.
-bool Exists(const fs::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 bool IsDirectory(const fs::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A repository's top: a settings file above it belongs to another project.
-bool IsProjectRoot(const fs::path& folder) {
-  return Exists(folder / ".git") || Exists(folder / ".hg");
+// Looked for in every folder of a path: the configuration files' names, then the project roots' marks.
+const std::vector<std::string>& SearchedNames() {
+  static const std::vector<std::string> names{std::string(kFileNames[0]), std::string(kFileNames[1]), ".git",
+                                              ".hg"};
+  return names;
+}
+constexpr std::uint32_t kConfigBits = 0b0011;
+constexpr std::uint32_t kProjectRootBits = 0b1100;
+
+// The folder `depth` folders below the root on the way to `folder` (the root itself for 0).
+std::string FolderAtDepth(const std::string& folder, std::size_t depth) {
+  std::size_t end = 0;
+  for (std::size_t level = 0; level < depth; ++level) {
+    const std::size_t start = folder.find_first_not_of('/', end);
+    if (start == std::string::npos) break;
+    end = std::min(folder.find('/', start), folder.size());
+  }
+  return end == 0 ? "/" : folder.substr(0, end);
 }
 
 }  // namespace
@@ -55,29 +66,31 @@ ConfigResult ConfigFinder::ForFolder(const fs::path& folder) {
   return Search(FolderOf(folder));
 }
 
+// The folders are read from the root down, all at once, rather than each from its own path upward:
+// a path of N folders then costs N steps, not N paths of up to N folders each.
 ConfigResult ConfigFinder::Search(const fs::path& folder) {
   if (const auto known = byFolder_.find(folder); known != byFolder_.end()) return known->second;
-  std::optional<ConfigResult> result = FileInFolder(folder);
-  if (!result) {
-    result = folder.has_relative_path() && !IsProjectRoot(folder) ? Search(folder.parent_path())
-                                                                  : ConfigResult(ConfigFile{});
+  const std::string path = folder.string();
+  const std::vector<std::uint32_t> levels = posix::NamesAlongPath(path, SearchedNames());
+  // The nearest folder with a file, unless a project's root lies between it and the path.
+  std::optional<std::size_t> nearest;
+  for (std::size_t depth = 0; depth < levels.size(); ++depth) {
+    if ((levels[depth] & kProjectRootBits) != 0) nearest.reset();
+    if ((levels[depth] & kConfigBits) != 0) nearest = depth;
   }
-  byFolder_.emplace(folder, *result);
-  return *result;
+  ConfigResult result = ConfigFile{};
+  if (nearest) result = FileInFolder(FolderAtDepth(path, *nearest), levels[*nearest]);
+  byFolder_.emplace(folder, result);
+  return result;
 }
 
-std::optional<ConfigResult> ConfigFinder::FileInFolder(const fs::path& folder) {
-  std::vector<std::string> present;
-  for (const std::string_view name : kFileNames) {
-    const fs::path candidate = folder / name;
-    if (Exists(candidate)) present.push_back(candidate.string());
-  }
-  if (present.empty()) return std::nullopt;
-  if (present.size() > 1) {
-    return ConfigError{present[0] + " and " + present[1], 0, 0,
+ConfigResult ConfigFinder::FileInFolder(const std::string& folder, std::uint32_t present) {
+  const std::string stem = folder.ends_with('/') ? folder : folder + "/";
+  if ((present & kConfigBits) == kConfigBits) {
+    return ConfigError{stem + std::string(kFileNames[0]) + " and " + stem + std::string(kFileNames[1]), 0, 0,
                        "two configuration files in one folder; keep one"};
   }
-  return Read(present[0]);
+  return Read(stem + std::string(kFileNames[(present & 1) != 0 ? 0 : 1]));
 }
 
 ConfigResult ConfigFinder::Read(const std::string& path) {

@@ -2,9 +2,11 @@
 // and the first that holds a declank.toml or .declank.toml gives it. The search ends at the project's
 // root, the first folder that holds .git (a folder, or a work tree's file) or .hg, and at the root of
 // the file system.
-// Each folder is searched and each file read once per finder, so a walk over a large tree stays cheap.
+// Each folder's search goes down from the root by descriptors, a step per folder, and each file is read
+// once per finder, so a deep path and a walk over a large tree both stay cheap.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -34,7 +36,8 @@ class ConfigFinder {
   ConfigFinder(Mode mode, std::string fixedPath) : mode_(mode), fixedPath_(std::move(fixedPath)) {}
 
   ConfigResult Search(const std::filesystem::path& folder);
-  std::optional<ConfigResult> FileInFolder(const std::filesystem::path& folder);
+  // The file of `folder`, whose entries `present` names (bits as kFileNames).
+  ConfigResult FileInFolder(const std::string& folder, std::uint32_t present);
   ConfigResult Read(const std::string& path);
 
   Mode mode_ = Mode::Search;

@@ -224,6 +224,35 @@ std::optional<TemporaryName> ParseTemporaryName(std::string_view entry) {
   return TemporaryName{std::string(entry.substr(1, infix - 1)), *owner};
 }
 
+std::vector<std::uint32_t> NamesAlongPath(std::string_view folder, const std::vector<std::string>& names) {
+  std::vector<std::uint32_t> found;
+  if (!folder.starts_with('/')) return found;
+  // Search permission is all a folder needs for this, as for a lookup by path.
+  int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::size_t pos = 0;
+  while (current >= 0) {
+    std::uint32_t present = 0;
+    for (std::size_t i = 0; i < names.size() && i < 32; ++i) {
+      struct stat info {};
+      if (::fstatat(current, names[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) present |= 1u << i;
+    }
+    found.push_back(present);
+    std::string component;
+    while (component.empty() && pos < folder.size()) {
+      const std::size_t start = folder.find_first_not_of('/', pos);
+      if (start == std::string_view::npos) break;
+      const std::size_t end = std::min(folder.find('/', start), folder.size());
+      component = folder.substr(start, end - start);
+      pos = end;
+    }
+    const int next =
+        component.empty() ? -1 : ::openat(current, component.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(current);
+    current = next;
+  }
+  return found;
+}
+
 bool ProcessLives(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace declank::posix

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/TextBuffer.h"
 
@@ -118,6 +119,13 @@ struct TemporaryName {
 };
 // The target and owner of a directory entry's name, when it is such a temporary file's.
 std::optional<TemporaryName> ParseTemporaryName(std::string_view entry);
+
+// For each folder of the absolute path `folder`, from the root ("/", index 0) down, which of `names`
+// (at most 32) it holds: bit i for names[i], set for anything by that name, a broken link too. The
+// folders are reached by descriptors, a step each, so that a deep path costs time in proportion to its
+// depth and one beyond PATH_MAX is searched too. The list ends early at a folder that cannot be opened
+// (one that does not exist, say): nothing below it can be seen.
+std::vector<std::uint32_t> NamesAlongPath(std::string_view folder, const std::vector<std::string>& names);
 
 // The process `pid` exists (it may belong to another user).
 bool ProcessLives(pid_t pid);

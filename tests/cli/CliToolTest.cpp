@@ -726,6 +726,44 @@ TEST(CliWalks, LeftoversOfKilledRunsAreRemovedUnlessTheirMakerLives) {
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{others[2], others[1], "big.asm"}));
 }
 
+// A name that holds a newline or an escape is quoted with escapes wherever the tool shows it, so that
+// it cannot split a listing's line or reach the terminal; plain names are shown as they are.
+TEST(CliNames, NamesWithControlCharactersAreQuoted) {
+  const TemporaryDirectory dir;
+  WriteFileBytes(dir / "a\nb.asm", kDirty);
+  WriteFileBytes(dir / "\x1b[31mred.asm", kDirty);
+  WriteFileBytes(dir / "plain.asm", kDirty);
+  const ToolRun check = RunIn(dir.path(), {"--check", "."});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.standardOutput, "\"\\x1b[31mred.asm\"\n\"a\\nb.asm\"\nplain.asm\n");
+  const ToolRun diff = RunIn(dir.path(), {"--diff", "--color=never", "a\nb.asm"});
+  EXPECT_TRUE(diff.standardOutput.starts_with("--- a/\"a\\nb.asm\"\n+++ b/\"a\\nb.asm\"\n")) << diff.standardOutput;
+  const ToolRun verbose = RunIn(dir.path(), {"-i", "-v", "."});
+  EXPECT_EQ(verbose.standardError, "rewritten \"\\x1b[31mred.asm\"\nrewritten \"a\\nb.asm\"\nrewritten plain.asm\n"
+                                   "3 files rewritten, 0 unchanged\n");
+  const ToolRun missing = RunIn(dir.path(), {"--check", "gone\n.asm"});
+  EXPECT_EQ(missing.standardError, "declank: \"gone\\n.asm\": No such file or directory\n");
+}
+
+// An empty argument names no file: it is a usage error, not standard input.
+TEST(CliNames, AnEmptyPathIsAUsageError) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{""}, {"-i", ""}, {"--check", "a.asm", ""}}) {
+    const ToolRun run = RunTool(arguments, std::string(kDirty));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(run.standardError,
+              "declank: an empty PATH (\"\") names no file; give a file, a directory or \"-\" (see --help)\n");
+  }
+}
+
+// A value echoed in a message is cut, so that a huge argument gives a line a reader can take in.
+TEST(CliNames, EchoedValuesAreCut) {
+  const ToolRun run = RunTool({"-j", std::string(100000, '7') + "x"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.standardError, "declank: -j: \"" + std::string(200, '7') + "...\" is not a number of jobs (1 to 1024)\n");
+}
+
 TEST(CliWrites, AReadOnlyFileIsReportedLeftAloneAndTheOthersAreDone) {
   const TemporaryDirectory dir;
   WriteFileBytes(dir / "a.asm", kDirty);
