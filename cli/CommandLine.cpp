@@ -149,8 +149,22 @@ class CommandLineParser {
   }
 
   std::variant<RunOptions, EarlyExit> Parse(int argc, const char* const* argv) {
+    // A revision follows --changed only after "=", so that "--changed src" names the folder src; CLI11
+    // would take the next word, so the flag is read here and only listed in the help there.
+    std::vector<const char*> arguments;
+    bool ended = false;
+    for (int i = 0; i < argc; ++i) {
+      const std::string_view argument(argv[i]);
+      ended = ended || argument == "--";
+      if (i > 0 && !ended && (argument == "--changed" || argument.starts_with("--changed="))) {
+        options_.changed = true;
+        options_.changedRevision = argument.size() > 10 ? argument.substr(10) : "";
+        continue;
+      }
+      arguments.push_back(argv[i]);
+    }
     try {
-      app_.parse(argc, argv);
+      app_.parse(static_cast<int>(arguments.size()), arguments.data());
     } catch (const CLI::CallForHelp&) {
       return EarlyExit{kExitDone, app_.help() + HelpFooter(), {}};
     } catch (const CLI::CallForVersion&) {
@@ -171,6 +185,8 @@ class CommandLineParser {
     if (options_.commandLine.keepBlanks.value_or(false) && tidy.value_or(false)) {
       return UsageError("--keep-blanks: cannot go with --tidy, whose layout decides the blanks");
     }
+    options_.noIgnore = noIgnore_->count() > 0;
+    if (options_.changed && !options_.lines.empty()) return UsageError("--lines and --changed: give one of them");
     if (options_.printConfig && !options_.paths.empty()) {
       return UsageError("--print-config: takes one PATH of its own, not inputs");
     }
@@ -325,6 +341,13 @@ class CommandLineParser {
         ->type_name("A:B")
         ->allow_extra_args(false)
         ->group("Files");
+    app_.add_option("--changed", changedHelp_,
+                               "convert only the lines that differ from git's index, or with --changed=REV "
+                               "from REV (a commit, HEAD, a branch), in files inside a git work tree "
+                               "(default: off)")
+                   ->type_name("")
+                   ->expected(0, 1)
+                   ->group("Files");
     app_.add_option("--exclude", options_.excludes,
                     "skip the files that GLOB matches, walked or named: relative to the directory "
                     "(vendor), as shown (src/vendor), a folder above (build), or a folder with all "
@@ -332,6 +355,9 @@ class CommandLineParser {
         ->type_name("GLOB")
         ->allow_extra_args(false)
         ->group("Files");
+    noIgnore_ = app_.add_flag("--no-ignore")
+                    ->description("in a git work tree, walk the files git ignores too (default: off)")
+                    ->group("Files");
     configFile_ = app_.add_option("--config", options_.configFile,
                                   "use FILE for every input, no search (default: the nearest "
                                   "declank.toml or .declank.toml in the input's folder or above, "
@@ -409,6 +435,8 @@ class CommandLineParser {
   std::array<CLI::Option*, kNumbers.size()> numbers_{};
   std::array<std::string, kNumbers.size()> numberTexts_;
   CLI::Option* include_ = nullptr;
+  std::string changedHelp_;  // --changed is read before CLI11 parses
+  CLI::Option* noIgnore_ = nullptr;
   CLI::Option* configFile_ = nullptr;
   CLI::Option* noConfig_ = nullptr;
   CLI::Option* printConfig_ = nullptr;

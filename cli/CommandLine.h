@@ -39,6 +39,9 @@ struct RunOptions {
   std::vector<std::string> paths;     // empty: standard input
   std::vector<std::string> excludes;  // relative to each directory named; a configuration's apply as well
   std::vector<LineRange> lines;       // --lines, 0-based; empty: every line
+  bool changed = false;               // --changed: only the lines that differ from changedRevision
+  std::string changedRevision;        // empty: the index
+  bool noIgnore = false;              // walks take what git ignores too
   unsigned jobs = 1;
   ProgressChoice progress = ProgressChoice::Auto;
   bool quiet = false;

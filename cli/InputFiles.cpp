@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "cli/Configuration.h"
+#include "cli/FileIo.h"
+#include "cli/GitRepo.h"
 #include "posix/Files.h"
 #include "text/Display.h"
 
@@ -97,9 +99,10 @@ class LeftoverFinder {
 // Walks directories, taking each one's patterns from its configuration; stops at the first bad one.
 class DirectoryWalker {
  public:
+  // `git` says what git ignores; null: nothing is.
   DirectoryWalker(const SourcePatterns& patterns, InputConfiguration& configuration,
-                  const LeftoverFinder& leftovers, InputList& inputs)
-      : patterns_(patterns), configuration_(configuration), leftovers_(leftovers), inputs_(inputs) {}
+                  const LeftoverFinder& leftovers, GitRepos* git, InputList& inputs)
+      : patterns_(patterns), configuration_(configuration), leftovers_(leftovers), git_(git), inputs_(inputs) {}
 
   const EarlyExit* Failure() const { return failure_ ? &*failure_ : nullptr; }
 
@@ -166,7 +169,8 @@ class DirectoryWalker {
     const auto excluded = [&] {
       return patterns_.Excludes(relativePath, entry.isDirectory) ||
              patterns_.Excludes(path, entry.isDirectory) ||
-             folder.rules.file.Excludes(folder.rules.absoluteDirectory / entry.name, entry.isDirectory);
+             folder.rules.file.Excludes(folder.rules.absoluteDirectory / entry.name, entry.isDirectory) ||
+             (git_ != nullptr && git_->Ignores(path, entry.isDirectory));
     };
     if (entry.error) {
       if (!entry.name.starts_with('.') && !excluded())
@@ -197,6 +201,7 @@ class DirectoryWalker {
   const SourcePatterns& patterns_;
   InputConfiguration& configuration_;
   const LeftoverFinder& leftovers_;
+  GitRepos* git_;
   InputList& inputs_;
   fs::path root_;  // the folder named, with every link resolved
   std::optional<EarlyExit> failure_;
@@ -269,6 +274,22 @@ std::string NoFilesMatch(const std::string& directory, InputConfiguration& confi
   return line + ")";
 }
 
+// --changed: each file's lines that differ from the revision. A file outside a work tree, standard
+// input, or an unknown revision stops the run before any file is touched.
+std::optional<EarlyExit> TakeChangedLines(const RunOptions& options, GitRepos& git, InputList& inputs) {
+  for (InputFile& file : inputs.files) {
+    if (file.IsStandardInput()) return UsageError("--changed: needs files in a git work tree, not standard input");
+    text::TextBuffer text;
+    if (!ReadWholeFile(file.path, text).empty()) continue;  // the job reports it
+    auto lines = git.ChangedLines(file.path, text.View(), options.changedRevision);
+    if (const auto* reason = std::get_if<std::string>(&lines)) {
+      return EarlyExit{kExitUsage, {}, "declank: " + file.path + ": " + *reason + " (--changed)\n"};
+    }
+    file.lines = LineSelection::Only(std::move(std::get<std::vector<LineRange>>(lines)));
+  }
+  return std::nullopt;
+}
+
 bool TabOperandsWithoutTidy(const RunOptions& options, const std::vector<InputFile>& files) {
   const std::optional<bool>& given = options.commandLine.switches[config::SwitchIndex("tab-operands")];
   return given.value_or(false) && std::any_of(files.begin(), files.end(), [](const InputFile& file) {
@@ -303,7 +324,8 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
   InputList inputs;
   const SourcePatterns patterns({}, options.excludes);
   LeftoverFinder leftovers(options.mode == OutputMode::InPlace);
-  DirectoryWalker walker(patterns, configuration, leftovers, inputs);
+  GitRepos git;
+  DirectoryWalker walker(patterns, configuration, leftovers, options.noIgnore ? nullptr : &git, inputs);
   const std::vector<std::string> standardInputOnly{"-"};
   for (const std::string& path : options.paths.empty() ? standardInputOnly : options.paths) {
     if (path != "-" && IsDirectory(path)) {
@@ -315,6 +337,9 @@ std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {
                                      leftovers, inputs)) {
       return std::move(*exit);
     }
+  }
+  if (options.changed) {
+    if (auto exit = TakeChangedLines(options, git, inputs)) return std::move(*exit);
   }
   if (!options.lines.empty()) {
     const LineSelection chosen = LineSelection::Only(options.lines);

@@ -6,7 +6,7 @@ _declank() {
     --tidy --no-tidy --tab-operands --no-tab-operands --empty-comment --no-empty-comment
     --keep-blanks --no-keep-blanks --code-column --comment-column --block-indent -o --output -i
     --in-place --check --diff
-    --print-config --lines --include --exclude --config --no-config --stdin-filename -j --jobs --progress
+    --print-config --lines --changed --no-ignore --include --exclude --config --no-config --stdin-filename -j --jobs --progress
     --no-progress -q --quiet -v --verbose --color -h --help -V --version"
   COMPREPLY=()
   # "=" splits "--case=up" into three words when it is one of bash's word breaks.

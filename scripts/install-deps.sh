@@ -14,7 +14,9 @@ packages=(
   clang libclang-rt-14-dev clang-format
   pasmo
   emscripten node-acorn nodejs chromium
-  nlohmann-json3-dev neovim pre-commit git
+  nlohmann-json3-dev neovim pre-commit git libgit2-dev
+  # The assemblers that judge --verify-with in the tests.
+  z80asm sdcc binutils-z80
 )
 # Node.js may come with its own npm (NodeSource's does); Debian's npm only where none is on PATH.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

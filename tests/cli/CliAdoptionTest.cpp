@@ -2,6 +2,7 @@
 // the exclude rules, paths as given, the project root, messages, git's ignore files and changed lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,6 +209,109 @@ TEST(CliMessages, AnUnknownFlagGetsTheNearestWithinTwoEdits) {
     EXPECT_EQ(run.status, 2) << row.argument;
     EXPECT_EQ(run.standardError, row.message);
   }
+}
+
+// ---- git: ignore files and changed lines, in scratch repositories ----
+
+// A scratch repository with a home of its own, so that no user's git settings reach the test.
+class GitRepository {
+ public:
+  GitRepository() {
+    ::setenv("HOME", home_.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
+    ::setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+    fs::create_directories(root());
+    Git("init -q");
+  }
+  const fs::path& root() const { return root_; }
+  const fs::path& home() const { return home_.path(); }
+  void Git(const std::string& arguments) const {
+    const std::string command = "git -C '" + root_.string() + "' -c user.name=t -c user.email=t@example.invalid " +
+                                arguments + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+ private:
+  TemporaryDirectory home_;
+  fs::path root_ = home_ / "project";
+};
+
+TEST(CliGitIgnore, WalksSkipWhatGitIgnores) {
+  const GitRepository repo;
+  const fs::path& root = repo.root();
+  MakeTree(root);
+  fs::create_directories(root / "src/tmp");
+  WriteFileBytes(root / "src/tmp/scratch.asm", kDirty);
+  WriteFileBytes(root / "src/local.asm", kDirty);
+  WriteFileBytes(root / "src/editor.asm~", kDirty);
+  WriteFileBytes(root / ".gitignore", "build/\n");
+  WriteFileBytes(root / "src/.gitignore", "tmp/\n");
+  WriteFileBytes(root / ".git/info/exclude", "local.asm\n");
+  fs::create_directories(repo.home() / ".config/git");
+  WriteFileBytes(repo.home() / ".config/git/ignore", "vendor/\n");
+  EXPECT_EQ(RunIn(root, {"--check", "."}).standardOutput, "src/demo.asm\n");
+  EXPECT_EQ(RunIn(root / "src", {"--check", "."}).standardOutput, "demo.asm\n");
+  EXPECT_EQ(RunIn(root, {"--check", "--no-ignore", "."}).standardOutput,
+            "build/gen/out.asm\nsrc/demo.asm\nsrc/local.asm\nsrc/tmp/scratch.asm\nvendor/lib/v.asm\n");
+  // A file named is taken even if git ignores it, unless an exclude rule names it.
+  EXPECT_EQ(RunIn(root, {"--check", "build/gen/out.asm", "src/local.asm"}).standardOutput,
+            "build/gen/out.asm\nsrc/local.asm\n");
+  EXPECT_EQ(RunIn(root, {"--check", "--exclude", "build/", "build/gen/out.asm"}).standardOutput, "");
+  // Outside a work tree nothing is ignored.
+  fs::rename(root / ".git", root / "no-git");
+  EXPECT_EQ(RunIn(root, {"--check", "src"}).standardOutput, "src/demo.asm\nsrc/local.asm\nsrc/tmp/scratch.asm\n");
+}
+
+TEST(CliGitChanged, ConvertsOnlyTheLinesThatDifferFromTheIndexOrARevision) {
+  const GitRepository repo;
+  const fs::path& root = repo.root();
+  fs::create_directories(root / "src");
+  WriteFileBytes(root / "src/a.asm", "LD A,0x10\nLD B,0x20\nLD C,0x30\n");
+  WriteFileBytes(root / "src/b.asm", "LD A,0x10\n");
+  // Before the first commit HEAD names nothing: every line is new.
+  EXPECT_EQ(RunIn(root, {"--changed=HEAD", "src/b.asm"}).standardOutput, "ld a,$10\n");
+  repo.Git("add -A");
+  repo.Git("commit -q -m one");
+  // Nothing differs from the index or from HEAD.
+  EXPECT_EQ(RunIn(root, {"--check", "--changed", "src"}).status, 0);
+  EXPECT_EQ(RunIn(root, {"--check", "--changed=HEAD", "src"}).status, 0);
+
+  WriteFileBytes(root / "src/a.asm", "LD A,0x10\nLD B,0x21\nLD C,0x30\nLD D,0x40\n");
+  WriteFileBytes(root / "src/new.asm", "LD E,0x50\n");
+  const ToolRun changed = RunIn(root, {"--changed", "--diff", "src"});
+  EXPECT_EQ(changed.status, 1);
+  EXPECT_EQ(changed.standardOutput,
+            "--- a/src/a.asm\n+++ b/src/a.asm\n@@ -1,4 +1,4 @@\n LD A,0x10\n-LD B,0x21\n+ld b,$21\n LD C,0x30\n"
+            "-LD D,0x40\n+ld d,$40\n"
+            "--- a/src/new.asm\n+++ b/src/new.asm\n@@ -1 +1 @@\n-LD E,0x50\n+ld e,$50\n");
+  // Staged, the lines no longer differ from the index, but still from HEAD.
+  repo.Git("add src/a.asm");
+  EXPECT_EQ(RunIn(root, {"--check", "--changed", "src/a.asm"}).status, 0);
+  EXPECT_EQ(RunIn(root, {"-i", "--changed=HEAD", "src/a.asm"}).status, 0);
+  EXPECT_EQ(ReadFileBytes(root / "src/a.asm"), "LD A,0x10\nld b,$21\nLD C,0x30\nld d,$40\n");
+  EXPECT_EQ(RunIn(root / "src", {"--changed=HEAD~0", "b.asm"}).standardOutput, "LD A,0x10\n");
+}
+
+TEST(CliGitChanged, RefusesWhatItCannotAnswer) {
+  const GitRepository repo;
+  WriteFileBytes(repo.root() / "a.asm", kDirty);
+  const TemporaryDirectory outside;
+  WriteFileBytes(outside / "x.asm", kDirty);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string standardError;
+  } rows[] = {
+      {{"--changed", (outside / "x.asm").string()}, "declank: " + (outside / "x.asm").string() + ": not in a git work tree (--changed)\n"},
+      {{"--changed=nope", "a.asm"}, "declank: a.asm: \"nope\" is no revision of " + fs::canonical(repo.root()).string() + " (--changed)\n"},
+      {{"--changed"}, "declank: --changed: needs files in a git work tree, not standard input (see --help)\n"},
+      {{"--changed", "--lines", "1:2", "a.asm"}, "declank: --lines and --changed: give one of them (see --help)\n"},
+  };
+  for (const auto& row : rows) {
+    const ToolRun run = RunIn(repo.root(), row.arguments);
+    EXPECT_EQ(run.status, 2) << row.arguments[0];
+    EXPECT_EQ(run.standardError, row.standardError);
+  }
+  EXPECT_EQ(ReadFileBytes(repo.root() / "a.asm"), kDirty);
 }
 
 }  // namespace

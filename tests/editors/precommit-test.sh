@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Debian's pre-commit runs the repository's hooks on a scratch repository: a commit of a badly formatted
 # file is refused by declank-check, the declank hook rewrites it and names it, and the formatted file
-# commits.
+# commits; the declank-changed hook rewrites only the lines that a commit changes.
 # Usage: precommit-test.sh BIN_DIR HOOKS_FILE (the built declank's folder, .pre-commit-hooks.yaml).
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
@@ -50,4 +50,15 @@ pre-commit try-repo "$scratch/hooks" declank --files bad.asm >"$scratch/log" 2>&
 git add bad.asm
 git commit -q -m "formatted" >"$scratch/log" 2>&1 || fail "the commit of the formatted file was refused"
 [ "$(git log --format=%s)" = "formatted" ] || fail "no commit"
-echo "pre-commit: 1 passed, 0 failed"
+
+# The declank-changed hook rewrites only the lines the commit changes: an old file keeps its old lines.
+printf 'old: LD A,0x1F\n  JP old\n  LD B,0x20\n' >old.asm
+git add old.asm
+git commit -q --no-verify -m "old code" >"$scratch/log" 2>&1 || fail "the commit of old code"
+printf 'old: LD A,0x1F\n  JP old\n  LD B,0x21\n  RET\n' >old.asm
+git add old.asm
+pre-commit try-repo "$scratch/hooks" declank-changed --files old.asm >"$scratch/log" 2>&1 &&
+  fail "the declank-changed hook changed a file and still passed"
+[ "$(cat old.asm)" = "$(printf 'old: LD A,0x1F\n  JP old\n  ld b,$21\n  ret')" ] ||
+  fail "declank-changed rewrote other lines than the changed ones: $(cat old.asm)"
+echo "pre-commit: 2 passed, 0 failed"
