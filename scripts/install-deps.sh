@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libtomlplusplus-dev diffutils patch time bc
-  help2man dpkg-dev file
+  help2man dpkg-dev file lintian
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
   # Most desktops have the URW fonts (ghostscript, CUPS and LibreOffice pull them in), which stand in for
   # Courier New; the window's tests run among them.
