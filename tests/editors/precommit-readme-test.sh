@@ -45,6 +45,7 @@ git commit -q -m "formatted" >"$scratch/log" 2>&1 || fail "the commit of the for
 
 # The hooks the snippet's comment offers instead.
 printf '%s' "$unformatted" >more.asm
+git add more.asm
 for hook in declank-check declank; do
   sed -i "s/- id: declank[a-z-]*/- id: $hook/" .pre-commit-config.yaml
   pre-commit run --files more.asm >"$scratch/log" 2>&1 && fail "the $hook hook passed an unformatted file"
