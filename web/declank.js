@@ -3,7 +3,7 @@
 // so a burst of keystrokes costs one conversion more, not one per key.
 import { Transaction } from '@codemirror/state';
 import { emptyCommentInitial, layoutNumbers } from 'engine-tables';
-import { createInputPane, createOutputPane, redrawMarks } from './panes.js';
+import { createInputPane, createOutputPane, redrawMarksEffect, redrawMarks } from './panes.js';
 
 const DEFAULT_TEXT = [
   '        db 0x1234',
@@ -361,7 +361,7 @@ function showOutput({ whole, first, oldCount, newCount, text }) {
   } else {
     change = { from: 0, to: doc.length, insert: text };
   }
-  mOut.dispatch({ changes: change });
+  mOut.dispatch({ changes: change, effects: redrawMarksEffect() });
 }
 
 function takeFlags({ whole, marksFirst, marksOldCount, marks: fresh }) {
@@ -397,9 +397,9 @@ worker.onmessage = ({ data }) => {
     sentDoc = null;
     setStatus('error', `The conversion failed: ${data.error}`);
   } else {
-    showOutput(data);
     takeFlags(data);
-    redrawMarks(mIn, mOut);
+    showOutput(data);
+    if (form1.classList.contains('changes')) redrawMarks(mIn);
     if (data.id === requested && !waiting) {
       setStatus('done', `${lineCount(mIn.state.doc).toLocaleString('en')} lines, ` +
         `${data.changed.toLocaleString('en')} changed, ${data.ms.toFixed(1)} ms`);
@@ -498,8 +498,11 @@ document.addEventListener('drop', (event) => {
 // The page's files are kept by a service worker, so that the page opens and converts with the server gone.
 if ('serviceWorker' in navigator) navigator.serviceWorker.register('declank-offline.js').catch(() => {});
 
-// The panes, for whoever drives the page from outside (its tests read the texts from the editors' states).
-window.declank = { mIn, mOut, changedLines: () => [...changeFlags.keys()].filter((i) => changeFlags[i]) };
+// The panes and the options as the worker gets them, for whoever drives the page from outside (its tests
+// read the texts from the editors' states).
+window.declank = {
+  mIn, mOut, options: currentOptions, changedLines: () => [...changeFlags.keys()].filter((i) => changeFlags[i]),
+};
 
 loadOptions();
 mIn.dispatch({ changes: { from: 0, insert: DEFAULT_TEXT }, annotations: Transaction.addToHistory.of(false) });

@@ -25,8 +25,8 @@ const lineMark = Decoration.line({ class: 'cm-changed' });
 const textMark = Decoration.mark({ class: 'cm-changedText' });
 
 // The marks of the lines in view only, so that drawing them costs what is on screen, not the text's
-// length. `side` is 'a' for the input pane and 'b' for the output pane; in the changes view the
-// characters that differ within a changed line are marked too.
+// length. `side` is 'a' for the input pane and 'b' for the output pane; in the changes view both panes
+// mark the changed lines, and the characters that differ within them.
 function changeMarks(marks, side) {
   return ViewPlugin.fromClass(class {
     constructor(view) {
@@ -44,6 +44,8 @@ function changeMarks(marks, side) {
       const builder = new RangeSetBuilder();
       const { flags, detailed, otherLine } = marks;
       const doc = view.state.doc;
+      // The input pane shows its side of the changes in the changes view only.
+      if (side === 'a' && !detailed()) return builder.finish();
       for (const { from, to } of view.visibleRanges) {
         for (let number = doc.lineAt(from).number; number <= doc.lineAt(to).number; ++number) {
           const line = doc.line(number);
@@ -105,4 +107,6 @@ export function redrawMarks(...views) {
   for (const view of views) view.dispatch({ effects: marksChanged.of(null) });
 }
 
-export { marksChanged };
+// The effect to send with a transaction of the pane's own that should redraw its marks too.
+export const redrawMarksEffect = () => marksChanged.of(null);
+

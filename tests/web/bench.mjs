@@ -35,11 +35,7 @@ await converted(page);
 // A worker of its own, so that the page's live conversions do not interleave with the timed ones.
 const inWorker = await page.evaluate(async (text, count) => {
   const worker = new Worker('declank-worker.js');
-  const options = {
-    cbTokensToLowerCase: true, cbTokensToUpperCase: false, cbAlterHex: true, cbAlterOctal: true, cbAlterBin: true,
-    cbStripSpuriousDPs: true, cbAllToHex: false, cbTidyText: false, cbStripLineComments: false, cbFixColons: false,
-    cbTabOperands: false,
-  };
+  const options = window.declank.options();  // the defaults, as the page has just started
   const once = (id) => new Promise((done) => {
     worker.onmessage = ({ data }) => { if (data.kind === 'converted') done(data); };
     worker.postMessage({ id, kind: 'load', text, options });
