@@ -72,8 +72,10 @@ const CP1252_HIGH = [
 ];
 const CP1252_BYTE = new Map(CP1252_HIGH.map((c, i) => [c, 0x80 + i]));
 
-// Text typed or pasted, not opened, is saved as UTF-8 with LF.
-const TYPED_FORM = { encoding: 'utf-8', lineBreak: '\n', oddByte: null, name: 'declank-output.asm' };
+// Text typed or pasted, not opened, is saved as UTF-8 with LF. A file of mixed line breaks keeps each
+// line's own (`breaks`, the break after each line but the last; null when they are all `lineBreak`), as
+// declank -o keeps them; a line break typed later is the file's first kind.
+const TYPED_FORM = { encoding: 'utf-8', lineBreak: '\n', breaks: null, oddByte: null, name: 'declank-output.asm' };
 let form = TYPED_FORM;
 
 function decodeUtf16(bytes, bigEndian) {
@@ -109,8 +111,16 @@ function decodeFile(bytes) {
       encoding = 'windows-1252';
     }
   }
-  const firstBreak = /\r\n|\r|\n/.exec(text);
-  return { text: text.replace(/\r\n?/g, '\n'), encoding, lineBreak: firstBreak ? firstBreak[0] : '\n', oddByte };
+  const breaks = text.match(/\r\n|\r|\n/g) ?? [];
+  const lineBreak = breaks[0] ?? '\n';
+  return {
+    text: text.replace(/\r\n?/g, '\n'), encoding, lineBreak, breaks: breaks.every((b) => b === lineBreak) ? null : breaks, oddByte,
+  };
+}
+
+// Keeps a file's own line breaks beside the lines that an edit left; the edit's lines get the first kind.
+function followBreaks({ first, oldCount, newCount }) {
+  if (form.breaks) form.breaks.splice(first, oldCount - 1, ...Array(newCount - 1).fill(form.lineBreak));
 }
 
 function encodeCp1252(text) {
@@ -136,7 +146,11 @@ function encodeUtf16(text, bigEndian, oddByte) {
 }
 
 function encodeForSave(text) {
-  const body = form.lineBreak === '\n' ? text : text.replace(/\n/g, form.lineBreak);
+  let body = form.lineBreak === '\n' ? text : text.replace(/\n/g, form.lineBreak);
+  if (form.breaks) {
+    let line = 0;
+    body = text.replace(/\n/g, () => form.breaks[line++] ?? form.lineBreak);
+  }
   switch (form.encoding) {
     case 'utf-16le': return encodeUtf16(body, false, form.oddByte);
     case 'utf-16be': return encodeUtf16(body, true, form.oddByte);
@@ -188,8 +202,10 @@ async function openFile(file) {
     return;
   }
   clearError();
-  form = { encoding: decoded.encoding, lineBreak: decoded.lineBreak, oddByte: decoded.oddByte, name: file.name };
+  // The form is the new file's once its text is in (the replacement is an edit of the old text).
   if (mIn.state.doc.toString() !== decoded.text) replaceInput(decoded.text, 'input.open');
+  const { text, ...fileForm } = decoded;
+  form = { ...fileForm, name: file.name };
 }
 
 function saveOutput() {
@@ -292,6 +308,7 @@ function convert() {
 
 function noteEdit(update) {
   clearError();
+  if (form.breaks) followBreaks(lineEdit(update.changes, update.startState.doc, update.state.doc) ?? { first: 0, oldCount: 1, newCount: 1 });
   unsent = unsent ? unsent.compose(update.changes) : update.changes;
   convert();
 }
@@ -312,6 +329,7 @@ function lineEdit(changes, oldDoc, newDoc) {
   return {
     first,
     oldCount: oldDoc.lineAt(toA).number - first,
+    newCount: newLast - first + 1,
     text: newDoc.sliceString(newDoc.line(first + 1).from, newDoc.line(newLast + 1).to),
   };
 }
@@ -336,7 +354,7 @@ function sendRequest() {
   if (!sentDoc || (edit && edit.oldCount === sentDoc.lines)) {
     request = { kind: 'load', text: doc.toString(), options };
   } else if (edit) {
-    request = { kind: 'edit', ...edit, options };
+    request = { kind: 'edit', first: edit.first, oldCount: edit.oldCount, text: edit.text, options };
   } else {
     request = { kind: 'options', options };
   }

@@ -364,6 +364,7 @@ describe('files', () => {
     ['cp1252-undefined.asm', Buffer.concat([Buffer.from('db 0x81 ; '), Buffer.from([0x81, 0x8D, 0x9D, 0xFF]), Buffer.from('\rnop\r')])],
     ['utf8-mark.asm', Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]), Buffer.from(source.replace(/\r\n/g, '\r'))])],
     ['utf16-odd.asm', Buffer.concat([utf16('nop\n', false), Buffer.from([0x41])])],
+    ['mixed.asm', Buffer.from('Start .org 01234h\r\nloop: LD A,0x1F\n  DJNZ loop\rnop\r\n')],
   ];
 
   async function open(path) {
@@ -402,7 +403,7 @@ describe('files', () => {
       // The file is read after the chooser closes; until then the status still tells of the empty input.
       await page.waitForFunction(() => declank.mIn.state.doc.length > 0);
       await converted(page);
-      if (!name.includes('undefined') && !name.includes('odd')) {
+      if (!['undefined', 'odd', 'mixed'].some((kind) => name.includes(kind))) {
         assert.equal(await pageText('mIn'), source.replace(/\r\n?/g, '\n'), name);
       }
       for (const options of [defaultOptions, upper]) {
@@ -414,6 +415,25 @@ describe('files', () => {
       await setOptions(defaultOptions);
     }
     assert.equal(await page.$eval('#error', (line) => line.hidden), true);
+  });
+
+  test('a file of mixed line breaks keeps each line\'s own through an edit; a typed line break is the first kind', async () => {
+    const path = writeScratch(scratch, 'mixed-edited.asm', files.find(([name]) => name === 'mixed.asm')[1]);
+    await paste(page, '');
+    await open(path);
+    await page.waitForFunction(() => declank.mIn.state.doc.length > 0);
+    await page.evaluate(() => {
+      const { mIn } = window.declank;
+      mIn.focus();
+      mIn.dispatch({ selection: { anchor: mIn.state.doc.line(2).from } });
+    });
+    await page.keyboard.type('x: nop');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Backspace');
+    await converted(page);
+    const edited = writeScratch(scratch, 'mixed-expected.asm', Buffer.from('Start .org 01234h\r\nx: nop\r\nloop: LD A,0x1\n  DJNZ loop\rnop\r\n'));
+    assert.deepEqual((await save()).bytes, declankFile(edited, defaultOptions));
   });
 
   test('a dropped file opens as the chooser opens it', async () => {
