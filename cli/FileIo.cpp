@@ -18,26 +18,6 @@ std::string SystemReason(int error) {
   return error == 0 ? std::string() : std::generic_category().message(error);
 }
 
-// The path at the end of a chain of symbolic links (the path itself when it is no link, or when nothing
-// exists there yet).
-std::string FinalTarget(const std::string& path, std::string& error) {
-  std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    std::string link(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
-    if (length < 0) {
-      error = SystemReason(errno);
-      return {};
-    }
-    link.resize(static_cast<std::size_t>(length));
-    current = link.starts_with('/') ? link : posix::DirectoryOf(current) + "/" + link;
-  }
-  error = SystemReason(ELOOP);
-  return {};
-}
-
 std::string WriteDirectly(const std::string& target, std::string_view bytes) {
   posix::Descriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (!file.valid()) return SystemReason(errno);
@@ -49,10 +29,6 @@ std::string WriteDirectly(const std::string& target, std::string_view bytes) {
 bool IsSameFile(const std::string& path, const struct stat& info) {
   struct stat other {};
   return ::stat(path.c_str(), &other) == 0 && other.st_dev == info.st_dev && other.st_ino == info.st_ino;
-}
-
-bool MayReplace(const std::string& target, const struct stat& info) {
-  return (info.st_mode & 0222) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
 // A failure to flush the directory after the rename leaves the new content in place, so it is not
@@ -110,25 +86,25 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
   // A device or pipe is opened by the name given: links such as /dev/stdout name no place for a temporary
   // file.
   if (exists && !S_ISREG(info.st_mode)) return WriteDirectly(path, bytes);
-  std::string error;
-  const std::string target = FinalTarget(path, error);
-  if (!error.empty()) return error;
+  int linkError = 0;
+  const std::string target = posix::FinalTarget(path, linkError);
+  if (linkError != 0) return SystemReason(linkError);
   if (!exists) return ReplaceViaTemporary(target, nullptr, bytes);
   if (!IsSameFile(target, info)) return WriteDirectly(path, bytes);  // a link of /proc that names no path
-  if (!MayReplace(target, info)) return "file is read-only";
+  if (!posix::MayReplace(target, info)) return "file is read-only";
   return ReplaceViaTemporary(target, &info, bytes);
 }
 
 std::string RewriteFile(const std::string& path, std::string_view bytes,
                         const posix::FileIdentity& original) {
-  std::string error;
-  const std::string target = FinalTarget(path, error);
-  if (!error.empty()) return error;
+  int linkError = 0;
+  const std::string target = posix::FinalTarget(path, linkError);
+  if (linkError != 0) return SystemReason(linkError);
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0 || !(posix::FileIdentity::Of(info) == original))
     return std::string(kChangedMeanwhile);
   if (!S_ISREG(info.st_mode)) return WriteDirectly(path, bytes);
-  if (!MayReplace(target, info)) return "file is read-only";
+  if (!posix::MayReplace(target, info)) return "file is read-only";
   if (info.st_nlink > 1) return Reason(target, posix::RewriteInPlace(target, bytes, original));
   return ReplaceViaTemporary(target, &info, bytes, &original);
 }

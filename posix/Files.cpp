@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <limits>
 #include <string>
@@ -154,6 +155,29 @@ int FlushDirectory(const std::string& directory) {
   if (!fd.valid()) return errno;
   if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
   return 0;
+}
+
+std::string FinalTarget(const std::string& path, int& error) {
+  error = 0;
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+    if (length < 0) {
+      error = errno;
+      return {};
+    }
+    link.resize(static_cast<std::size_t>(length));
+    current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
+  }
+  error = ELOOP;
+  return {};
+}
+
+bool MayReplace(const std::string& target, const struct stat& info) {
+  return (info.st_mode & 0222) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
 std::string DirectoryOf(const std::string& path) {

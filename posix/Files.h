@@ -49,6 +49,14 @@ class Descriptor {
 // that cannot flush directories (EINVAL) counts as done.
 [[nodiscard]] int FlushDirectory(const std::string& directory);
 
+// The path at the end of a chain of symbolic links: the path itself when it is no link or nothing exists
+// there yet. Empty, with the errno in `error`, when a link cannot be read or the chain is too long.
+std::string FinalTarget(const std::string& path, int& error);
+
+// A rename would replace the file whatever its permissions, so replacing is for a file that this process
+// may write and that has a write bit at all (root passes the first test for any file).
+bool MayReplace(const std::string& target, const struct stat& info);
+
 // The folder part of a path: "." for a bare name, "/" for a name in the root.
 std::string DirectoryOf(const std::string& path);
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,6 +63,9 @@ class SettingsHive {
   // Opens the key, creating it and its missing parents; nullptr when the path cannot name a key.
   // Throws RegistryError when the store cannot be written.
   virtual std::unique_ptr<HiveKey> CreateKey(std::string_view path) = 0;
+  // Runs `writes`, the writes of one save, as one change of the store, so that two saves at once give
+  // one or the other and never a blend. A hive without transactions runs them as they come.
+  virtual void Transaction(const std::function<void()>& writes) { writes(); }
 };
 
 class HalvekRegistry {

@@ -107,12 +107,18 @@ std::string_view ReplaceStepText(posix::ReplaceResult::Step step) {
   return {};
 }
 
-// Writes the text to a temporary file beside the store and renames it over the store, so that the store
-// is always wholly old or wholly new.
+// Writes the text to a temporary file beside the store (beside its target, when it is a link) and renames
+// it over that, so that the store is always wholly old or wholly new and a link keeps pointing at it.
 void ReplaceFile(const std::filesystem::path& file, std::string_view text) {
+  int linkError = 0;
+  const std::string target = posix::FinalTarget(file.string(), linkError);
+  if (linkError != 0) ThrowSystemError(linkError, "cannot follow the link", file);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && !posix::MayReplace(target, info))
+    throw RegistryError("the settings file " + target + " is read-only; it is left as it is");
   posix::NewFileMode mode;
   mode.permissions = kPrivateFileMode;
-  const posix::ReplaceResult result = posix::ReplaceFile(file.string(), text, mode);
+  const posix::ReplaceResult result = posix::ReplaceFile(target, text, mode);
   if (result.step != posix::ReplaceResult::Step::Done) {
     ThrowSystemError(result.error, ReplaceStepText(result.step), file);
   }
@@ -232,7 +238,24 @@ RegDocument RegFile::ReadDocument() const {
   return bytes ? ParseRegistryText(*bytes) : RegDocument{};
 }
 
+void RegFile::Transaction(const std::function<void()>& writes) {
+  ChangeStore(file_, [&](RegDocument& document) {
+    pending_ = &document;
+    pendingChanged_ = false;
+    struct EndOfTransaction {
+      RegFile& file;
+      ~EndOfTransaction() { file.pending_ = nullptr; }
+    } end{*this};
+    writes();
+    return pendingChanged_;
+  });
+}
+
 void RegFile::WriteValue(std::string_view sectionPath, std::string_view name, const std::string& data) {
+  if (pending_ != nullptr) {
+    pendingChanged_ |= pending_->ProvideSection(sectionPath).SetValue(name, data);
+    return;
+  }
   ChangeStore(file_, [&](RegDocument& document) {
     return document.ProvideSection(sectionPath).SetValue(name, data);
   });
@@ -240,13 +263,18 @@ void RegFile::WriteValue(std::string_view sectionPath, std::string_view name, co
 
 RegSection RegFile::ProvideSection(std::string_view sectionPath) {
   RegSection snapshot;
-  ChangeStore(file_, [&](RegDocument& document) {
+  const auto provide = [&](RegDocument& document) {
     const bool exists = document.HasKey(sectionPath);
     const RegSection* section =
         exists ? document.FindSection(sectionPath) : &document.ProvideSection(sectionPath);
     if (section != nullptr) snapshot = *section;
     return !exists;
-  });
+  };
+  if (pending_ != nullptr) {
+    pendingChanged_ |= provide(*pending_);
+  } else {
+    ChangeStore(file_, provide);
+  }
   return snapshot;
 }
 

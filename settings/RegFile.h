@@ -4,11 +4,13 @@
 //
 // Nothing lost, nothing corrupted: every change takes an advisory lock (flock) on a lock file beside the
 // file ("registry.reg.lock"; the file itself is replaced, so it cannot carry the lock), reads the file
-// afresh, changes the one value, writes a temporary file in the same directory, flushes it to disk and
-// renames it over the old one. Readers need no lock: they see the old file or the new one, whole. The
-// directory and the files are created for the user alone (0700, 0600). A file with damaged lines is
-// kept beside the new one ("registry.reg.bad", or ".bad2", ".bad3".. when that exists) the first time
-// it is rewritten.
+// afresh, changes the one value (or, in a transaction, all the values of one save), writes a temporary
+// file in the same directory, flushes it to disk and renames it over the old one. A file that is a
+// symbolic link is written through it: the link stays and its target is replaced. A file without write
+// permission is reported and left as it is. Readers need no lock: they see the old file or the new one,
+// whole. The directory and the files are created for the user alone (0700, 0600). A file with damaged lines
+// is kept beside the new one ("registry.reg.bad", or ".bad2", ".bad3".. when that exists) the first time it
+// is rewritten.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +34,9 @@ class RegFile : public SettingsHive {
   // Throws RegistryError when the file exists but cannot be read.
   std::unique_ptr<HiveKey> OpenKey(std::string_view path) override;
   std::unique_ptr<HiveKey> CreateKey(std::string_view path) override;
+  // One lock, one read and one write of the file for all of `writes`; nothing is written when one
+  // of them throws.
+  void Transaction(const std::function<void()>& writes) override;
 
  private:
   class Key;
@@ -42,6 +47,8 @@ class RegFile : public SettingsHive {
   RegSection ProvideSection(std::string_view sectionPath);
 
   std::filesystem::path file_;
+  RegDocument* pending_ = nullptr;  // during a transaction: the document its writes change
+  bool pendingChanged_ = false;
 };
 
 }  // namespace declank

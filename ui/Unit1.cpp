@@ -363,8 +363,14 @@ void TForm1::LoadSettings() {
   }
 }
 
+// All sixteen values as one change of the store: a window closing beside another saves its own values,
+// not a blend of both.
 void TForm1::SaveSettings() {
   RegFile hive(RegFile::DefaultPath());
+  hive.Transaction([this, &hive] { WriteSettings(hive); });
+}
+
+void TForm1::WriteSettings(SettingsHive& hive) const {
   HalvekRegistry registry(hive);
   const QSize frameSize = FrameSize();
   registry.WriteSettingInt(SettingsBase, kSettingsVersion, "FormLeft", x(), kSettingsSection);

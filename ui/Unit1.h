@@ -34,6 +34,7 @@
 
 #include "conversion/Conversion.h"
 #include "conversion/IncrementalConversion.h"
+#include "settings/HalvekRegistry.h"
 #include "ui/ChangeMarkedPane.h"
 #include "ui/PaneText.h"
 #include "ui/TextFileDecoding.h"
@@ -99,6 +100,7 @@ class TForm1 : public QWidget {
  private:
   void LoadSettings();
   void SaveSettings();
+  void WriteSettings(SettingsHive& hive) const;
   std::array<QCheckBox*, 10> StoredCheckBoxes() const;
   QSize FrameExtent() const;
   QSize FrameSize() const;

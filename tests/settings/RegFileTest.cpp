@@ -189,6 +189,119 @@ TEST_F(RegFileTest, ArbitraryBytesInTheFileNeverBreakReadsOrWrites) {
   EXPECT_EQ(ReadBytes(File().string() + ".bad"), bytes);
 }
 
+// A store that is a symbolic link (to a dotfiles repository, say) is written through it: the link stays
+// and its target gets the values.
+TEST_F(RegFileTest, ALinkedFileIsWrittenThroughTheLink) {
+  const std::filesystem::path target = Root() / "dotfiles/registry.reg";
+  WriteBytes(target, "");
+  std::filesystem::create_directories(File().parent_path());
+  std::filesystem::create_symlink(target, File());
+  RegFile hive(File());
+  HalvekRegistry registry(hive);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 7, kSection);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormTop", 8, kSection);
+  EXPECT_TRUE(std::filesystem::is_symlink(File()));
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormLeft", 0, kSection), 7);
+  EXPECT_NE(ReadBytes(target).find("\"FormTop\"=\"$0000000000000008\""), std::string::npos) << ReadBytes(target);
+  EXPECT_EQ(FileNamesIn(target.parent_path()), std::set<std::string>{"registry.reg"});
+}
+
+// A read-only store is reported and left as it is, though the rename that replaces it would succeed.
+TEST_F(RegFileTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
+  RegFile hive(File());
+  HalvekRegistry registry(hive);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 7, kSection);
+  const std::string before = ReadBytes(File());
+  std::filesystem::permissions(File(), std::filesystem::perms::owner_read);
+  try {
+    registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 9, kSection);
+    ADD_FAILURE() << "the write went through";
+  } catch (const RegistryError& error) {
+    EXPECT_EQ(std::string(error.what()), "the settings file " + File().string() + " is read-only; it is left as it is");
+  }
+  EXPECT_EQ(ReadBytes(File()), before);
+  EXPECT_EQ(PermissionsOf(File()), 0400u);
+}
+
+// A transaction reads and writes the file once; one that throws writes nothing.
+TEST_F(RegFileTest, ATransactionWritesAllItsValuesAtOnceOrNone) {
+  RegFile hive(File());
+  HalvekRegistry registry(hive);
+  hive.Transaction([&] {
+    registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 1, kSection);
+    registry.WriteSettingInt(SettingsBase, kVersion, "FormTop", 2, kSection);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+  });
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormTop", 0, kSection), 2);
+  EXPECT_THROW(hive.Transaction([&] {
+                 registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 5, kSection);
+                 throw RegistryError("stop");
+               }),
+               RegistryError);
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormLeft", 0, kSection), 1);
+  registry.WriteSettingInt(SettingsBase, kVersion, "FormLeft", 3, kSection);
+  EXPECT_EQ(registry.ReadSettingInt(SettingsBase, kVersion, "FormLeft", 0, kSection), 3);
+}
+
+// Two processes save sixteen values each, as two windows closing at once do, again and again, while
+// this one reads: every reading holds one writer's sixteen values, never a blend.
+TEST_F(RegFileTest, TwoSavesAtOnceGiveOneOrTheOtherNeverABlend) {
+  constexpr int rounds = 40;
+  std::array<int, 2> startPipe{};
+  ASSERT_EQ(::pipe(startPipe.data()), 0);
+  std::vector<pid_t> writers;
+  for (const int writer : {1, 2}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(startPipe[1]);
+      char byte = 0;
+      (void)::read(startPipe[0], &byte, 1);
+      try {
+        for (int round = 0; round < rounds; ++round) {
+          RegFile hive(RegFile::DefaultPath());
+          HalvekRegistry registry(hive);
+          hive.Transaction([&] {
+            for (int value = 0; value < 16; ++value)
+              registry.WriteSettingInt(SettingsBase, kVersion, "Value" + std::to_string(value), writer, kSection);
+          });
+        }
+      } catch (const std::exception&) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    writers.push_back(pid);
+  }
+  ::close(startPipe[0]);
+  ::close(startPipe[1]);
+  std::set<std::string> blends;
+  const auto checkFile = [&] {
+    if (!std::filesystem::exists(File())) return;
+    const RegDocument document = ParseRegistryText(ReadBytes(File()));
+    const RegSection* section = document.FindSection("HKEY_CURRENT_USER\\" + FullSettingsKey(SettingsBase, kVersion, kSection));
+    if (section == nullptr) return;
+    std::string values;
+    for (int value = 0; value < 16; ++value) {
+      const RegValue* found = section->FindValue("Value" + std::to_string(value));
+      values += found == nullptr ? "-" : found->data.substr(found->data.size() - 2, 1);
+    }
+    if (values != std::string(16, '1') && values != std::string(16, '2')) blends.insert(values);
+  };
+  int running = static_cast<int>(writers.size());
+  while (running > 0) {
+    checkFile();
+    int status = 0;
+    const pid_t done = ::waitpid(-1, &status, WNOHANG);
+    if (done > 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      --running;
+    }
+  }
+  checkFile();
+  EXPECT_EQ(blends, std::set<std::string>{});
+}
+
 // Two processes write their own values at the same moment, many times, while this one keeps reading:
 // every reading is a whole file, each writer's values appear in the order written and none disappears,
 // and at the end every value of both is there.

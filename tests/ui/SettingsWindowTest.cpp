@@ -179,5 +179,19 @@ TEST_F(SettingsWindowTest, ASettingsStoreThatCannotBeWrittenIsReportedWhenTheWin
   EXPECT_EQ(errors.size(), 1);
 }
 
+// A read-only store is reported when the window closes, and keeps what it held.
+TEST_F(SettingsWindowTest, AReadOnlyStoreIsReportedAndKeptWhenTheWindowCloses) {
+  NewWindow().reset();
+  const RegDocument before = StoredDocument();
+  QFile(RegistryFile()).setPermissions(QFileDevice::ReadOwner);
+  auto window = NewWindow();
+  window->cbTidyText->setChecked(!window->cbTidyText->isChecked());
+  window.reset();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors.front().contains("is read-only")) << errors.front().toStdString();
+  EXPECT_EQ(StoredDocument().sections.front().values.size(), before.sections.front().values.size());
+  EXPECT_EQ(StoredData("cbTidyText"), before.sections.front().FindValue("cbTidyText")->data);
+}
+
 }  // namespace
 }  // namespace declank::ui
