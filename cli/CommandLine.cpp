@@ -116,6 +116,13 @@ std::optional<std::int32_t> NumberOf(const std::string& text, const config::Numb
   return value;
 }
 
+std::optional<unsigned> SecondsOf(const std::string& text) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 86400) return std::nullopt;
+  return value;
+}
+
 std::optional<unsigned> JobsOf(const std::string& text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -239,6 +246,12 @@ class CommandLineParser {
     if (case_->count() > 0 && caseName_ != "lower" && caseName_ != "upper" && caseName_ != "keep") {
       return ValueError("--case", caseName_, "a keyword case (lower, upper or keep)");
     }
+    if (verifyWith_->count() > 0) options_.commandLine.verifyWith = verifyWithText_;
+    if (verifyTimeout_->count() > 0) {
+      const std::optional<unsigned> seconds = SecondsOf(verifyTimeoutText_);
+      if (!seconds) return ValueError("--verify-timeout", verifyTimeoutText_, "a number of seconds (1 to 86400)");
+      options_.verifyTimeout = std::chrono::seconds(*seconds);
+    }
     if (color_->count() > 0) {
       if (colorName_ != "auto" && colorName_ != "always" && colorName_ != "never") {
         return ValueError("--color", colorName_, "a colour choice (auto, always or never)");
@@ -314,6 +327,16 @@ class CommandLineParser {
                                    "(default PATH: the working directory)")
                        ->type_name("[PATH]")
                        ->expected(0, 1);
+    verifyWith_ = app_.add_option("--verify-with", verifyWithText_,
+                                  "with -i, --check or --diff, run CMD on each file before and after its "
+                                  "conversion and leave it alone when what CMD writes differs; CMD's words "
+                                  "hold {input} and {output} (default: none)")
+                      ->type_name("CMD")
+                      ->group("Modes");
+    verifyTimeout_ = app_.add_option("--verify-timeout", verifyTimeoutText_,
+                                     "the time CMD may take, in seconds (default: 30)")
+                         ->type_name("N")
+                         ->group("Modes");
     const std::array modes{output_, inPlace_, check_, diff_, printConfig_};
     for (CLI::Option* mode : modes) {
       mode->group("Modes");
@@ -420,7 +443,11 @@ class CommandLineParser {
            "\n"
            "Exit status: 0 done, nothing differs; 1 --check or --diff found differences;\n"
            "2 usage error or bad configuration file; 3 a file could not be read or written,\n"
-           "or is no text (3 wins over 1); 128 + N stopped by signal N (130 for Ctrl-C).\n";
+           "or is no text; 4 --verify-with left a file alone or could not judge it (the\n"
+           "larger wins); 128 + N stopped by signal N (130 for Ctrl-C).\n"
+           "\n"
+           "Protected lines: \"; declank: off\" ... \"; declank: on\" (or \"//\"), and\n"
+           "\"; declank: skip-file\" in the first 20 lines, leave those lines as they are.\n";
   }
 
   CLI::App app_;
@@ -436,6 +463,10 @@ class CommandLineParser {
   std::array<std::string, kNumbers.size()> numberTexts_;
   CLI::Option* include_ = nullptr;
   std::string changedHelp_;  // --changed is read before CLI11 parses
+  CLI::Option* verifyWith_ = nullptr;
+  std::string verifyWithText_;
+  CLI::Option* verifyTimeout_ = nullptr;
+  std::string verifyTimeoutText_;
   CLI::Option* noIgnore_ = nullptr;
   CLI::Option* configFile_ = nullptr;
   CLI::Option* noConfig_ = nullptr;

@@ -3,6 +3,7 @@
 // text to print and the exit status.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,6 +19,7 @@ enum ExitStatus : int {
   kExitDiffers = 1,
   kExitUsage = 2,
   kExitFileError = 3,
+  kExitRefused = 4,  // --verify-with: the assembler refused a conversion, or could not judge it
 };
 
 enum class OutputMode { Stdout, OutputFile, InPlace, Check, Diff };
@@ -42,6 +44,7 @@ struct RunOptions {
   bool changed = false;               // --changed: only the lines that differ from changedRevision
   std::string changedRevision;        // empty: the index
   bool noIgnore = false;              // walks take what git ignores too
+  std::chrono::seconds verifyTimeout{30};  // for each run of the --verify-with command
   unsigned jobs = 1;
   ProgressChoice progress = ProgressChoice::Auto;
   bool quiet = false;

@@ -16,7 +16,10 @@ config::ConfigFinder FinderFor(const RunOptions& options) {
 }
 
 bool SetsAnything(const config::Settings& settings) {
-  if (settings.keywordCase || settings.keepBlanks || settings.include || settings.exclude) return true;
+  if (settings.keywordCase || settings.keepBlanks || settings.include || settings.exclude ||
+      settings.verifyWith) {
+    return true;
+  }
   for (const auto& value : settings.switches) {
     if (value) return true;
   }
@@ -66,6 +69,10 @@ ConversionOptions InputConfiguration::Conversion(const config::ConfigFile& file)
   return options;
 }
 
+std::string InputConfiguration::VerifyWith(const config::ConfigFile& file) const {
+  return options_.commandLine.Over(file.settings).verifyWith.value_or("");
+}
+
 std::vector<std::string> InputConfiguration::Includes(const config::ConfigFile& file) const {
   return options_.commandLine.Over(file.settings).include.value_or(config::DefaultIncludes());
 }
@@ -80,7 +87,7 @@ EarlyExit PrintConfiguration(const RunOptions& options) {
   excludes.insert(excludes.end(), options.excludes.begin(), options.excludes.end());
   return EarlyExit{kExitDone,
                    config::FormatConfig(configuration.Conversion(file), configuration.Includes(file),
-                                        excludes, Origin(path, file, options)),
+                                        excludes, configuration.VerifyWith(file), Origin(path, file, options)),
                    {}};
 }
 

@@ -20,6 +20,8 @@ class InputConfiguration {
   std::variant<config::ConfigFile, EarlyExit> ForFolder(const std::string& folder);
 
   ConversionOptions Conversion(const config::ConfigFile& file) const;
+  // The --verify-with command for the file's inputs; empty: none.
+  std::string VerifyWith(const config::ConfigFile& file) const;
   // The file-name patterns of a directory walk.
   std::vector<std::string> Includes(const config::ConfigFile& file) const;
 

@@ -7,6 +7,7 @@
 
 #include "cli/FileIo.h"
 #include "cli/UnifiedDiff.h"
+#include "cli/Verifier.h"
 #include "posix/Files.h"
 #include "text/Display.h"
 
@@ -114,15 +115,29 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
     return result;
   }
   result.bytesRead = original.size();
-  // Only a diff reads the original again; the other modes free it as early as they can.
+  // Only a diff and a verification read the original again; the other modes free it as early as they can.
   const bool compare = options.mode != OutputMode::Stdout && options.mode != OutputMode::OutputFile;
+  const bool verify = compare && !input.verifyWith.empty() && !input.excluded;
   ConvertedFile converted = input.excluded ? Unconverted(std::move(original))
-                            : options.mode == OutputMode::Diff
+                            : options.mode == OutputMode::Diff || verify
                                 ? ConvertFileBytes(original.View(), input.conversion, input.lines, compare)
                                 : ConvertFileBytesFreeing(original, input.conversion, input.lines, compare);
   if (converted.holdsNul) {
     Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
     return result;
+  }
+  if (verify && converted.differs) {
+    const Verdict verdict = VerifyConversion(input.path, original.View(), converted.bytes.View(), input.verifyWith,
+                                             options.verifyTimeout);
+    if (verdict.kind != Verdict::Kind::Same) {
+      const std::string message = VerdictMessage(input.DisplayName(), verdict);
+      const std::string prefix = "declank: " + std::string(input.DisplayName()) + ": ";
+      result.refusal = Failure{std::string(input.DisplayName()), message.substr(prefix.size())};
+      // Only an original the assembler cannot judge still counts as differing; a refused conversion is
+      // neither written nor listed.
+      if (verdict.kind != Verdict::Kind::OriginalFails) return result;
+      if (options.mode == OutputMode::InPlace) return result;
+    }
   }
   result.differs = converted.differs;
   switch (options.mode) {

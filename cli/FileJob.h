@@ -40,6 +40,7 @@ struct JobResult {
   text::TextBuffer convertedOutput;  // the converted file, in the standard-output mode
   std::string notices;               // lines for standard error that change no status
   std::optional<Failure> failure;
+  std::optional<Failure> refusal;  // --verify-with left the file alone, or could not judge it
   std::uintmax_t bytesRead = 0;
   bool differs = false;
 

@@ -126,6 +126,7 @@ class DirectoryWalker {
     Rules rules;
     std::vector<std::string> includes;
     ConversionOptions conversion;
+    std::string verifyWith;
     std::vector<std::string> temporaries;  // the names of temporary files of earlier runs in it
   };
 
@@ -141,6 +142,7 @@ class DirectoryWalker {
                   Rules{file, config::AbsoluteNormal(directory)},
                   configuration_.Includes(file),
                   configuration_.Conversion(file),
+                  configuration_.VerifyWith(file),
                   {}};
     std::error_code error;
     fs::directory_iterator it(directory, error);
@@ -184,7 +186,8 @@ class DirectoryWalker {
         return;
       }
       inputs_.files.push_back(InputFile{
-          path, entry.size, folder.conversion, false, {}, {}, leftovers_.Beside(path, folder.temporaries)});
+          path, entry.size, folder.conversion, false, {}, {}, leftovers_.Beside(path, folder.temporaries),
+          folder.verifyWith});
     }
   }
 
@@ -260,7 +263,8 @@ std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& op
                                    excluded,
                                    standardInput ? options.stdinFilename : std::string(),
                                    {},
-                                   standardInput ? std::vector<Leftover>{} : leftovers.BesideNamed(path)});
+                                   standardInput ? std::vector<Leftover>{} : leftovers.BesideNamed(path),
+                                   configuration.VerifyWith(file)});
   return std::nullopt;
 }
 

@@ -30,6 +30,7 @@ struct InputFile {
   std::string stdinName;            // standard input's name from --stdin-filename
   LineSelection lines;              // the lines converted: --lines, --changed, or all of them
   std::vector<Leftover> leftovers;  // with -i: the temporary files of earlier runs beside it
+  std::string verifyWith;           // the command that judges the conversion (--verify-with); empty: none
   bool IsStandardInput() const { return path.empty(); }
   // The name in messages, listings and diffs.
   std::string_view DisplayName() const {

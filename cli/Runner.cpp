@@ -202,6 +202,12 @@ class ParallelRun {
       WriteToStandardError(result.notices);
     }
     if (result.failure) PrintFailure(*result.failure);
+    if (result.refusal) {
+      status_ = std::max<int>(status_, kExitRefused);
+      FlushOutput();
+      progress_.Erase();
+      WriteToStandardError(FailureLine(*result.refusal));
+    }
     const std::string_view output = result.StandardOutput();
     if (output.empty() || standardOutputFailed_) return;
     if (output.size() >= kOutputBuffer) {
@@ -216,7 +222,7 @@ class ParallelRun {
   // For -v: each file rewritten is listed as it is done; the summary counts them all.
   void Count(const JobResult& result, const InputFile& input) {
     if (!Verbose()) return;
-    if (result.failure) {
+    if (result.failure || result.refusal) {
       ++failed_;
     } else if (!result.differs) {
       ++unchanged_;

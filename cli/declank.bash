@@ -6,7 +6,8 @@ _declank() {
     --tidy --no-tidy --tab-operands --no-tab-operands --empty-comment --no-empty-comment
     --keep-blanks --no-keep-blanks --code-column --comment-column --block-indent -o --output -i
     --in-place --check --diff
-    --print-config --lines --changed --no-ignore --include --exclude --config --no-config --stdin-filename -j --jobs --progress
+    --print-config --verify-with --verify-timeout --lines --changed --no-ignore --include --exclude
+    --config --no-config --stdin-filename -j --jobs --progress
     --no-progress -q --quiet -v --verbose --color -h --help -V --version"
   COMPREPLY=()
   # "=" splits "--case=up" into three words when it is one of bash's word breaks.
@@ -25,7 +26,7 @@ _declank() {
     -o | --output | --config | --stdin-filename | --print-config)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --lines | --include | --exclude | -j | --jobs | --code-column | --comment-column | --block-indent)
+    --verify-with | --verify-timeout | --lines | --include | --exclude | -j | --jobs | --code-column | --comment-column | --block-indent)
       return ;;
   esac
   case $cur in

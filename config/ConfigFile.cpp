@@ -22,6 +22,7 @@ constexpr std::string_view kCaseKey = "case";
 constexpr std::string_view kBlanksKey = "blanks";
 constexpr std::string_view kIncludeKey = "include";
 constexpr std::string_view kExcludeKey = "exclude";
+constexpr std::string_view kVerifyWithKey = "verify-with";
 
 std::vector<std::string_view> AllKeys() {
   std::vector<std::string_view> keys{kCaseKey};
@@ -30,6 +31,7 @@ std::vector<std::string_view> AllKeys() {
   keys.push_back(kBlanksKey);
   keys.push_back(kIncludeKey);
   keys.push_back(kExcludeKey);
+  keys.push_back(kVerifyWithKey);
   return keys;
 }
 
@@ -220,6 +222,7 @@ class SettingsReader {
     if (name == kBlanksKey) return ReadBlanks(node, settings);
     if (name == kIncludeKey) return ReadPatterns(name, node, settings.include, false);
     if (name == kExcludeKey) return ReadPatterns(name, node, settings.exclude, true);
+    if (name == kVerifyWithKey) return ReadCommand(node, settings.verifyWith);
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
       if (name == kSwitchKeys[i].name) return ReadSwitch(name, node, settings.switches[i]);
     }
@@ -250,6 +253,17 @@ class SettingsReader {
     if (it == kBlankRuleNames.end())
       return Fail(node.source(), std::string(kBlanksKey) + ": " + expected + ", got " + Quoted(value->get()));
     settings.keepBlanks = it != kBlankRuleNames.begin();
+    return true;
+  }
+
+  bool ReadCommand(const toml::node& node, std::optional<std::string>& command) {
+    const auto* value = node.as_string();
+    const std::string expected = "expected a command (\"pasmo --bin {input} {output}\")";
+    if (value == nullptr) return Fail(node.source(), Wrong(kVerifyWithKey, expected, node));
+    if (value->get().find_first_not_of(" \t") == std::string::npos) {
+      return Fail(node.source(), std::string(kVerifyWithKey) + ": " + expected + ", got an empty one");
+    }
+    command = value->get();
     return true;
   }
 
@@ -394,6 +408,7 @@ Settings Settings::Over(const Settings& below) const {
   if (keepBlanks) merged.keepBlanks = keepBlanks;
   if (include) merged.include = include;
   if (exclude) merged.exclude = exclude;
+  if (verifyWith) merged.verifyWith = verifyWith;
   return merged;
 }
 
@@ -464,7 +479,8 @@ ConfigResult ReadConfig(const std::string& path) {
 }
 
 std::string FormatConfig(const ConversionOptions& options, const std::vector<std::string>& include,
-                         const std::vector<std::string>& exclude, std::string_view origin) {
+                         const std::vector<std::string>& exclude, std::string_view verifyWith,
+                         std::string_view origin) {
   std::string text = "# " + std::string(origin) + "\n";
   text += std::string(kCaseKey) + " = " + TomlString(CaseName(CaseOf(options))) + "\n";
   for (const SwitchKey& key : kSwitchKeys) {
@@ -476,6 +492,7 @@ std::string FormatConfig(const ConversionOptions& options, const std::vector<std
   text += std::string(kBlanksKey) + " = " + TomlString(kBlankRuleNames[options.keepBlanks ? 1 : 0]) + "\n";
   text += std::string(kIncludeKey) + " = " + TomlArray(include) + "\n";
   text += std::string(kExcludeKey) + " = " + TomlArray(exclude) + "\n";
+  if (!verifyWith.empty()) text += std::string(kVerifyWithKey) + " = " + TomlString(verifyWith) + "\n";
   return text;
 }
 

@@ -110,6 +110,7 @@ struct Settings {
   std::optional<bool> keepBlanks;  // the key blanks: "keep" or "single"
   std::optional<std::vector<std::string>> include;
   std::optional<std::vector<std::string>> exclude;
+  std::optional<std::string> verifyWith;  // the command that judges each conversion (cli/Verifier.h)
 
   void ApplyTo(ConversionOptions& options) const;
   // This layer over `below`: what this one sets wins.
@@ -147,6 +148,7 @@ ConfigResult ReadConfig(const std::string& path);
 // A complete configuration file of `options` and the patterns, which reads back as the same settings;
 // `origin` becomes its first line, a comment.
 std::string FormatConfig(const ConversionOptions& options, const std::vector<std::string>& include,
-                         const std::vector<std::string>& exclude, std::string_view origin);
+                         const std::vector<std::string>& exclude, std::string_view verifyWith,
+                         std::string_view origin);
 
 }  // namespace declank::config

@@ -81,6 +81,8 @@ TEST(ConfigFile, BadFilesNameTheirPlaceAndReason) {
       {"exclude = [\"a\", 2]\n",
        "/p/declank.toml:1:17: exclude: expected an array of glob patterns (strings), got an integer"},
       {"exclude = [\"\"]\n", "/p/declank.toml:1:12: exclude: a pattern cannot be empty"},
+      {"verify-with = 1\n", "/p/declank.toml:1:15: verify-with: expected a command (\"pasmo --bin {input} {output}\"), got an integer"},
+      {"verify-with = \" \"\n", "/p/declank.toml:1:15: verify-with: expected a command (\"pasmo --bin {input} {output}\"), got an empty one"},
       // One line, whatever the file holds.
       {"hux = fal\n", "/p/declank.toml:1:10: expected true or false (in lower case)"},
       {"\"a\\nb\\u0001\" = 1\n", "/p/declank.toml:1:1: unknown key \"a\\nb\\x01\""},
@@ -176,16 +178,18 @@ TEST(ConfigFile, FormattedConfigReadsBackAsTheSameSettings) {
   options.cbAlterOctal = false;
   const std::vector<std::string> include{"*.asm", "we\"ird\\*.z80"};
   const std::vector<std::string> exclude{"vendor"};
-  const std::string text = FormatConfig(options, include, exclude, "from the test");
+  const std::string verifyWith = "sh -c 'pasmo --bin \"{input}\" {output}'";
+  const std::string text = FormatConfig(options, include, exclude, verifyWith, "from the test");
   EXPECT_TRUE(text.starts_with("# from the test\ncase = \"keep\"\nhex = true\n")) << text;
   const ConfigFile file = Parsed(text);
   EXPECT_EQ(Applied(file.settings), options);
   EXPECT_EQ(file.settings.include, include);
   EXPECT_EQ(file.settings.exclude, exclude);
+  EXPECT_EQ(file.settings.verifyWith, verifyWith);
 }
 
 TEST(ConfigFile, FormattedConfigSetsEveryKey) {
-  const std::string text = FormatConfig(ConversionOptions{}, DefaultIncludes(), {}, "defaults");
+  const std::string text = FormatConfig(ConversionOptions{}, DefaultIncludes(), {}, {}, "defaults");
   const ConfigFile file = Parsed(text);
   EXPECT_TRUE(file.settings.keywordCase);
   for (const auto& value : file.settings.switches) EXPECT_TRUE(value);
