@@ -47,13 +47,9 @@ struct NumberKey {
   std::int32_t most;
 };
 
-// Columns past this fit no screen; no block is indented by more than a tab stop of 16.
-inline constexpr std::int32_t kFarthestColumn = 250;
-inline constexpr std::int32_t kWidestBlockIndent = 16;
-
 inline constexpr std::array kNumberKeys{
-    NumberKey{"code-column", &ConversionOptions::codeColumn, 0, kFarthestColumn},
-    NumberKey{"comment-column", &ConversionOptions::commentColumn, 0, kFarthestColumn},
+    NumberKey{"code-column", &ConversionOptions::codeColumn, 0, kFarthestLayoutColumn},
+    NumberKey{"comment-column", &ConversionOptions::commentColumn, 0, kFarthestLayoutColumn},
     NumberKey{"block-indent", &ConversionOptions::blockIndent, 0, kWidestBlockIndent},
 };
 

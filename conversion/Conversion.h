@@ -20,6 +20,11 @@ namespace declank {
 
 using text::TextBuffer;
 
+// The tidy layout's settings range from 0 to these: columns past 250 fit no screen, and no block is
+// indented by more than a tab stop of 16. The layout takes a value outside at the nearest end.
+inline constexpr std::int32_t kFarthestLayoutColumn = 250;
+inline constexpr std::int32_t kWidestBlockIndent = 16;
+
 // The eleven flags of a run, named after the window's check boxes; the defaults are the boxes' initial
 // states.
 struct ConversionOptions {

@@ -228,6 +228,7 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       case_(CaseOf(options)),
       stripDots_(options.cbStripSpuriousDPs),
       keepBlanks_(options.keepBlanks),
+      gapBytes_(options.keepBlanks ? &kKeptGapBytes : &kSingleGapBytes),
       linesMayHoldCR_(linesMayHoldCR),
       firstWordWanted_(options.cbFixColons || options.cbStripLineComments) {}
 
@@ -280,7 +281,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
                                                      BinaryChain& chain) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
-    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, keepBlanks_ ? kKeptGapBytes : kSingleGapBytes);
+    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, *gapBytes_);
     if (cursor.p == cursor.end) break;
     const char c = *cursor.p;
     switch (KindOf(c)) {

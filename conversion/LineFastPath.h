@@ -111,6 +111,7 @@ class LineFastPath {
   KeywordCase case_;
   bool stripDots_;
   bool keepBlanks_;
+  const std::array<char, 256>* gapBytes_;  // each byte of a gap as the blank rule writes it
   bool linesMayHoldCR_;
   bool firstWordWanted_;  // only the label passes read the first word of the shape
 };

@@ -259,11 +259,11 @@ inline TTidyWord TidyWordAt(const char* text) {
 }
 
 // The column of a field `level` blocks in from `base`. Past kDeepestLevel the indentation grows no more;
-// below zero the column falls with the level down to where no padding is left, even for the operand
-// column, and the arithmetic stays in range there.
+// below zero the column falls with the level, and every level past kShallowestLevel gives a column where
+// no padding is left, even for the operand column, so the arithmetic stops there and stays in range.
+constexpr std::int32_t kShallowestLevel = -(kFarthestLayoutColumn + kOperandShift);
 std::int32_t LevelColumn(std::int32_t base, std::int32_t step, std::int32_t level) {
-  const std::int64_t column = base + std::int64_t{step} * std::min(level, Tidy::kDeepestLevel);
-  return static_cast<std::int32_t>(std::max<std::int64_t>(column, -kOperandShift));
+  return base + step * std::clamp(level, kShallowestLevel, Tidy::kDeepestLevel);
 }
 
 // Before the line: conditional and switch keywords move to the keyword column, and a closing or
@@ -597,9 +597,9 @@ inline void LayOut(TLayout& layout) {
 
 void Tidy::ResetTidy(const ConversionOptions& options) {
   TabOperands = options.cbTabOperands;
-  CodeColumn = options.codeColumn;
-  CommentColumn = options.commentColumn;
-  BlockIndent = options.blockIndent;
+  CodeColumn = std::clamp(options.codeColumn, 0, kFarthestLayoutColumn);
+  CommentColumn = std::clamp(options.commentColumn, 0, kFarthestLayoutColumn);
+  BlockIndent = std::clamp(options.blockIndent, 0, kWidestBlockIndent);
   EmptyComment = options.emptyComment;
   MacroLevel = 0;
   IfLevel = 0;
@@ -682,12 +682,11 @@ void Tidy::TrackBlockComment(std::string_view line) {
   if (closes) InBlockComment = false;
 }
 
-// The farthest column a line's padding can reach at these levels: the field's column or the operand column
-// past it, or the comment column.
-std::int64_t Tidy::FarthestPad(std::int32_t macroLevel, std::int32_t ifLevel) const {
+// The farthest column a line's padding can reach at any levels: the field's column at the deepest level or
+// the operand column past it, or the comment column.
+std::int64_t Tidy::FarthestPad() const {
   const std::int64_t fieldColumn =
-      std::max({std::int64_t{LevelColumn(CodeColumn, BlockIndent, macroLevel)},
-                std::int64_t{LevelColumn(kKeywordBase, BlockIndent, ifLevel)}, std::int64_t{kStructColumn}});
+      std::int64_t{std::max(CodeColumn, kKeywordBase)} + std::int64_t{BlockIndent} * kDeepestLevel;
   return std::max<std::int64_t>(fieldColumn + kOperandShift, CommentColumn);
 }
 
@@ -695,15 +694,12 @@ std::int64_t Tidy::FarthestPad(std::int32_t macroLevel, std::int32_t ifLevel) co
 // kept before a comment, blanks up to the farthest column and the comment column beyond it (more than a
 // line can take), and the room the wide stores reach past the end.
 std::size_t Tidy::TidyRoom(std::size_t lineSize) const {
-  const std::int64_t farthest =
-      FarthestPad(std::max(MacroLevel, 0), std::max(IfLevel, 0)) + std::max(CommentColumn, 0);
+  const std::int64_t farthest = FarthestPad() + std::max(CommentColumn, 0);
   return lineSize + kAddedBytes + kKeptCommentIndent + static_cast<std::size_t>(farthest) + kWideRoom;
 }
 
 // Padding only ever moves a line's column up to a target, so all of it together reaches at most the
 // farthest target; the rules add their few marks beside it.
-std::size_t Tidy::MostAddedPerLine() const {
-  return kAddedBytes + static_cast<std::size_t>(FarthestPad(kDeepestLevel, kDeepestLevel));
-}
+std::size_t Tidy::MostAddedPerLine() const { return kAddedBytes + static_cast<std::size_t>(FarthestPad()); }
 
 }  // namespace declank

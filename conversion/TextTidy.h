@@ -25,7 +25,8 @@ class Tidy {
   // Deeper blocks than this stand at its indentation; no real source nests so deep.
   static constexpr std::int32_t kDeepestLevel = 32;
 
-  // Starts a run with the layout settings and the "Tab out operands" option of `options`.
+  // Starts a run with the layout settings and the "Tab out operands" option of `options`; a setting
+  // outside its range is taken at its nearest end.
   void ResetTidy(const ConversionOptions& options);
   // Lays out one line; the result stays valid until the next call.
   std::string_view TidyLine(std::string_view line);
@@ -48,7 +49,7 @@ class Tidy {
   bool InBlockComment = false;
 
  private:
-  std::int64_t FarthestPad(std::int32_t macroLevel, std::int32_t ifLevel) const;
+  std::int64_t FarthestPad() const;
   void TrackBlockComment(std::string_view line);
   bool CopyIn(std::string_view line);
 
