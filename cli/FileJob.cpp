@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 
 #include "cli/FileIo.h"
@@ -104,8 +105,12 @@ ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const Conversi
   return converted;
 }
 
-JobResult RunJob(const InputFile& input, const RunOptions& options) {
+namespace {
+
+// The job's work; `step` names what it is doing, for a failure to name.
+JobResult RunSteps(const InputFile& input, const RunOptions& options, std::string_view& step) {
   JobResult result;
+  step = "reading it";
   text::TextBuffer original;
   posix::FileIdentity identity;
   const std::string readError =
@@ -118,6 +123,7 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
   // Only a diff and a verification read the original again; the other modes free it as early as they can.
   const bool compare = options.mode != OutputMode::Stdout && options.mode != OutputMode::OutputFile;
   const bool verify = compare && !input.verifyWith.empty() && !input.excluded;
+  step = "converting it";
   ConvertedFile converted = input.excluded ? Unconverted(std::move(original))
                             : options.mode == OutputMode::Diff || verify
                                 ? ConvertFileBytes(original.View(), input.conversion, input.lines, compare)
@@ -140,6 +146,7 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
     }
   }
   result.differs = converted.differs;
+  step = options.mode == OutputMode::Diff ? "comparing it" : "writing it";
   switch (options.mode) {
     case OutputMode::Stdout:
       result.convertedOutput = std::move(converted.bytes);
@@ -172,6 +179,20 @@ JobResult RunJob(const InputFile& input, const RunOptions& options) {
       break;
   }
   return result;
+}
+
+}  // namespace
+
+JobResult RunJob(const InputFile& input, const RunOptions& options) {
+  std::string_view step;
+  try {
+    return RunSteps(input, options, step);
+  } catch (const std::bad_alloc&) {
+    // What was read and made is freed by now; the file is as it was (a rewrite is wholly done or not).
+    JobResult result;
+    Fail(result, input.DisplayName(), "out of memory while " + std::string(step));
+    return result;
+  }
 }
 
 }  // namespace declank::cli

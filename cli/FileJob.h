@@ -50,6 +50,8 @@ struct JobResult {
   }
 };
 
+// A job that runs out of memory fails alone, naming what it was doing ("out of memory while converting
+// it"); the file is left as it was.
 [[nodiscard]] JobResult RunJob(const InputFile& input, const RunOptions& options);
 
 }  // namespace declank::cli

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,16 @@ class ParallelRun {
     if (workerCount <= 1) return RunHere();
     std::vector<std::jthread> workers;
     workers.reserve(workerCount);
-    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back([this] { Work(); });
+    // Where the system starts no more threads (a limit on processes or on memory), the run goes on with
+    // those it has, down to none: then this thread does every job itself.
+    for (std::size_t i = 0; i < workerCount; ++i) {
+      try {
+        workers.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    if (workers.empty()) return RunHere();
     std::vector<JobResult> batch;
     for (std::size_t index = 0; index < files_.size();) {
       const std::size_t first = index;

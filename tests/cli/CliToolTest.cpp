@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -762,6 +763,56 @@ TEST(CliNames, EchoedValuesAreCut) {
   const ToolRun run = RunTool({"-j", std::string(100000, '7') + "x"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.standardError, "declank: -j: \"" + std::string(200, '7') + "...\" is not a number of jobs (1 to 1024)\n");
+}
+
+// Runs the tool with its address space limited to `kilobytes`, as `ulimit -v` does.
+declank::test::ProgramResult RunWithMemoryLimit(const fs::path& directory, int kilobytes,
+                                               const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{"/bin/sh", "-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"",
+                                DECLANK_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return declank::test::RunProgram(argv, {}, directory / "out", {directory});
+}
+
+// The sanitizers reserve far more address space than such a limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Where threads cannot be started (each takes its stack from a small address space), fewer jobs run,
+// down to one: the result, the summary and the status are those of any run.
+TEST(CliFailures, FewerJobsRunWhenThreadsCannotStart) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+  const TemporaryDirectory dir;
+  fs::create_directory(dir / "src");
+  for (int i = 0; i < 100; ++i) WriteFileBytes(dir / "src" / ("f" + std::to_string(i) + ".asm"), kDirty);
+  const auto check = RunWithMemoryLimit(dir.path(), 200000, {"-j", "64", "--check", "src"});
+  EXPECT_EQ(check.exitStatus, 1) << check.standardError;
+  EXPECT_EQ(check.standardError, "");
+  const std::string listing = ReadFileBytes(dir / "out");
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 100);
+  const auto rewrite = RunWithMemoryLimit(dir.path(), 200000, {"-j", "64", "-i", "-q", "-v", "src"});
+  EXPECT_EQ(rewrite.exitStatus, 0) << rewrite.standardError;
+  EXPECT_TRUE(rewrite.standardError.ends_with("100 files rewritten, 0 unchanged\n")) << rewrite.standardError;
+}
+
+// Out of memory fails the one file, naming it and the step, and leaves it as it was; the others are done.
+TEST(CliFailures, OutOfMemoryNamesTheFileAndTheStep) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+  const TemporaryDirectory dir;
+  std::string big;
+  while (big.size() < (140u << 20)) big += "start: LD A,0x1F ; c\n";
+  WriteFileBytes(dir / "big.asm", big);
+  WriteFileBytes(dir / "small.asm", kDirty);
+  const auto run = RunWithMemoryLimit(dir.path(), 350000, {"-i", "big.asm", "small.asm"});
+  EXPECT_EQ(run.exitStatus, 3);
+  EXPECT_TRUE(run.standardError.starts_with("declank: big.asm: out of memory while ")) << run.standardError;
+  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+  EXPECT_TRUE(ReadFileBytes(dir / "big.asm") == big);
+  EXPECT_EQ(ReadFileBytes(dir / "small.asm"), kDirtyConverted);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"big.asm", "out", "small.asm"}));
 }
 
 TEST(CliWrites, AReadOnlyFileIsReportedLeftAloneAndTheOthersAreDone) {
