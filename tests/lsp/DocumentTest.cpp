@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,51 @@ TEST(DocumentReplace, AppliesIncrementalChangesAtUtf16Positions) {
     Document document(c.text);
     document.Replace(c.range, c.newText);
     EXPECT_EQ(document.Text(), c.expected) << c.name;
+  }
+}
+
+// The document's text as a plain string with every position found from the start: what the kept text
+// and line index must always agree with.
+class ReferenceDocument {
+ public:
+  explicit ReferenceDocument(std::string text) : text_(std::move(text)) {}
+  const std::string& Text() const { return text_; }
+  void Replace(const Range& range, std::string_view text) {
+    const std::size_t start = OffsetOf(range.start);
+    const std::size_t end = std::max(start, OffsetOf(range.end));
+    text_.replace(start, end - start, text);
+  }
+
+ private:
+  std::size_t OffsetOf(const Position& position) const {
+    const std::vector<TextLine> lines = SplitLines(text_);
+    if (position.line >= lines.size()) return text_.size();
+    const std::size_t start = static_cast<std::size_t>(lines[position.line].content.data() - text_.data());
+    return start + Utf8Offset(lines[position.line].content, position.character);
+  }
+  std::string text_;
+};
+
+// Edits at random places, of random pieces that split and join CR LF pairs and multi-byte characters,
+// give the text that the plain string gives, whatever moved the gap before them.
+TEST(DocumentReplace, RandomEditsAgreeWithThePlainText) {
+  const std::string_view pieces[] = {"a", "bc", "\n", "\r", "\r\n", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9D\x84\x9E", "", "x\ny\r\nz\r"};
+  std::mt19937 random(26);
+  const auto pick = [&random](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  for (int round = 0; round < 20; ++round) {
+    std::string start;
+    for (int i = 0; i < 40; ++i) start += pieces[pick(std::size(pieces))];
+    Document document(start);
+    ReferenceDocument reference(start);
+    for (int edit = 0; edit < 300; ++edit) {
+      const std::size_t lines = SplitLines(reference.Text()).size();
+      const Range range{{pick(lines + 1), pick(6)}, {pick(lines + 1), pick(6)}};
+      std::string text;
+      for (std::size_t i = pick(4); i > 0; --i) text += pieces[pick(std::size(pieces))];
+      document.Replace(range, text);
+      reference.Replace(range, text);
+      if (pick(10) == 0 || edit == 299) ASSERT_EQ(document.Text(), reference.Text()) << round << "/" << edit;
+    }
   }
 }
 

@@ -30,7 +30,7 @@ void ExpectEdits(const std::vector<TextEdit>& edits, const std::vector<ExpectedE
 std::string Apply(const std::string& text, const std::vector<TextEdit>& edits) {
   Document document(text);
   for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) document.Replace(edit->range, edit->newText);
-  return document.Text();
+  return std::string(document.Text());
 }
 
 TEST(FormattingEdits, ReplaceOnlyTheRunsOfChangedLines) {

@@ -187,7 +187,7 @@ std::string Applied(std::string text, const Json& edits) {
     document.Replace({{range["start"]["line"], range["start"]["character"]}, {range["end"]["line"], range["end"]["character"]}},
                      (*edit)["newText"].get<std::string>());
   }
-  return document.Text();
+  return std::string(document.Text());
 }
 
 Json Change(int line, int from, int to, const std::string& text) {
