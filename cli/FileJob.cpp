@@ -133,6 +133,7 @@ JobResult RunSteps(const InputFile& input, const RunOptions& options, std::strin
     return result;
   }
   if (verify && converted.differs) {
+    step = "verifying it";
     const Verdict verdict = VerifyConversion(input.path, original.View(), converted.bytes.View(), input.verifyWith,
                                              options.verifyTimeout);
     if (verdict.kind != Verdict::Kind::Same) {
