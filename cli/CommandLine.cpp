@@ -18,6 +18,14 @@ namespace {
 
 // A conversion flag that has an on and an off form ("--hex", "--no-hex"); its name is also its key in
 // a configuration file.
+#ifdef DECLANK_HAVE_GIT
+constexpr std::string_view kWithoutGit;
+#else
+// A build without libgit2 (the Windows one: Debian has no libgit2 for mingw-w64) says so in the help of
+// the git flags, and refuses --changed.
+constexpr std::string_view kWithoutGit = "; NOT IN THIS BUILD, which has no git library (libgit2)";
+#endif
+
 struct Switch {
   std::string_view name;
   std::string_view effect;
@@ -149,6 +157,8 @@ class CommandLineParser {
     // Unknown flags are reported here, with a suggestion, rather than in CLI11's words.
     app_.allow_extras();
     UseHelpLayout(app_);
+    // The flags are the same on every system; a path such as "/src/a.asm" is no Windows-style "/option".
+    app_.allow_windows_style_options(false);
     AddModeFlags();
     AddConversionFlags();
     AddInputFlags();
@@ -193,7 +203,13 @@ class CommandLineParser {
       return UsageError("--keep-blanks: cannot go with --tidy, whose layout decides the blanks");
     }
     options_.noIgnore = noIgnore_->count() > 0;
-    if (options_.changed && !options_.lines.empty()) return UsageError("--lines and --changed: give one of them");
+    if (options_.changed && !kWithoutGit.empty()) {
+      return UsageError(
+          "--changed: this declank has no git library (libgit2), so it cannot tell the changed "
+          "lines; convert the whole files, or run the Linux build");
+    }
+    if (options_.changed && !options_.lines.empty())
+      return UsageError("--lines and --changed: give one of them");
     if (options_.printConfig && !options_.paths.empty()) {
       return UsageError("--print-config: takes one PATH of its own, not inputs");
     }
@@ -365,12 +381,13 @@ class CommandLineParser {
         ->allow_extra_args(false)
         ->group("Files");
     app_.add_option("--changed", changedHelp_,
-                               "convert only the lines that differ from git's index, or with --changed=REV "
-                               "from REV (a commit, HEAD, a branch), in files inside a git work tree "
-                               "(default: off)")
-                   ->type_name("")
-                   ->expected(0, 1)
-                   ->group("Files");
+                    "convert only the lines that differ from git's index, or with --changed=REV "
+                    "from REV (a commit, HEAD, a branch), in files inside a git work tree "
+                    "(default: off" +
+                        std::string(kWithoutGit) + ")")
+        ->type_name("")
+        ->expected(0, 1)
+        ->group("Files");
     app_.add_option("--exclude", options_.excludes,
                     "skip the files that GLOB matches, walked or named: relative to the directory "
                     "(vendor), as shown (src/vendor), a folder above (build), or a folder with all "
@@ -379,7 +396,8 @@ class CommandLineParser {
         ->allow_extra_args(false)
         ->group("Files");
     noIgnore_ = app_.add_flag("--no-ignore")
-                    ->description("in a git work tree, walk the files git ignores too (default: off)")
+                    ->description("in a git work tree, walk the files git ignores too (default: off" +
+                                  std::string(kWithoutGit) + ")")
                     ->group("Files");
     configFile_ = app_.add_option("--config", options_.configFile,
                                   "use FILE for every input, no search (default: the nearest "

@@ -1,5 +1,7 @@
 #include "cli/Configuration.h"
 
+#include "posix/Paths.h"
+
 namespace declank::cli {
 namespace {
 
@@ -42,11 +44,11 @@ InputConfiguration::InputConfiguration(const RunOptions& options)
     : options_(options), finder_(FinderFor(options)) {}
 
 std::variant<config::ConfigFile, EarlyExit> InputConfiguration::ForPath(const std::string& path) {
-  return Checked(finder_.ForPath(path));
+  return Checked(finder_.ForPath(posix::PathFromUtf8(path)));
 }
 
 std::variant<config::ConfigFile, EarlyExit> InputConfiguration::ForFolder(const std::string& folder) {
-  return Checked(finder_.ForFolder(folder));
+  return Checked(finder_.ForFolder(posix::PathFromUtf8(folder)));
 }
 
 // A file's layout may be sound on its own and impossible with the command line's columns over it.

@@ -1,7 +1,5 @@
 #include "cli/FileJob.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <new>
 #include <system_error>
@@ -78,14 +76,14 @@ void Fail(JobResult& result, std::string_view path, std::string reason) {
 // be writing the file this moment); this process's own are its other jobs'.
 void SweepLeftovers(const InputFile& input, JobResult& result) {
   for (const Leftover& leftover : input.leftovers) {
-    if (leftover.owner == ::getpid()) continue;
+    if (leftover.owner == posix::CurrentProcess()) continue;
     const std::string name = text::DisplayName(leftover.path);
     if (posix::ProcessLives(leftover.owner)) {
       result.notices += "declank: " + name + ": left by process " + std::to_string(leftover.owner) +
                         ", which still runs; not removed\n";
-    } else if (::unlink(leftover.path.c_str()) != 0 && errno != ENOENT) {
+    } else if (const int error = posix::RemoveFile(leftover.path); error != 0 && error != ENOENT) {
       result.notices += "declank: " + name + ": cannot remove this leftover of a killed run: " +
-                        std::generic_category().message(errno) + "\n";
+                        std::generic_category().message(error) + "\n";
     }
   }
 }

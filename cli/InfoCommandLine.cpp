@@ -23,6 +23,7 @@ std::optional<InfoExit> ParseInfoCommandLine(const InfoProgram& program, int arg
   const std::string version = std::string(program.name) + " " + DECLANK_VERSION;
   CLI::App app(std::string(program.description), std::string(program.name));
   UseHelpLayout(app);
+  app.allow_windows_style_options(false);  // as declank: the flags are the same on every system
   app.allow_extras(program.leavesOtherArguments);
   app.set_help_flag("-h,--help", "print this help and exit")->group("Options");
   app.set_version_flag("-V,--version", version);

@@ -1,8 +1,5 @@
 #include "cli/InputFiles.h"
 
-#include <fnmatch.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -13,6 +10,7 @@
 #include "cli/FileIo.h"
 #include "cli/GitRepo.h"
 #include "posix/Files.h"
+#include "posix/Paths.h"
 #include "text/Display.h"
 
 namespace declank::cli {
@@ -21,10 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view text) {
-  const std::string subject(text);
-  return std::any_of(patterns.begin(), patterns.end(), [&subject](const std::string& pattern) {
-    return ::fnmatch(pattern.c_str(), subject.c_str(), FNM_CASEFOLD) == 0;
-  });
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [text](const std::string& pattern) { return posix::MatchesGlob(pattern, text); });
 }
 
 struct DirectoryEntry {
@@ -38,7 +34,7 @@ struct DirectoryEntry {
 
 DirectoryEntry Describe(const fs::directory_entry& entry) {
   DirectoryEntry described;
-  described.name = entry.path().filename().string();
+  described.name = posix::Utf8FromPath(entry.path().filename());
   const fs::file_status own = entry.symlink_status(described.error);
   if (described.error) return described;
   if (fs::is_directory(own)) {
@@ -64,10 +60,11 @@ class LeftoverFinder {
     std::vector<Leftover> found;
     if (!inPlace_) return found;
     const std::string folder = posix::DirectoryOf(path);
-    const std::string name = fs::path(path).filename().string();
+    const std::string name = posix::Utf8FromPath(posix::PathFromUtf8(path).filename());
     for (const std::string& entry : entries) {
       const auto temporary = posix::ParseTemporaryName(entry);
-      if (temporary && temporary->target == name) found.push_back({folder + "/" + entry, temporary->owner});
+      if (temporary && temporary->target == name)
+        found.push_back({posix::JoinPath(folder, entry), temporary->owner});
     }
     return found;
   }
@@ -85,8 +82,9 @@ class LeftoverFinder {
   static std::vector<std::string> TemporaryEntries(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-      std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(posix::PathFromUtf8(folder), error), end; !error && it != end;
+         it.increment(error)) {
+      std::string name = posix::Utf8FromPath(it->path().filename());
       if (posix::ParseTemporaryName(name)) names.push_back(std::move(name));
     }
     return names;
@@ -102,14 +100,18 @@ class DirectoryWalker {
   // `git` says what git ignores; null: nothing is.
   DirectoryWalker(const SourcePatterns& patterns, InputConfiguration& configuration,
                   const LeftoverFinder& leftovers, GitRepos* git, InputList& inputs)
-      : patterns_(patterns), configuration_(configuration), leftovers_(leftovers), git_(git), inputs_(inputs) {}
+      : patterns_(patterns),
+        configuration_(configuration),
+        leftovers_(leftovers),
+        git_(git),
+        inputs_(inputs) {}
 
   const EarlyExit* Failure() const { return failure_ ? &*failure_ : nullptr; }
 
   // Walks `directory`, a folder named on the command line.
   void WalkNamed(const std::string& directory) {
     std::error_code error;
-    root_ = fs::canonical(directory, error);
+    root_ = fs::canonical(posix::PathFromUtf8(directory), error);
     Walk(directory, {});
   }
 
@@ -139,13 +141,13 @@ class DirectoryWalker {
     const config::ConfigFile& file = std::get<config::ConfigFile>(found);
     Folder folder{directory,
                   relative,
-                  Rules{file, config::AbsoluteNormal(directory)},
+                  Rules{file, config::AbsoluteNormal(posix::PathFromUtf8(directory))},
                   configuration_.Includes(file),
                   configuration_.Conversion(file),
                   configuration_.VerifyWith(file),
                   {}};
     std::error_code error;
-    fs::directory_iterator it(directory, error);
+    fs::directory_iterator it(posix::PathFromUtf8(directory), error);
     if (error) {
       inputs_.failures.push_back(cli::Failure{directory, error.message()});
       return;
@@ -171,7 +173,8 @@ class DirectoryWalker {
     const auto excluded = [&] {
       return patterns_.Excludes(relativePath, entry.isDirectory) ||
              patterns_.Excludes(path, entry.isDirectory) ||
-             folder.rules.file.Excludes(folder.rules.absoluteDirectory / entry.name, entry.isDirectory) ||
+             folder.rules.file.Excludes(folder.rules.absoluteDirectory / posix::PathFromUtf8(entry.name),
+                                        entry.isDirectory) ||
              (git_ != nullptr && git_->Ignores(path, entry.isDirectory));
     };
     if (entry.error) {
@@ -195,7 +198,7 @@ class DirectoryWalker {
   // cannot reach, and -i cannot rewrite, a file elsewhere.
   bool InsideRoot(const std::string& link) const {
     std::error_code error;
-    const fs::path target = fs::canonical(link, error);
+    const fs::path target = fs::canonical(posix::PathFromUtf8(link), error);
     if (error || root_.empty()) return false;
     const fs::path relative = target.lexically_relative(root_);
     return !relative.empty() && *relative.begin() != "..";
@@ -211,14 +214,14 @@ class DirectoryWalker {
 };
 
 bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  std::error_code error;
+  return fs::is_directory(posix::PathFromUtf8(path), error);
 }
 
 std::uintmax_t SizeOf(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size)
-                                                                   : 0;
+  std::error_code error;
+  const fs::path file = posix::PathFromUtf8(path);
+  return fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
 }
 
 bool ModeWalksDirectories(OutputMode mode) {
@@ -255,8 +258,9 @@ std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& op
   auto found = governed.empty() ? configuration.ForFolder(".") : configuration.ForPath(governed);
   if (auto* exit = std::get_if<EarlyExit>(&found)) return std::move(*exit);
   const config::ConfigFile& file = std::get<config::ConfigFile>(found);
-  const bool excluded = !governed.empty() && (patterns.Excludes(governed, false) ||
-                                              file.Excludes(config::AbsoluteNormal(governed)));
+  const bool excluded =
+      !governed.empty() && (patterns.Excludes(governed, false) ||
+                            file.Excludes(config::AbsoluteNormal(posix::PathFromUtf8(governed))));
   inputs.files.push_back(InputFile{path,
                                    standardInput ? 0 : SizeOf(path),
                                    configuration.Conversion(file),
@@ -282,7 +286,8 @@ std::string NoFilesMatch(const std::string& directory, InputConfiguration& confi
 // input, or an unknown revision stops the run before any file is touched.
 std::optional<EarlyExit> TakeChangedLines(const RunOptions& options, GitRepos& git, InputList& inputs) {
   for (InputFile& file : inputs.files) {
-    if (file.IsStandardInput()) return UsageError("--changed: needs files in a git work tree, not standard input");
+    if (file.IsStandardInput())
+      return UsageError("--changed: needs files in a git work tree, not standard input");
     text::TextBuffer text;
     if (!ReadWholeFile(file.path, text).empty()) continue;  // the job reports it
     auto lines = git.ChangedLines(file.path, text.View(), options.changedRevision);
@@ -316,10 +321,7 @@ bool SourcePatterns::Excludes(std::string_view path, bool isFolder) const {
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
   if (directory == ".") return std::string(name);
-  std::string path(directory);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path != "/") path.push_back('/');
-  return path.append(name);
+  return posix::JoinPath(directory, name);
 }
 
 std::variant<InputList, EarlyExit> CollectInputs(const RunOptions& options) {

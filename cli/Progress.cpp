@@ -1,7 +1,5 @@
 #include "cli/Progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "cli/FileIo.h"

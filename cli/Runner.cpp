@@ -1,7 +1,5 @@
 #include "cli/Runner.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -15,7 +13,8 @@
 #include "cli/FileIo.h"
 #include "cli/FileJob.h"
 #include "cli/Progress.h"
-#include "cli/StopSignals.h"
+#include "posix/Console.h"
+#include "posix/StopSignals.h"
 #include "text/Display.h"
 
 namespace declank::cli {
@@ -40,7 +39,7 @@ std::uintmax_t TotalBytes(const std::vector<InputFile>& files) {
 }
 
 // A stop signal ends the run after the jobs under way.
-bool StopRequested() { return StopSignals::Caught() != 0; }
+bool StopRequested() { return posix::StopSignals::Caught() != 0; }
 
 bool ModeReportsDifferences(OutputMode mode) { return mode == OutputMode::Check || mode == OutputMode::Diff; }
 
@@ -52,7 +51,7 @@ class ParallelRun {
         results_(files_.size()),
         window_(kWindowPerWorker * options.jobs),
         progress_(
-            ShouldShowProgress(options.progress, options.quiet, ::isatty(STDERR_FILENO) == 1, files_.size(),
+            ShouldShowProgress(options.progress, options.quiet, posix::TakesEscapeSequences(2), files_.size(),
                                TotalBytes(files_)),
             files_.size(),
             options.progress == ProgressChoice::On ? ProgressLine::Clock::duration::zero() : kProgressDelay) {
@@ -253,7 +252,7 @@ class ParallelRun {
   void WriteOutput(std::string_view text) {
     if (text.empty() || standardOutputFailed_) return;
     progress_.Erase();
-    if (const std::string error = WriteToDescriptor(STDOUT_FILENO, text); !error.empty()) {
+    if (const std::string error = WriteToDescriptor(1, text); !error.empty()) {
       standardOutputFailed_ = true;
       PrintFailure({"standard output", error});
     }

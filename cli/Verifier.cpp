@@ -1,5 +1,8 @@
 #include "cli/Verifier.h"
 
+// The Windows build runs no assembler yet: it has the command's words and the messages, and every
+// verdict is that the command cannot run.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,6 +10,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -15,16 +19,19 @@
 #include <optional>
 #include <system_error>
 
-#include "cli/StopSignals.h"
 #include "posix/Files.h"
+#include "posix/StopSignals.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace declank::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 constexpr std::string_view kInput = "{input}";
 constexpr std::string_view kOutput = "{output}";
 
@@ -78,7 +85,8 @@ struct RunEnd {
 
 // Runs the words in a process group of their own, standard input from /dev/null, standard output into
 // `standardOutput`, standard error nowhere; the group is killed at the time limit or at a stop signal.
-RunEnd RunWords(const std::vector<std::string>& words, const fs::path& standardOutput, std::chrono::seconds timeout) {
+RunEnd RunWords(const std::vector<std::string>& words, const fs::path& standardOutput,
+                std::chrono::seconds timeout) {
   RunEnd end;
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -118,7 +126,7 @@ RunEnd RunWords(const std::vector<std::string>& words, const fs::path& standardO
       return end;
     }
     const bool late = std::chrono::steady_clock::now() >= deadline;
-    if (late || StopSignals::Caught() != 0) {
+    if (late || posix::StopSignals::Caught() != 0) {
       ::kill(-pid, SIGKILL);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
@@ -149,10 +157,13 @@ std::size_t FirstDifference(std::string_view a, std::string_view b) {
 
 std::optional<std::string> TemporaryFolder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/declank-verify-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/declank-verify-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
   return pattern;
 }
+
+#endif
 
 // A plain failing status says nothing more than "fails"; a signal or the time limit does.
 std::string Why(const Verdict& verdict) {
@@ -180,7 +191,8 @@ std::variant<std::vector<std::string>, std::string> SplitCommandWords(std::strin
     } else if (c == '"') {
       std::size_t j = i + 1;
       for (; j < command.size() && command[j] != '"'; ++j) {
-        if (command[j] == '\\' && j + 1 < command.size() && std::strchr("\"\\$`", command[j + 1]) != nullptr) ++j;
+        if (command[j] == '\\' && j + 1 < command.size() && std::strchr("\"\\$`", command[j + 1]) != nullptr)
+          ++j;
         word.push_back(command[j]);
       }
       if (j == command.size()) return std::string("a quote (\") that is not closed");
@@ -200,6 +212,15 @@ std::variant<std::vector<std::string>, std::string> SplitCommandWords(std::strin
   return words;
 }
 
+#ifdef _WIN32
+Verdict VerifyConversion(const std::string&, std::string_view, std::string_view, const std::string& command,
+                         std::chrono::seconds) {
+  if (auto split = SplitCommandWords(command); const auto* reason = std::get_if<std::string>(&split)) {
+    return {Verdict::Kind::CannotRun, 0, "\"" + command + "\": " + *reason};
+  }
+  return {Verdict::Kind::CannotRun, 0, "the Windows build cannot run an assembler yet"};
+}
+#else
 Verdict VerifyConversion(const std::string& path, std::string_view original, std::string_view converted,
                          const std::string& command, std::chrono::seconds timeout) {
   Verdict verdict;
@@ -215,11 +236,15 @@ Verdict VerifyConversion(const std::string& path, std::string_view original, std
   const std::string extension = given.extension().string();
   std::string inputPattern = (folder / (".declank-verify-XXXXXX" + extension)).string();
   const int input = ::mkstemps(inputPattern.data(), static_cast<int>(extension.size()));
-  if (input < 0) return {Verdict::Kind::CannotRun, 0, "cannot make a file in " + folder.string() + ": " + std::strerror(errno)};
+  if (input < 0)
+    return {Verdict::Kind::CannotRun, 0,
+            "cannot make a file in " + folder.string() + ": " + std::strerror(errno)};
   ::close(input);
   const Removed inputRemoved{fs::path(inputPattern)};
   const std::optional<std::string> temporary = TemporaryFolder();
-  if (!temporary) return {Verdict::Kind::CannotRun, 0, std::string("cannot make a temporary folder: ") + std::strerror(errno)};
+  if (!temporary)
+    return {Verdict::Kind::CannotRun, 0,
+            std::string("cannot make a temporary folder: ") + std::strerror(errno)};
   const Removed temporaryRemoved{fs::path(*temporary)};
   const fs::path output = fs::path(*temporary) / "output.bin";
   const fs::path standardOutput = fs::path(*temporary) / "standard-output";
@@ -251,6 +276,7 @@ Verdict VerifyConversion(const std::string& path, std::string_view original, std
   if (before != after) return {Verdict::Kind::Differs, FirstDifference(before, after), {}};
   return verdict;
 }
+#endif
 
 std::string VerdictMessage(std::string_view name, const Verdict& verdict) {
   std::string line = "declank: " + std::string(name) + ": ";

@@ -1,8 +1,5 @@
 #include "config/ConfigFile.h"
 
-#include <fcntl.h>
-#include <fnmatch.h>
-
 #include <toml++/toml.h>
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +7,7 @@
 #include <sstream>
 
 #include "posix/Files.h"
+#include "posix/Paths.h"
 #include "text/Display.h"
 #include "text/Nearest.h"
 
@@ -165,18 +163,20 @@ std::string SyntaxProblem(std::string_view description) {
   std::string_view detail = description;
   if (description.starts_with(kLead)) {
     const std::size_t colon = description.find(':', kLead.size());
-    what = description.substr(kLead.size(), colon == std::string_view::npos ? std::string_view::npos
-                                                                             : colon - kLead.size());
+    what = description.substr(
+        kLead.size(), colon == std::string_view::npos ? std::string_view::npos : colon - kLead.size());
     detail = colon == std::string_view::npos ? std::string_view() : description.substr(colon + 1);
   }
   const auto says = [detail](std::string_view words) { return detail.find(words) != std::string_view::npos; };
   if (what == "boolean") return "expected true or false (in lower case)";
   if (what.ends_with("string")) {
-    return says("control characters") ? "a string that does not end on its line" : "a string that cannot be read";
+    return says("control characters") ? "a string that does not end on its line"
+                                      : "a string that cannot be read";
   }
   if (what.ends_with("integer") || what.ends_with("float") || what == "floating-point") return "not a number";
   if (what == "array") return "an array that does not end with \"]\", or lacks a \",\" between its values";
-  if (what == "table header" || what == "array-of-tables header") return "a table header that does not end with \"]\"";
+  if (what == "table header" || what == "array-of-tables header")
+    return "a table header that does not end with \"]\"";
   if (what == "inline table") return "an inline table that does not end with \"}\"";
   if (what == "value") return "not a value; a word needs quotes (\"upper\")";
   if (what == "key-value pair" || what == "root table" || what.empty()) {
@@ -189,17 +189,13 @@ std::string SyntaxProblem(std::string_view description) {
   return "not a key = value line, a table header or a comment";
 }
 
-bool MatchesGlob(const std::string& pattern, const std::string& subject) {
-  return ::fnmatch(pattern.c_str(), subject.c_str(), FNM_CASEFOLD) == 0;
-}
-
 // Reads one file's table into a Settings, stopping at the first problem.
 class SettingsReader {
  public:
   explicit SettingsReader(std::string path) : path_(std::move(path)) {}
 
   ConfigResult Read(const toml::table& table) {
-    ConfigFile file{path_, AbsoluteNormal(path_).parent_path(), {}};
+    ConfigFile file{path_, AbsoluteNormal(posix::PathFromUtf8(path_)).parent_path(), {}};
     // The table is sorted by key; problems are reported in the order of the file.
     std::vector<std::pair<const toml::key*, const toml::node*>> entries;
     for (const auto& [key, node] : table) entries.emplace_back(&key, &node);
@@ -231,8 +227,8 @@ class SettingsReader {
     }
     const std::vector<std::string_view> keys = AllKeys();
     const std::optional<std::string_view> nearest = text::NearestName(name, keys);
-    return Fail(key.source(), std::string(node.is_table() ? "unknown table " : "unknown key ") + Quoted(name) +
-                                  (nearest ? "; did you mean " + Quoted(*nearest) + "?" : ""));
+    return Fail(key.source(), std::string(node.is_table() ? "unknown table " : "unknown key ") +
+                                  Quoted(name) + (nearest ? "; did you mean " + Quoted(*nearest) + "?" : ""));
   }
 
   bool ReadCase(const toml::node& node, Settings& settings) {
@@ -336,7 +332,7 @@ class SettingsReader {
 
 // The file's text, or the reason it cannot be read.
 std::string ReadFileText(const std::string& path, std::string& text) {
-  const posix::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const posix::Descriptor file(posix::OpenForReading(path));
   // One byte past the bound is enough to report it.
   const int error = file.valid() ? posix::ReadAtMost(file.get(), kMaxBytes + 1, text) : errno;
   return error != 0 ? std::strerror(error) : std::string();
@@ -423,17 +419,18 @@ bool PatternsExclude(const std::vector<std::string>& patterns, std::string_view 
   std::string prefix;
   std::size_t pos = 0;
   while (pos < path.size()) {
-    std::size_t end = path.find('/', pos);
-    if (end == std::string_view::npos) end = path.size();
+    const std::size_t end = static_cast<std::size_t>(
+        std::find_if(path.begin() + pos, path.end(), posix::IsSeparator) - path.begin());
     // A path's own leading "/" stays with its first part; a doubled "/" adds no part.
     if (end > pos) {
       prefix.assign(path.substr(0, end));
       const bool folder = end < path.size() || isFolder;
       for (const std::string& pattern : patterns) {
         if (pattern.ends_with('/')) {
-          if (folder && pattern.size() > 1 && MatchesGlob(pattern.substr(0, pattern.size() - 1), prefix))
+          if (folder && pattern.size() > 1 &&
+              posix::MatchesGlob(pattern.substr(0, pattern.size() - 1), prefix))
             return true;
-        } else if (MatchesGlob(pattern, prefix)) {
+        } else if (posix::MatchesGlob(pattern, prefix)) {
           return true;
         }
       }
@@ -447,7 +444,7 @@ bool ConfigFile::Excludes(const fs::path& path, bool isFolder) const {
   if (path.empty() || !settings.exclude || settings.exclude->empty() || folder.empty()) return false;
   const fs::path relative = path.lexically_relative(folder);
   if (relative.empty() || *relative.begin() == ".." || relative == ".") return false;
-  return PatternsExclude(*settings.exclude, relative.generic_string(), isFolder);
+  return PatternsExclude(*settings.exclude, posix::Utf8FromPath(relative), isFolder);
 }
 
 std::string ConfigError::Message() const {

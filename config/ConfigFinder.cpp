@@ -1,11 +1,11 @@
 #include "config/ConfigFinder.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
+#include <system_error>
 #include <vector>
 
 #include "posix/Files.h"
+#include "posix/Paths.h"
 
 namespace declank::config {
 namespace {
@@ -19,8 +19,8 @@ fs::path FolderOf(const fs::path& folder) {
 }
 
 bool IsDirectory(const fs::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  std::error_code error;
+  return fs::is_directory(path, error);
 }
 
 // Looked for in every folder of a path: the configuration files' names, then the project roots' marks.
@@ -31,17 +31,6 @@ const std::vector<std::string>& SearchedNames() {
 }
 constexpr std::uint32_t kConfigBits = 0b0011;
 constexpr std::uint32_t kProjectRootBits = 0b1100;
-
-// The folder `depth` folders below the root on the way to `folder` (the root itself for 0).
-std::string FolderAtDepth(const std::string& folder, std::size_t depth) {
-  std::size_t end = 0;
-  for (std::size_t level = 0; level < depth; ++level) {
-    const std::size_t start = folder.find_first_not_of('/', end);
-    if (start == std::string::npos) break;
-    end = std::min(folder.find('/', start), folder.size());
-  }
-  return end == 0 ? "/" : folder.substr(0, end);
-}
 
 }  // namespace
 
@@ -70,7 +59,7 @@ ConfigResult ConfigFinder::ForFolder(const fs::path& folder) {
 // a path of N folders then costs N steps, not N paths of up to N folders each.
 ConfigResult ConfigFinder::Search(const fs::path& folder) {
   if (const auto known = byFolder_.find(folder); known != byFolder_.end()) return known->second;
-  const std::string path = folder.string();
+  const std::string path = posix::Utf8FromPath(folder);
   const std::vector<std::uint32_t> levels = posix::NamesAlongPath(path, SearchedNames());
   // The nearest folder with a file, unless a project's root lies between it and the path.
   std::optional<std::size_t> nearest;
@@ -79,18 +68,18 @@ ConfigResult ConfigFinder::Search(const fs::path& folder) {
     if ((levels[depth] & kConfigBits) != 0) nearest = depth;
   }
   ConfigResult result = ConfigFile{};
-  if (nearest) result = FileInFolder(FolderAtDepth(path, *nearest), levels[*nearest]);
+  if (nearest) result = FileInFolder(posix::FolderAtDepth(path, *nearest), levels[*nearest]);
   byFolder_.emplace(folder, result);
   return result;
 }
 
 ConfigResult ConfigFinder::FileInFolder(const std::string& folder, std::uint32_t present) {
-  const std::string stem = folder.ends_with('/') ? folder : folder + "/";
+  const auto inFolder = [&folder](std::string_view name) { return posix::JoinPath(folder, name); };
   if ((present & kConfigBits) == kConfigBits) {
-    return ConfigError{stem + std::string(kFileNames[0]) + " and " + stem + std::string(kFileNames[1]), 0, 0,
+    return ConfigError{inFolder(kFileNames[0]) + " and " + inFolder(kFileNames[1]), 0, 0,
                        "two configuration files in one folder; keep one"};
   }
-  return Read(stem + std::string(kFileNames[(present & 1) != 0 ? 0 : 1]));
+  return Read(inFolder(kFileNames[(present & 1) != 0 ? 0 : 1]));
 }
 
 ConfigResult ConfigFinder::Read(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "lsp/DocumentOptions.h"
 
 #include "config/ConfigFinder.h"
+#include "posix/Paths.h"
 
 namespace declank::lsp {
 namespace {
@@ -36,7 +37,7 @@ std::optional<std::filesystem::path> PathOfUri(std::string_view uri) {
       path.push_back(rest[i]);
     }
   }
-  return std::filesystem::path(path);
+  return posix::PathFromUriPath(path);
 }
 
 std::variant<DocumentSettings, std::string> SettingsForDocument(std::string_view uri) {

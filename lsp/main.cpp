@@ -4,6 +4,7 @@
 #include "cli/InfoCommandLine.h"
 #include "lsp/Framing.h"
 #include "lsp/Server.h"
+#include "posix/Console.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr declank::cli::InfoProgram kProgram{
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line keeps its own line break, so the streams carry the bytes unchanged.
+  declank::posix::UseBinaryStandardStreams();
   if (const auto exit = declank::cli::ParseInfoCommandLine(kProgram, argc, argv)) {
     std::cout << exit->standardOutput;
     std::cerr << exit->standardError;

@@ -22,17 +22,13 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-constexpr std::string_view kTemporaryInfix = ".declank-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-
 // A new file beside the target, created with O_EXCL under a hidden name that holds this process's id,
 // so that no existing file is touched, no directory walk takes it for a source file and a later run
 // knows whether its maker still lives.
 int CreateTemporary(const std::string& target, mode_t createMode, std::string& temporaryPath) {
-  const std::string stem =
-      DirectoryOf(target) + "/." + NameOf(target) + std::string(kTemporaryInfix) + std::to_string(::getpid());
+  const std::string directory = DirectoryOf(target) + "/";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath = stem + (attempt > 0 ? "-" + std::to_string(attempt) : "") + std::string(kTemporarySuffix);
+    temporaryPath = directory + TemporaryNameFor(NameOf(target), ::getpid(), attempt);
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -59,15 +55,6 @@ bool StillTheFile(const std::string& target, const FileIdentity& original) {
   return ::lstat(target.c_str(), &info) == 0 && FileIdentity::Of(info) == original;
 }
 
-std::optional<pid_t> ParsePid(std::string_view digits) {
-  if (digits.empty() || digits.size() > 10 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  const long long value = std::stoll(std::string(digits));
-  if (value <= 0 || value > std::numeric_limits<pid_t>::max()) return std::nullopt;
-  return static_cast<pid_t>(value);
-}
-
 // Writes, flushes and closes the temporary file; the failed step and its errno, or Done.
 ReplaceResult FillTemporary(Descriptor& file, std::string_view bytes, const NewFileMode& mode) {
   using Step = ReplaceResult::Step;
@@ -79,6 +66,8 @@ ReplaceResult FillTemporary(Descriptor& file, std::string_view bytes, const NewF
 }
 
 }  // namespace
+
+int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 Descriptor::~Descriptor() {
   if (fd_ >= 0) ::close(fd_);
@@ -231,23 +220,6 @@ ReplaceResult RewriteInPlace(const std::string& target, std::string_view bytes,
   return {};
 }
 
-std::optional<TemporaryName> ParseTemporaryName(std::string_view entry) {
-  const std::size_t infix = entry.rfind(kTemporaryInfix);
-  if (!entry.starts_with('.') || infix == std::string_view::npos || infix < 2 ||
-      !entry.ends_with(kTemporarySuffix))
-    return std::nullopt;
-  std::string_view number = entry.substr(infix + kTemporaryInfix.size());
-  number.remove_suffix(kTemporarySuffix.size());
-  // ".NAME.declank-PID-K.tmp": the attempt after a clash.
-  if (const std::size_t dash = number.find('-'); dash != std::string_view::npos) {
-    if (!ParsePid(number.substr(dash + 1))) return std::nullopt;
-    number = number.substr(0, dash);
-  }
-  const std::optional<pid_t> owner = ParsePid(number);
-  if (!owner) return std::nullopt;
-  return TemporaryName{std::string(entry.substr(1, infix - 1)), *owner};
-}
-
 std::vector<std::uint32_t> NamesAlongPath(std::string_view folder, const std::vector<std::string>& names) {
   std::vector<std::uint32_t> found;
   if (!folder.starts_with('/')) return found;
@@ -277,6 +249,20 @@ std::vector<std::uint32_t> NamesAlongPath(std::string_view folder, const std::ve
   return found;
 }
 
+std::string FolderAtDepth(const std::string& folder, std::size_t depth) {
+  std::size_t end = 0;
+  for (std::size_t level = 0; level < depth; ++level) {
+    const std::size_t start = folder.find_first_not_of('/', end);
+    if (start == std::string::npos) break;
+    end = std::min(folder.find('/', start), folder.size());
+  }
+  return end == 0 ? "/" : folder.substr(0, end);
+}
+
 bool ProcessLives(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+pid_t CurrentProcess() { return ::getpid(); }
+
+int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
 }  // namespace declank::posix

@@ -2,6 +2,9 @@
 // the end of its scope, whole reads and writes that ride out interrupted calls, and the replacement of a
 // file that no reader ever sees half-written. Each call hands back the errno of a failure, taken at the
 // moment the call failed, so that the caller builds its message from a value nothing else can change.
+// The Windows side (windows/Files.cpp) does the same through the C runtime's descriptors and the Win32
+// calls, with paths in UTF-8; a replaced file keeps its attributes, and owners and permission bits,
+// which Windows does not have in this form, are not asked for.
 #pragma once
 
 #include <sys/stat.h>
@@ -13,9 +16,26 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/TemporaryName.h"
 #include "text/TextBuffer.h"
 
 namespace declank::posix {
+
+#ifdef _WIN32
+// The C runtime's dev_t, ino_t and off_t are too narrow for a volume's serial number, a file's index and
+// its size.
+using dev_t = std::uint64_t;
+using ino_t = std::uint64_t;
+using off_t = std::int64_t;
+using uid_t = unsigned;
+using gid_t = unsigned;
+
+// The errno that stands for a Win32 error code (EIO for those without a closer one).
+int ErrnoFromWin32(unsigned long error);
+#endif
+
+// Opens `path` for reading; the descriptor, or -1 with errno set.
+[[nodiscard]] int OpenForReading(const std::string& path);
 
 // Owns a descriptor and closes it when the scope ends, whatever way it ends.
 class Descriptor {
@@ -42,7 +62,8 @@ class Descriptor {
 // errno. For files that may be hostile: a link to /dev/zero cannot fill the memory.
 [[nodiscard]] int ReadAtMost(int fd, std::size_t limit, std::string& bytes);
 
-// Writes all of `bytes`; 0 or the errno.
+// Writes all of `bytes`; 0 or the errno. On Windows a console is written as UTF-16, so that it shows the
+// UTF-8 text whatever its code page.
 [[nodiscard]] int WriteAll(int fd, std::string_view bytes);
 
 // Flushes a directory's entries to disk, so that a rename in it lasts; 0 or the errno. A file system
@@ -68,7 +89,12 @@ struct FileIdentity {
   off_t size = 0;
   struct timespec changeTime {};
 
+#ifdef _WIN32
+  // The file's volume and index, its size and its last write time (Windows keeps no change time).
+  static FileIdentity Of(void* handle);
+#else
   static FileIdentity Of(const struct stat& info);
+#endif
   bool operator==(const FileIdentity& other) const;
 };
 
@@ -118,24 +144,25 @@ struct ReplaceResult {
 [[nodiscard]] ReplaceResult RewriteInPlace(const std::string& target, std::string_view bytes,
                                            const FileIdentity& original);
 
-// The temporary files a replacement makes are named ".NAME.declank-PID.tmp" (on a clash within one
-// process ".NAME.declank-PID-K.tmp"), so that a later run can tell a dead process's leftover from the
-// work of a live one.
-struct TemporaryName {
-  std::string target;  // NAME
-  pid_t owner = 0;     // PID
-};
-// The target and owner of a directory entry's name, when it is such a temporary file's.
-std::optional<TemporaryName> ParseTemporaryName(std::string_view entry);
-
-// For each folder of the absolute path `folder`, from the root ("/", index 0) down, which of `names`
+// For each folder of the absolute path `folder`, from the root ("/", on Windows the drive's root "C:\\";
+// index 0) down, which of `names`
 // (at most 32) it holds: bit i for names[i], set for anything by that name, a broken link too. The
 // folders are reached by descriptors, a step each, so that a deep path costs time in proportion to its
 // depth and one beyond PATH_MAX is searched too. The list ends early at a folder that cannot be opened
 // (one that does not exist, say): nothing below it can be seen.
 std::vector<std::uint32_t> NamesAlongPath(std::string_view folder, const std::vector<std::string>& names);
 
+// The folder `depth` folders below the root on the way to the absolute path `folder` (the root itself
+// for 0), as NamesAlongPath counts them.
+std::string FolderAtDepth(const std::string& folder, std::size_t depth);
+
 // The process `pid` exists (it may belong to another user).
 bool ProcessLives(pid_t pid);
+
+// This process's id, as the temporary files' names hold it.
+pid_t CurrentProcess();
+
+// Removes the file at `path`; 0 or the errno.
+[[nodiscard]] int RemoveFile(const std::string& path);
 
 }  // namespace declank::posix

@@ -17,6 +17,7 @@ packages=(
   nlohmann-json3-dev neovim pre-commit git libgit2-dev
   # The assemblers that judge --verify-with in the tests.
   z80asm sdcc binutils-z80
+  g++-mingw-w64-x86-64-posix wine wine64 unzip
 )
 # Node.js may come with its own npm (NodeSource's does); Debian's npm only where none is on PATH.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

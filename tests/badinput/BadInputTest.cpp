@@ -164,7 +164,10 @@ TEST_P(BadInputTest, GetsTheTextOrAMessageNamingThePath) {
                                std::filesystem::perm_options::add);
   const Invocation run = GetParam().prepare(dir);
   std::vector<std::string> argv = run.args;
-  if (argv.empty() || argv.front() != "/usr/bin/setpriv") argv.insert(argv.begin(), DECLANK_CLI);
+  if (argv.empty() || argv.front() != "/usr/bin/setpriv") {
+    const std::vector<std::string> command = declank::test::ProgramCommand(DECLANK_CLI, "DECLANK_TOOL_COMMAND");
+    argv.insert(argv.begin(), command.begin(), command.end());
+  }
   const std::string stdoutPath = run.stdoutPath.empty() ? dir.File("stdout") : run.stdoutPath;
 
   const ProgramResult result = RunProgram(argv, "", stdoutPath);

@@ -16,7 +16,7 @@ namespace declank::cli::test {
 ToolRun RunTool(const ToolInvocation& invocation) {
   const TemporaryDirectory streams;
   WriteFileBytes(streams / "in", invocation.standardInput);
-  std::vector<std::string> argv{DECLANK_BINARY};
+  std::vector<std::string> argv = declank::test::ProgramCommand(DECLANK_BINARY, "DECLANK_TOOL_COMMAND");
   argv.insert(argv.end(), invocation.arguments.begin(), invocation.arguments.end());
   const declank::test::ProgramResult result = declank::test::RunProgram(
       argv, streams / "in", streams / "out", {invocation.workingDirectory, invocation.fileSizeLimit});
@@ -32,7 +32,7 @@ ToolRun RunTool(std::vector<std::string> arguments, std::string standardInput) {
 }
 
 BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments, const std::string& standardInput) {
-  std::vector<std::string> argv{DECLANK_BINARY};
+  std::vector<std::string> argv = declank::test::ProgramCommand(DECLANK_BINARY, "DECLANK_TOOL_COMMAND");
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const std::string out = (streams_ / "out").string();
   const std::string err = (streams_ / "err").string();

@@ -45,7 +45,8 @@ struct Session {
 Session RunServer(const std::string& input) {
   TemporaryDirectory dir;
   declank::test::WriteFileBytes(dir / "in", input);
-  const auto result = declank::test::RunProgram({DECLANK_LSP_BINARY}, dir / "in", dir / "out");
+  const auto result = declank::test::RunProgram(declank::test::ProgramCommand(DECLANK_LSP_BINARY, "DECLANK_LSP_COMMAND"),
+                                                dir / "in", dir / "out");
   Session session{result.exitStatus, {}};
   std::stringbuf out(declank::test::ReadFileBytes(dir / "out"));
   MessageReader reader(out);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -37,6 +38,18 @@ namespace fs = std::filesystem;
 }
 
 }  // namespace
+
+std::vector<std::string> ProgramCommand(const std::string& builtPath, const char* variable) {
+  const char* const command = std::getenv(variable);
+  if (command == nullptr || *command == '\0') return {builtPath};
+  std::vector<std::string> words;
+  std::string_view rest(command);
+  for (std::size_t end = rest.find(';'); !rest.empty(); end = rest.find(';')) {
+    words.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return words;
+}
 
 ProgramResult RunProgram(const std::vector<std::string>& argv, const fs::path& stdinPath,
                          const fs::path& stdoutPath, const ProgramSetting& setting) {

@@ -22,6 +22,10 @@ struct ProgramSetting {
   off_t fileSizeLimit = 0;                 // RLIMIT_FSIZE in bytes; 0: none
 };
 
+// The command that runs a built program: `builtPath`, or, where the environment variable `variable` is
+// set, its words separated by ";" (an emulator and the program it runs: the Windows build under wine).
+std::vector<std::string> ProgramCommand(const std::string& builtPath, const char* variable);
+
 // Runs argv[0] with standard input from `stdinPath` (empty: /dev/null) and standard output into
 // `stdoutPath`; standard error is captured. The streams go through files, so no pipe can fill up.
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& stdinPath,

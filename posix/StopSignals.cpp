@@ -1,10 +1,10 @@
-#include "cli/StopSignals.h"
+#include "posix/StopSignals.h"
 
 #include <unistd.h>
 
 #include <atomic>
 
-namespace declank::cli {
+namespace declank::posix {
 namespace {
 
 // The one piece of process-wide state: a signal handler can reach nothing else. A lock-free atomic is
@@ -50,4 +50,4 @@ void StopSignals::Resend() {
   ::_exit(128 + signal);  // in case the signal does not end the process
 }
 
-}  // namespace declank::cli
+}  // namespace declank::posix
