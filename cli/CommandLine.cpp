@@ -268,6 +268,9 @@ class CommandLineParser {
       if (!seconds) return ValueError("--verify-timeout", verifyTimeoutText_, "a number of seconds (1 to 86400)");
       options_.verifyTimeout = std::chrono::seconds(*seconds);
     }
+    if (dialect_->count() > 0 && !DialectFromName(dialectName_)) {
+      return ValueError("--dialect", dialectName_, "a dialect (" + DialectChoices() + ")");
+    }
     if (color_->count() > 0) {
       if (colorName_ != "auto" && colorName_ != "always" && colorName_ != "never") {
         return ValueError("--color", colorName_, "a colour choice (auto, always or never)");
@@ -279,8 +282,24 @@ class CommandLineParser {
     return std::nullopt;
   }
 
+  // "classic, z80asm, ... or gas".
+  static std::string DialectChoices() {
+    std::string choices;
+    for (const std::string_view name : kDialectNames) {
+      if (!choices.empty()) choices += name == kDialectNames.back() ? " or " : ", ";
+      choices += name;
+    }
+    return choices;
+  }
+
   void AddConversionFlags() {
     const ConversionOptions defaults;
+    dialect_ = app_.add_option("--dialect", dialectName_,
+                               "read and write the notations as this assembler does: " + DialectChoices() +
+                                   " (default: " + std::string(DialectName(defaults.dialect)) +
+                                   ", and a file that looks like another assembler's source is left alone)")
+                   ->type_name("NAME")
+                   ->group("Conversion");
     case_ = app_.add_option(
                     "--case", caseName_,
                     "keyword case (default: " + std::string(config::CaseName(config::CaseOf(defaults))) + ")")
@@ -312,6 +331,7 @@ class CommandLineParser {
   void TakeGivenConversionFlags() {
     config::Settings& layer = options_.commandLine;
     if (case_->count() > 0) layer.keywordCase = config::CaseFromName(caseName_);
+    if (dialect_->count() > 0) layer.dialect = DialectFromName(dialectName_);
     for (std::size_t i = 0; i < kSwitches.size(); ++i) {
       if (switches_[i]->count() > 0)
         layer.switches[config::SwitchIndex(kSwitches[i].name)] = given_.*kSwitches[i].Field();
@@ -475,6 +495,8 @@ class CommandLineParser {
   std::vector<std::string> includes_;
   std::vector<std::string> linesText_;
   CLI::Option* case_ = nullptr;
+  std::string dialectName_;
+  CLI::Option* dialect_ = nullptr;
   std::array<CLI::Option*, kSwitches.size()> switches_{};
   CLI::Option* keepBlanks_ = nullptr;
   std::array<CLI::Option*, kNumbers.size()> numbers_{};

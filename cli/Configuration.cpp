@@ -18,7 +18,7 @@ config::ConfigFinder FinderFor(const RunOptions& options) {
 }
 
 bool SetsAnything(const config::Settings& settings) {
-  if (settings.keywordCase || settings.keepBlanks || settings.include || settings.exclude ||
+  if (settings.keywordCase || settings.keepBlanks || settings.dialect || settings.include || settings.exclude ||
       settings.verifyWith) {
     return true;
   }
@@ -75,6 +75,10 @@ std::string InputConfiguration::VerifyWith(const config::ConfigFile& file) const
   return options_.commandLine.Over(file.settings).verifyWith.value_or("");
 }
 
+bool InputConfiguration::DialectSet(const config::ConfigFile& file) const {
+  return options_.commandLine.Over(file.settings).dialect.has_value();
+}
+
 std::vector<std::string> InputConfiguration::Includes(const config::ConfigFile& file) const {
   return options_.commandLine.Over(file.settings).include.value_or(config::DefaultIncludes());
 }
@@ -88,8 +92,9 @@ EarlyExit PrintConfiguration(const RunOptions& options) {
   std::vector<std::string> excludes = file.settings.exclude.value_or(std::vector<std::string>{});
   excludes.insert(excludes.end(), options.excludes.begin(), options.excludes.end());
   return EarlyExit{kExitDone,
-                   config::FormatConfig(configuration.Conversion(file), configuration.Includes(file),
-                                        excludes, configuration.VerifyWith(file), Origin(path, file, options)),
+                   config::FormatConfig(configuration.Conversion(file), configuration.DialectSet(file),
+                                        configuration.Includes(file), excludes, configuration.VerifyWith(file),
+                                        Origin(path, file, options)),
                    {}};
 }
 

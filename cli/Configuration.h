@@ -22,6 +22,8 @@ class InputConfiguration {
   ConversionOptions Conversion(const config::ConfigFile& file) const;
   // The --verify-with command for the file's inputs; empty: none.
   std::string VerifyWith(const config::ConfigFile& file) const;
+  // The file or the command line names the dialect.
+  bool DialectSet(const config::ConfigFile& file) const;
   // The file-name patterns of a directory walk.
   std::vector<std::string> Includes(const config::ConfigFile& file) const;
 

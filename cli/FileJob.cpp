@@ -7,6 +7,7 @@
 #include "cli/FileIo.h"
 #include "cli/UnifiedDiff.h"
 #include "cli/Verifier.h"
+#include "conversion/DialectMarks.h"
 #include "posix/Files.h"
 #include "text/Display.h"
 
@@ -25,10 +26,20 @@ std::string DiffOf(std::string_view original, const ConvertedFile& converted, st
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
+// The reason a text is left alone, when it shows another dialect's mark.
+bool LeftAlone(std::string_view text, std::string_view original, bool detectDialect, ConvertedFile& converted) {
+  if (!detectDialect) return false;
+  const std::optional<TDialectMark> mark = FindDialectMark(text);
+  if (!mark) return false;
+  converted.foreignSource = DialectMarkReason(*mark);
+  converted.bytes.append(original);
+  return true;
+}
+
 // `release` runs once the original bytes are no longer read, so a decoded file does not hold both.
 template <typename Release>
 ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options,
-                              const LineSelection& lines, bool compare, Release release) {
+                              const LineSelection& lines, bool compare, bool detectDialect, Release release) {
   ConvertedFile converted;
   converted.encoding = DetectEncoding(original);
   // UTF-16 holds zero bytes in every ASCII character, so only its decoded text can tell.
@@ -41,6 +52,7 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
     // The mark goes in first, so the converted text is written after it and never moved.
     const std::string_view mark = MarkOf(converted.encoding);
     const std::string_view text = Utf8Body(original, converted.encoding);
+    if (LeftAlone(text, original, detectDialect, converted)) return converted;
     converted.bytes.append(mark);
     ConvertTextInto(text, options, lines, converted.bytes);
     converted.differs = compare && converted.bytes.View(mark.size()) != text;
@@ -49,11 +61,11 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
   text::TextBuffer result;
   {
     const std::string text = DecodeToUtf8(original, converted.encoding);
-    release();
     if (HoldsNul(text)) {
       converted.holdsNul = true;
       return converted;
     }
+    if (LeftAlone(text, original, detectDialect, converted)) return converted;
     ConvertTextInto(text, options, lines, result);
     converted.differs = compare && result.View() != text;
   }
@@ -91,13 +103,13 @@ void SweepLeftovers(const InputFile& input, JobResult& result) {
 }  // namespace
 
 ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options,
-                               const LineSelection& lines, bool compare) {
-  return ConvertDetected(original, options, lines, compare, [] {});
+                               const LineSelection& lines, bool compare, bool detectDialect) {
+  return ConvertDetected(original, options, lines, compare, detectDialect, [] {});
 }
 
 ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const ConversionOptions& options,
-                                      const LineSelection& lines, bool compare) {
-  ConvertedFile converted = ConvertDetected(original.View(), options, lines, compare,
+                                      const LineSelection& lines, bool compare, bool detectDialect) {
+  ConvertedFile converted = ConvertDetected(original.View(), options, lines, compare, detectDialect,
                                             [&original] { original = text::TextBuffer(); });
   original = text::TextBuffer();
   return converted;
@@ -122,12 +134,20 @@ JobResult RunSteps(const InputFile& input, const RunOptions& options, std::strin
   const bool compare = options.mode != OutputMode::Stdout && options.mode != OutputMode::OutputFile;
   const bool verify = compare && !input.verifyWith.empty() && !input.excluded;
   step = "converting it";
-  ConvertedFile converted = input.excluded ? Unconverted(std::move(original))
-                            : options.mode == OutputMode::Diff || verify
-                                ? ConvertFileBytes(original.View(), input.conversion, input.lines, compare)
-                                : ConvertFileBytesFreeing(original, input.conversion, input.lines, compare);
+  const bool detect = !input.dialectSet;
+  ConvertedFile converted =
+      input.excluded ? Unconverted(std::move(original))
+      : options.mode == OutputMode::Diff || verify
+          ? ConvertFileBytes(original.View(), input.conversion, input.lines, compare, detect)
+          : ConvertFileBytesFreeing(original, input.conversion, input.lines, compare, detect);
   if (converted.holdsNul) {
     Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
+    return result;
+  }
+  if (!converted.foreignSource.empty()) {
+    Fail(result, input.DisplayName(), std::move(converted.foreignSource));
+    // Standard output gets the text as it was, so a pipe or an editor loses nothing.
+    if (options.mode == OutputMode::Stdout) result.convertedOutput = std::move(converted.bytes);
     return result;
   }
   if (verify && converted.differs) {

@@ -17,22 +17,26 @@
 namespace declank::cli {
 
 // A file's conversion: the result in the file's own encoding, with its mark. A text that holds a NUL
-// byte once decoded is no source file (an executable, an archive): it is not converted at all.
+// byte once decoded is no source file (an executable, an archive): it is not converted at all. Neither
+// is one that looks like another assembler's source while no dialect is set: its bytes come back as
+// they were, with the reason.
 struct ConvertedFile {
   TextEncoding encoding = TextEncoding::Utf8;
   text::TextBuffer bytes;
   bool differs = false;
   bool holdsNul = false;
+  std::string foreignSource;  // why the file is left alone, when it is
 };
 
 // UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back. Only
 // the chosen lines are converted. Only with `compare` does the result say whether it differs from the
-// original: the modes that merely write the result need not read both again to find out.
+// original: the modes that merely write the result need not read both again to find out. With
+// `detectDialect`, a text that shows the mark of another dialect is left alone.
 ConvertedFile ConvertFileBytes(std::string_view original, const ConversionOptions& options,
-                               const LineSelection& lines, bool compare);
+                               const LineSelection& lines, bool compare, bool detectDialect);
 // The same, freeing `original` as soon as it has been decoded (it is empty afterwards in every case).
 ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const ConversionOptions& options,
-                                      const LineSelection& lines, bool compare);
+                                      const LineSelection& lines, bool compare, bool detectDialect);
 
 // What one job leaves for the run to print, in input order.
 struct JobResult {

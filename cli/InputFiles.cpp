@@ -191,6 +191,7 @@ class DirectoryWalker {
       inputs_.files.push_back(InputFile{
           path, entry.size, folder.conversion, false, {}, {}, leftovers_.Beside(path, folder.temporaries),
           folder.verifyWith});
+      inputs_.files.back().dialectSet = configuration_.DialectSet(folder.rules.file);
     }
   }
 
@@ -269,6 +270,7 @@ std::optional<EarlyExit> TakeNamed(const std::string& path, const RunOptions& op
                                    {},
                                    standardInput ? std::vector<Leftover>{} : leftovers.BesideNamed(path),
                                    configuration.VerifyWith(file)});
+  inputs.files.back().dialectSet = configuration.DialectSet(file);
   return std::nullopt;
 }
 

@@ -31,6 +31,7 @@ struct InputFile {
   LineSelection lines;              // the lines converted: --lines, --changed, or all of them
   std::vector<Leftover> leftovers;  // with -i: the temporary files of earlier runs beside it
   std::string verifyWith;           // the command that judges the conversion (--verify-with); empty: none
+  bool dialectSet = false;          // else a file that looks like another assembler's source is left alone
   bool IsStandardInput() const { return path.empty(); }
   // The name in messages, listings and diffs.
   std::string_view DisplayName() const {

@@ -18,12 +18,13 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kCaseKey = "case";
 constexpr std::string_view kBlanksKey = "blanks";
+constexpr std::string_view kDialectKey = "dialect";
 constexpr std::string_view kIncludeKey = "include";
 constexpr std::string_view kExcludeKey = "exclude";
 constexpr std::string_view kVerifyWithKey = "verify-with";
 
 std::vector<std::string_view> AllKeys() {
-  std::vector<std::string_view> keys{kCaseKey};
+  std::vector<std::string_view> keys{kCaseKey, kDialectKey};
   for (const SwitchKey& key : kSwitchKeys) keys.push_back(key.name);
   for (const NumberKey& key : kNumberKeys) keys.push_back(key.name);
   keys.push_back(kBlanksKey);
@@ -216,6 +217,7 @@ class SettingsReader {
     const std::string_view name = key.str();
     if (name == kCaseKey) return ReadCase(node, settings);
     if (name == kBlanksKey) return ReadBlanks(node, settings);
+    if (name == kDialectKey) return ReadDialect(node, settings);
     if (name == kIncludeKey) return ReadPatterns(name, node, settings.include, false);
     if (name == kExcludeKey) return ReadPatterns(name, node, settings.exclude, true);
     if (name == kVerifyWithKey) return ReadCommand(node, settings.verifyWith);
@@ -260,6 +262,18 @@ class SettingsReader {
       return Fail(node.source(), std::string(kVerifyWithKey) + ": " + expected + ", got an empty one");
     }
     command = value->get();
+    return true;
+  }
+
+  bool ReadDialect(const toml::node& node, Settings& settings) {
+    std::string expected = "expected";
+    for (const std::string_view name : kDialectNames)
+      expected += (name == kDialectNames.front() ? " " : name == kDialectNames.back() ? " or " : ", ") + Quoted(name);
+    const auto* value = node.as_string();
+    if (value == nullptr) return Fail(node.source(), Wrong(kDialectKey, expected, node));
+    settings.dialect = DialectFromName(value->get());
+    if (!settings.dialect)
+      return Fail(node.source(), std::string(kDialectKey) + ": " + expected + ", got " + Quoted(value->get()));
     return true;
   }
 
@@ -383,6 +397,7 @@ LayoutConflict LayoutProblem(const ConversionOptions& options) {
 
 void Settings::ApplyTo(ConversionOptions& options) const {
   if (keywordCase) SetCase(*keywordCase, options);
+  if (dialect) options.dialect = *dialect;
   for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
     if (switches[i]) options.*kSwitchKeys[i].field = *switches[i];
   }
@@ -395,6 +410,7 @@ void Settings::ApplyTo(ConversionOptions& options) const {
 Settings Settings::Over(const Settings& below) const {
   Settings merged = below;
   if (keywordCase) merged.keywordCase = keywordCase;
+  if (dialect) merged.dialect = dialect;
   for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
     if (switches[i]) merged.switches[i] = switches[i];
   }
@@ -475,7 +491,7 @@ ConfigResult ReadConfig(const std::string& path) {
   return ParseConfig(text, path);
 }
 
-std::string FormatConfig(const ConversionOptions& options, const std::vector<std::string>& include,
+std::string FormatConfig(const ConversionOptions& options, bool dialectSet, const std::vector<std::string>& include,
                          const std::vector<std::string>& exclude, std::string_view verifyWith,
                          std::string_view origin) {
   std::string text = "# " + std::string(origin) + "\n";
@@ -487,6 +503,9 @@ std::string FormatConfig(const ConversionOptions& options, const std::vector<std
     text += std::string(key.name) + " = " + std::to_string(options.*key.field) + "\n";
   }
   text += std::string(kBlanksKey) + " = " + TomlString(kBlankRuleNames[options.keepBlanks ? 1 : 0]) + "\n";
+  const std::string dialect = std::string(kDialectKey) + " = " + TomlString(DialectName(options.dialect));
+  text += dialectSet ? dialect + "\n"
+                     : "# " + dialect + " (unset: a file that looks like another assembler's source is left alone)\n";
   text += std::string(kIncludeKey) + " = " + TomlArray(include) + "\n";
   text += std::string(kExcludeKey) + " = " + TomlArray(exclude) + "\n";
   if (!verifyWith.empty()) text += std::string(kVerifyWithKey) + " = " + TomlString(verifyWith) + "\n";

@@ -101,6 +101,8 @@ std::filesystem::path AbsoluteNormal(const std::filesystem::path& path);
 // What one file or one command line sets; every member left empty keeps the value before it.
 struct Settings {
   std::optional<KeywordCase> keywordCase;
+  // Unset, a file that shows a mark of another assembler's source is left alone (see DialectMarks.h).
+  std::optional<TDialect> dialect;
   std::array<std::optional<bool>, kSwitchKeys.size()> switches{};
   std::array<std::optional<std::int32_t>, kNumberKeys.size()> numbers{};
   std::optional<bool> keepBlanks;  // the key blanks: "keep" or "single"
@@ -142,8 +144,8 @@ ConfigResult ParseConfig(std::string_view text, const std::string& path);
 ConfigResult ReadConfig(const std::string& path);
 
 // A complete configuration file of `options` and the patterns, which reads back as the same settings;
-// `origin` becomes its first line, a comment.
-std::string FormatConfig(const ConversionOptions& options, const std::vector<std::string>& include,
+// `origin` becomes its first line, a comment. Without `dialectSet` the dialect stays unset, in a comment.
+std::string FormatConfig(const ConversionOptions& options, bool dialectSet, const std::vector<std::string>& include,
                          const std::vector<std::string>& exclude, std::string_view verifyWith,
                          std::string_view origin);
 

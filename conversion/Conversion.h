@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/Dialects.h"
 #include "conversion/LineSelection.h"
 #include "lexer/LineSource.h"
 #include "text/TextBuffer.h"
@@ -25,8 +26,8 @@ using text::TextBuffer;
 inline constexpr std::int32_t kFarthestLayoutColumn = 250;
 inline constexpr std::int32_t kWidestBlockIndent = 16;
 
-// The eleven flags of a run, named after the window's check boxes; the defaults are the boxes' initial
-// states.
+// The eleven flags of a run, named after the window's check boxes, and the assembler whose notations the
+// source is in; the defaults are the boxes' initial states and the classic reading.
 struct ConversionOptions {
   bool cbTokensToLowerCase = true;
   bool cbTokensToUpperCase = false;  // no effect while cbTokensToLowerCase is set
@@ -39,6 +40,7 @@ struct ConversionOptions {
   bool cbStripLineComments = false;
   bool cbTidyText = false;
   bool cbTabOperands = false;  // read only with cbTidyText
+  TDialect dialect = TDialect::Classic;
 
   // The tidy layout's settings, which a team may choose; the window keeps these defaults, its fixed
   // layout. Read only with cbTidyText.

@@ -26,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> exclude = settings.exclude.value_or(std::vector<std::string>{});
   const std::string verifyWith = settings.verifyWith.value_or("");
   const ConfigResult reread =
-      ParseConfig(FormatConfig(options, include, exclude, verifyWith, "fuzz"), "/fuzz/declank.toml");
+      ParseConfig(FormatConfig(options, settings.dialect.has_value(), include, exclude, verifyWith, "fuzz"),
+                  "/fuzz/declank.toml");
   Require(std::holds_alternative<ConfigFile>(reread), "the written file parses");
   const Settings& again = std::get<ConfigFile>(reread).settings;
   declank::ConversionOptions reapplied;
   again.ApplyTo(reapplied);
   Require(reapplied == options, "the written file gives the same options");
+  Require(again.dialect == settings.dialect, "the written file sets the dialect exactly when it was set");
   Require(again.include == include && again.exclude == exclude, "the written file gives the same patterns");
   Require(again.verifyWith.value_or("") == verifyWith, "the written file gives the same command");
   return 0;

@@ -49,6 +49,7 @@ std::variant<DocumentSettings, std::string> SettingsForDocument(std::string_view
   DocumentSettings settings;
   file.settings.ApplyTo(settings.options);
   settings.excluded = path && file.Excludes(config::AbsoluteNormal(*path));
+  settings.dialectSet = file.settings.dialect.has_value();
   return settings;
 }
 

@@ -15,6 +15,7 @@ namespace declank::lsp {
 struct DocumentSettings {
   ConversionOptions options;
   bool excluded = false;  // the configuration's exclude patterns name it: it is left alone
+  bool dialectSet = false;  // else a document that looks like another assembler's source is left alone
 };
 
 // The local path a "file:" URI names, percent escapes decoded; nothing for any other URI.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "conversion/DialectMarks.h"
 #include "lsp/DocumentOptions.h"
 #include "lsp/Formatting.h"
 #include "lsp/Framing.h"
@@ -24,6 +25,18 @@ enum ErrorCode : int {
 };
 
 enum MessageType : int { kErrorMessage = 1 };
+
+Json ErrorMessage(const std::string& text) {
+  return {{"jsonrpc", "2.0"},
+          {"method", "window/showMessage"},
+          {"params", {{"type", kErrorMessage}, {"message", "declank: " + text}}}};
+}
+
+// The document as messages name it: its path, else its URI.
+std::string NameOf(const std::string& uri) {
+  const std::optional<std::filesystem::path> path = PathOfUri(uri);
+  return path ? path->string() : uri;
+}
 enum TextDocumentSyncKind : int { kIncrementalSync = 2 };
 
 // A request that cannot be answered with a result.
@@ -182,13 +195,15 @@ Json Server::Formatting(const Json& params, const LineSpan& span) {
   const auto found = SettingsForDocument(uri);
   Json edits = Json::array();
   if (const auto* problem = std::get_if<std::string>(&found)) {
-    Send({{"jsonrpc", "2.0"},
-          {"method", "window/showMessage"},
-          {"params", {{"type", kErrorMessage}, {"message", "declank: " + *problem}}}});
+    Send(ErrorMessage(*problem));
     return edits;
   }
   const DocumentSettings& settings = std::get<DocumentSettings>(found);
   if (settings.excluded) return edits;
+  if (const auto mark = settings.dialectSet ? std::nullopt : FindDialectMark(document->second.Text())) {
+    Send(ErrorMessage(NameOf(uri) + ": " + DialectMarkReason(*mark)));
+    return edits;
+  }
   for (const TextEdit& edit : FormattingEdits(document->second.Text(), settings.options, span)) {
     edits.push_back(ToJson(edit));
   }

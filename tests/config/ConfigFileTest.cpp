@@ -35,7 +35,7 @@ TEST(ConfigFile, EmptyFileKeepsEveryDefault) {
 
 TEST(ConfigFile, EveryKeySetsItsOption) {
   const ConfigFile file = Parsed(
-      "case = \"upper\"\nhex = false\noctal = false\nbin = false\nall-to-hex = true\nstrip-dots = false\n"
+      "case = \"upper\"\ndialect = \"sdas\"\nhex = false\noctal = false\nbin = false\nall-to-hex = true\nstrip-dots = false\n"
       "fix-colons = true\nstrip-comments = true\ntidy = true\ntab-operands = true\n"
       "include = [\"*.asm\"]\nexclude = [\"vendor\", \"*/gen_*\"]\n");
   ConversionOptions expected;
@@ -43,6 +43,7 @@ TEST(ConfigFile, EveryKeySetsItsOption) {
   expected.cbTokensToUpperCase = true;
   expected.cbAlterHex = expected.cbAlterOctal = expected.cbAlterBin = expected.cbStripSpuriousDPs = false;
   expected.cbAllToHex = expected.cbFixColons = expected.cbStripLineComments = true;
+  expected.dialect = TDialect::Sdas;
   expected.cbTidyText = expected.cbTabOperands = true;
   EXPECT_EQ(Applied(file.settings), expected);
   EXPECT_EQ(file.settings.include, std::vector<std::string>{"*.asm"});
@@ -76,6 +77,9 @@ TEST(ConfigFile, BadFilesNameTheirPlaceAndReason) {
       {"bin = 1\n", "/p/declank.toml:1:7: bin: expected true or false, got an integer"},
       {"case = \"title\"\n", "/p/declank.toml:1:8: case: expected \"lower\", \"upper\" or \"keep\", got \"title\""},
       {"case = true\n", "/p/declank.toml:1:8: case: expected \"lower\", \"upper\" or \"keep\", got a boolean"},
+      {"dialect = \"sdcc\"\n", "/p/declank.toml:1:11: dialect: expected \"classic\", \"z80asm\", \"pasmo\", \"sjasmplus\", \"rasm\", \"maxam\", \"wla-dx\", \"spasm\", \"tasm\", \"zmac\", \"m80\", \"sdas\" or \"gas\", got \"sdcc\""},
+      {"dialect = 1\n", "/p/declank.toml:1:11: dialect: expected \"classic\", \"z80asm\", \"pasmo\", \"sjasmplus\", \"rasm\", \"maxam\", \"wla-dx\", \"spasm\", \"tasm\", \"zmac\", \"m80\", \"sdas\" or \"gas\", got an integer"},
+      {"dialekt = \"gas\"\n", "/p/declank.toml:1:1: unknown key \"dialekt\"; did you mean \"dialect\"?"},
       {"include = \"*.asm\"\n", "/p/declank.toml:1:11: include: expected an array of glob patterns, got a string"},
       {"include = []\n", "/p/declank.toml:1:11: include: needs at least one pattern"},
       {"exclude = [\"a\", 2]\n",
@@ -146,6 +150,7 @@ TEST(ConfigFile, LaterLayersWin) {
   file.switches[SwitchIndex("tidy")] = true;
   file.keywordCase = KeywordCase::Upper;
   file.exclude = std::vector<std::string>{"vendor"};
+  file.dialect = TDialect::Gas;
   Settings commandLine;
   commandLine.switches[SwitchIndex("tidy")] = false;
   commandLine.include = std::vector<std::string>{"*.z80"};
@@ -155,6 +160,9 @@ TEST(ConfigFile, LaterLayersWin) {
   EXPECT_TRUE(options.cbTokensToUpperCase);
   EXPECT_EQ(merged.include, std::vector<std::string>{"*.z80"});
   EXPECT_EQ(merged.exclude, std::vector<std::string>{"vendor"});
+  EXPECT_EQ(options.dialect, TDialect::Gas);
+  commandLine.dialect = TDialect::Classic;
+  EXPECT_EQ(Applied(commandLine.Over(file)).dialect, TDialect::Classic);
 }
 
 TEST(ConfigFile, ExcludePatternsAreRelativeToTheFilesFolder) {
@@ -176,25 +184,37 @@ TEST(ConfigFile, FormattedConfigReadsBackAsTheSameSettings) {
   SetCase(KeywordCase::Keep, options);
   options.cbTidyText = true;
   options.cbAlterOctal = false;
+  options.dialect = TDialect::WlaDx;
   const std::vector<std::string> include{"*.asm", "we\"ird\\*.z80"};
   const std::vector<std::string> exclude{"vendor"};
   const std::string verifyWith = "sh -c 'pasmo --bin \"{input}\" {output}'";
-  const std::string text = FormatConfig(options, include, exclude, verifyWith, "from the test");
+  const std::string text = FormatConfig(options, true, include, exclude, verifyWith, "from the test");
   EXPECT_TRUE(text.starts_with("# from the test\ncase = \"keep\"\nhex = true\n")) << text;
+  EXPECT_NE(text.find("\ndialect = \"wla-dx\"\n"), std::string::npos) << text;
   const ConfigFile file = Parsed(text);
   EXPECT_EQ(Applied(file.settings), options);
+  EXPECT_EQ(file.settings.dialect, TDialect::WlaDx);
   EXPECT_EQ(file.settings.include, include);
   EXPECT_EQ(file.settings.exclude, exclude);
   EXPECT_EQ(file.settings.verifyWith, verifyWith);
 }
 
 TEST(ConfigFile, FormattedConfigSetsEveryKey) {
-  const std::string text = FormatConfig(ConversionOptions{}, DefaultIncludes(), {}, {}, "defaults");
+  const std::string text = FormatConfig(ConversionOptions{}, true, DefaultIncludes(), {}, {}, "defaults");
   const ConfigFile file = Parsed(text);
   EXPECT_TRUE(file.settings.keywordCase);
+  EXPECT_EQ(file.settings.dialect, TDialect::Classic);
   for (const auto& value : file.settings.switches) EXPECT_TRUE(value);
   EXPECT_EQ(file.settings.include, DefaultIncludes());
   EXPECT_EQ(file.settings.exclude, std::vector<std::string>{});
+}
+
+// An unset dialect differs from "classic": a file that looks like another assembler's is then left
+// alone. So the written file keeps it unset, and shows it in a comment.
+TEST(ConfigFile, FormattedConfigKeepsAnUnsetDialectUnset) {
+  const std::string text = FormatConfig(ConversionOptions{}, false, DefaultIncludes(), {}, {}, "defaults");
+  EXPECT_NE(text.find("\n# dialect = \"classic\" (unset"), std::string::npos) << text;
+  EXPECT_FALSE(Parsed(text).settings.dialect);
 }
 
 TEST(ConfigFile, ReadErrorsNameTheFile) {

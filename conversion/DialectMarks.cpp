@@ -1,0 +1,185 @@
+#include "conversion/DialectMarks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "conversion/SourceText.h"
+#include "text/Chars.h"
+
+namespace declank {
+namespace {
+
+using text::HexDigitValue;
+using text::IsBlank;
+
+// A directive that marks its assembler where a directive stands (the first word of the code field). The
+// dotted and "#" ones are no label in the classic reading even in the first column; a bare word is, so it
+// counts only where a directive stands and with an operand after it that defines nothing.
+struct TMarkWord {
+  std::string_view word;  // lower case
+  TDialect dialect;
+  bool standsAlone = false;  // a mark only with nothing but a comment after it (a section of GNU as)
+};
+
+constexpr std::array kMarkWords{
+    TMarkWord{".area", TDialect::Sdas},
+    TMarkWord{".optsdcc", TDialect::Sdas},
+    TMarkWord{"device", TDialect::Sjasmplus},
+    TMarkWord{"savenex", TDialect::Sjasmplus},
+    TMarkWord{"savesna", TDialect::Sjasmplus},
+    TMarkWord{"savetap", TDialect::Sjasmplus},
+    TMarkWord{"savebin", TDialect::Sjasmplus},
+    TMarkWord{"emptytap", TDialect::Sjasmplus},
+    TMarkWord{"emptytrd", TDialect::Sjasmplus},
+    TMarkWord{"sldopt", TDialect::Sjasmplus},
+    TMarkWord{"cspectmap", TDialect::Sjasmplus},
+    TMarkWord{".z80", TDialect::M80},
+    TMarkWord{".8080", TDialect::M80},
+    TMarkWord{".radix", TDialect::M80},
+    TMarkWord{".printx", TDialect::M80},
+    TMarkWord{".comment", TDialect::M80},
+    TMarkWord{".request", TDialect::M80},
+    TMarkWord{"aseg", TDialect::M80},
+    TMarkWord{"cseg", TDialect::M80},
+    TMarkWord{"dseg", TDialect::M80},
+    TMarkWord{".memorymap", TDialect::WlaDx},
+    TMarkWord{".rombankmap", TDialect::WlaDx},
+    TMarkWord{".rombanksize", TDialect::WlaDx},
+    TMarkWord{".emptyfill", TDialect::WlaDx},
+    TMarkWord{"#define", TDialect::Tasm},
+    TMarkWord{"#include", TDialect::Tasm},
+    TMarkWord{"#ifdef", TDialect::Tasm},
+    TMarkWord{"#ifndef", TDialect::Tasm},
+    TMarkWord{"#endif", TDialect::Tasm},
+    TMarkWord{".global", TDialect::Gas},
+    TMarkWord{".p2align", TDialect::Gas},
+    TMarkWord{".balign", TDialect::Gas},
+    TMarkWord{".text", TDialect::Gas, true},
+    TMarkWord{".data", TDialect::Gas, true},
+};
+
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsLowerCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (AsciiLower(text[i]) != lower[i]) return false;
+  }
+  return true;
+}
+
+bool IsMarkChar(char c) { return text::IsWordChar(c) || c == '.' || c == '#'; }
+
+std::size_t SkipBlanks(std::string_view code, std::size_t pos) {
+  while (pos < code.size() && IsBlank(code[pos])) ++pos;
+  return pos;
+}
+
+std::size_t WordEnd(std::string_view code, std::size_t pos) {
+  while (pos < code.size() && IsMarkChar(code[pos])) ++pos;
+  return pos;
+}
+
+// A bare word marks only as a directive: not where it is defined as a name ("device equ 3").
+bool DefinesName(std::string_view rest) {
+  if (rest.empty()) return false;
+  if (rest.front() == ':' || rest.front() == '=') return true;
+  const std::string_view word = rest.substr(0, WordEnd(rest, 0));
+  for (const std::string_view defining : {"equ", "defl", "set", "macro"}) {
+    if (EqualsLowerCase(word, defining)) return true;
+  }
+  return false;
+}
+
+// The directive word of a code field: after the leading blanks, or after a label (a word in the first
+// column, or one with its colon).
+std::optional<std::string_view> DirectiveMark(std::string_view code, TDialect& dialect) {
+  std::size_t start = SkipBlanks(code, 0);
+  std::size_t end = WordEnd(code, start);
+  const bool firstColumnLabel = start == 0 && end > 0 && text::IsWordStart(code[0]);
+  const bool colonLabel = end > start && end < code.size() && code[end] == ':';
+  if (firstColumnLabel || colonLabel) {
+    std::size_t after = end;
+    while (after < code.size() && code[after] == ':') ++after;
+    start = SkipBlanks(code, after);
+    end = WordEnd(code, start);
+  }
+  const std::string_view word = code.substr(start, end - start);
+  if (word.empty()) return std::nullopt;
+  const std::string_view rest = code.substr(SkipBlanks(code, end));
+  for (const TMarkWord& mark : kMarkWords) {
+    if (!EqualsLowerCase(word, mark.word)) continue;
+    const bool bare = text::IsWordStart(mark.word.front());
+    if (mark.standsAlone ? !rest.empty() : bare && (rest.empty() || DefinesName(rest))) return std::nullopt;
+    dialect = mark.dialect;
+    return word;
+  }
+  return std::nullopt;
+}
+
+// "&FF", "&4000": hex for WinAPE and Maxam, where the classic reading sees an operator and a name or a
+// number. An operator "&" stands between operands, so the mark is an "&" that starts an operand. "&B101"
+// is binary to GNU z80asm, so a run of binary digits after "&B" tells nothing. Only `code[from, to)` is
+// searched: the part between two strings.
+std::optional<std::string_view> AmpersandHexMark(std::string_view code, std::size_t from, std::size_t to) {
+  for (std::size_t at = code.find('&', from); at < to; at = code.find('&', at + 1)) {
+    const char before = at == 0 ? ' ' : code[at - 1];
+    if (!(IsBlank(before) || before == ',' || before == '(')) continue;
+    std::size_t end = at + 1;
+    while (end < code.size() && HexDigitValue(code[end]) >= 0) ++end;
+    if (end == at + 1 || (end < code.size() && IsMarkChar(code[end]))) continue;
+    const std::string_view digits = code.substr(at + 1, end - at - 1);
+    const bool binary = AsciiLower(digits.front()) == 'b' && digits.size() > 1 &&
+                        digits.find_first_not_of("01", 1) == std::string_view::npos;
+    if (!binary) return code.substr(at, end - at);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> AmpersandOutsideStrings(std::string_view code) {
+  std::size_t from = 0;
+  while (from < code.size()) {
+    std::size_t quote = code.find_first_of("\"'", from);
+    while (quote != std::string_view::npos && IsAlternateAfQuote(code, quote))
+      quote = code.find_first_of("\"'", quote + 1);
+    if (auto mark = AmpersandHexMark(code, from, std::min(quote, code.size()))) return mark;
+    if (quote == std::string_view::npos) break;
+    from = detail::StringEnd(code, quote);
+  }
+  return std::nullopt;
+}
+
+std::optional<TDialectMark> LineMark(std::string_view line, std::size_t number) {
+  const std::string_view code = line.substr(0, CommentStart(line));
+  TDialect dialect = TDialect::Classic;
+  if (auto word = DirectiveMark(code, dialect)) return TDialectMark{dialect, *word, number};
+  if (code.find('&') == std::string_view::npos) return std::nullopt;
+  if (auto hex = AmpersandOutsideStrings(code)) return TDialectMark{TDialect::Maxam, *hex, number};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TDialectMark> FindDialectMark(std::string_view text) {
+  std::size_t number = 1;
+  for (std::size_t pos = 0; pos < text.size(); ++number) {
+    const std::string_view rest = text.substr(pos);
+    const void* lf = std::memchr(rest.data(), '\n', rest.size());
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) : rest.size();
+    const void* cr = std::memchr(rest.data(), '\r', end);
+    if (cr) end = static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data());
+    if (auto mark = LineMark(rest.substr(0, end), number)) return mark;
+    pos += end + 1;
+    if (cr && end + 1 < rest.size() && rest[end + 1] == '\n') ++pos;
+  }
+  return std::nullopt;
+}
+
+std::string DialectMarkReason(const TDialectMark& mark) {
+  return "looks like " + std::string(DialectName(mark.dialect)) + " source (\"" + std::string(mark.mark) +
+         "\" at line " + std::to_string(mark.line) +
+         "); set dialect in declank.toml or pass --dialect (--dialect classic converts it as before)";
+}
+
+}  // namespace declank

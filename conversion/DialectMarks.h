@@ -1,0 +1,30 @@
+// Marks that show a source is written for another assembler than the classic reading: a directive only
+// that assembler has (".area" for sdas, "DEVICE" for sjasmplus, ".z80" for M80 ...) or a notation the
+// classic reading would turn into other bytes ("&FF", hex in WinAPE and Maxam). A front end that has no
+// dialect set leaves such a file alone rather than convert it by a guess. Every mark is one that no
+// source of the classic reading carries.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "conversion/Dialects.h"
+
+namespace declank {
+
+struct TDialectMark {
+  TDialect dialect = TDialect::Classic;
+  std::string_view mark;  // as the source spells it
+  std::size_t line = 0;   // counted from 1
+};
+
+// The first mark in `text` (UTF-8; lines break at CR LF, LF or a lone CR), outside strings and comments.
+std::optional<TDialectMark> FindDialectMark(std::string_view text);
+
+// Why the file is left alone, for "declank: PATH: " to lead: `looks like sdas source (".area" at line 3);
+// set dialect in declank.toml or pass --dialect (--dialect classic converts it as before)`.
+std::string DialectMarkReason(const TDialectMark& mark);
+
+}  // namespace declank
