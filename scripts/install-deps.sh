@@ -12,7 +12,7 @@ packages=(
   # Courier New; the window's tests run among them.
   fonts-urw-base35
   clang libclang-rt-14-dev clang-format
-  pasmo
+  pasmo z80asm sdcc binutils-z80
   emscripten node-acorn nodejs chromium
   nlohmann-json3-dev neovim pre-commit git libgit2-dev
   # The assemblers that judge --verify-with in the tests.
