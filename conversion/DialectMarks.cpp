@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "conversion/SourceText.h"
@@ -13,50 +14,53 @@ namespace {
 using text::HexDigitValue;
 using text::IsBlank;
 
-// A directive that marks its assembler where a directive stands (the first word of the code field). The
-// dotted and "#" ones are no label in the classic reading even in the first column; a bare word is, so it
-// counts only where a directive stands and with an operand after it that defines nothing.
+// A directive that marks its assembler where a directive stands (the first word of the code field). A
+// dotted one is no label in the classic reading even in the first column; a bare word or a "#" word
+// counts only with what its assembler writes after it, so that a name of the same spelling (a label, a
+// macro called without arguments) is no mark.
+enum class TOperand : std::uint8_t { Any, Needed, Absent };
+
 struct TMarkWord {
   std::string_view word;  // lower case
   TDialect dialect;
-  bool standsAlone = false;  // a mark only with nothing but a comment after it (a section of GNU as)
+  TOperand operand = TOperand::Any;
 };
 
 constexpr std::array kMarkWords{
     TMarkWord{".area", TDialect::Sdas},
     TMarkWord{".optsdcc", TDialect::Sdas},
-    TMarkWord{"device", TDialect::Sjasmplus},
-    TMarkWord{"savenex", TDialect::Sjasmplus},
-    TMarkWord{"savesna", TDialect::Sjasmplus},
-    TMarkWord{"savetap", TDialect::Sjasmplus},
-    TMarkWord{"savebin", TDialect::Sjasmplus},
-    TMarkWord{"emptytap", TDialect::Sjasmplus},
-    TMarkWord{"emptytrd", TDialect::Sjasmplus},
-    TMarkWord{"sldopt", TDialect::Sjasmplus},
-    TMarkWord{"cspectmap", TDialect::Sjasmplus},
+    TMarkWord{"device", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"savenex", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"savesna", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"savetap", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"savebin", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"emptytap", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"emptytrd", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"sldopt", TDialect::Sjasmplus, TOperand::Needed},
+    TMarkWord{"cspectmap", TDialect::Sjasmplus, TOperand::Needed},
     TMarkWord{".z80", TDialect::M80},
     TMarkWord{".8080", TDialect::M80},
     TMarkWord{".radix", TDialect::M80},
     TMarkWord{".printx", TDialect::M80},
     TMarkWord{".comment", TDialect::M80},
     TMarkWord{".request", TDialect::M80},
-    TMarkWord{"aseg", TDialect::M80},
-    TMarkWord{"cseg", TDialect::M80},
-    TMarkWord{"dseg", TDialect::M80},
+    TMarkWord{"aseg", TDialect::M80, TOperand::Absent},
+    TMarkWord{"cseg", TDialect::M80, TOperand::Absent},
+    TMarkWord{"dseg", TDialect::M80, TOperand::Absent},
     TMarkWord{".memorymap", TDialect::WlaDx},
     TMarkWord{".rombankmap", TDialect::WlaDx},
     TMarkWord{".rombanksize", TDialect::WlaDx},
     TMarkWord{".emptyfill", TDialect::WlaDx},
-    TMarkWord{"#define", TDialect::Tasm},
-    TMarkWord{"#include", TDialect::Tasm},
-    TMarkWord{"#ifdef", TDialect::Tasm},
-    TMarkWord{"#ifndef", TDialect::Tasm},
-    TMarkWord{"#endif", TDialect::Tasm},
+    TMarkWord{"#define", TDialect::Tasm, TOperand::Needed},
+    TMarkWord{"#include", TDialect::Tasm, TOperand::Needed},
+    TMarkWord{"#ifdef", TDialect::Tasm, TOperand::Needed},
+    TMarkWord{"#ifndef", TDialect::Tasm, TOperand::Needed},
     TMarkWord{".global", TDialect::Gas},
     TMarkWord{".p2align", TDialect::Gas},
     TMarkWord{".balign", TDialect::Gas},
-    TMarkWord{".text", TDialect::Gas, true},
-    TMarkWord{".data", TDialect::Gas, true},
+    // A section of GNU as; with data after it, TEXT is a data directive elsewhere.
+    TMarkWord{".text", TDialect::Gas, TOperand::Absent},
+    TMarkWord{".data", TDialect::Gas, TOperand::Absent},
 };
 
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -110,8 +114,10 @@ std::optional<std::string_view> DirectiveMark(std::string_view code, TDialect& d
   const std::string_view rest = code.substr(SkipBlanks(code, end));
   for (const TMarkWord& mark : kMarkWords) {
     if (!EqualsLowerCase(word, mark.word)) continue;
-    const bool bare = text::IsWordStart(mark.word.front());
-    if (mark.standsAlone ? !rest.empty() : bare && (rest.empty() || DefinesName(rest))) return std::nullopt;
+    const bool fits = mark.operand == TOperand::Any      ? true
+                      : mark.operand == TOperand::Absent ? rest.empty()
+                                                         : !rest.empty() && !DefinesName(rest);
+    if (!fits) return std::nullopt;
     dialect = mark.dialect;
     return word;
   }

@@ -184,6 +184,8 @@ TEST_F(CliConfig, PrintConfigShowsTheCommandLineOverTheFile) {
                                         "strip-dots = true\nfix-colons = false\nstrip-comments = false\ntidy = true\n"
                                         "tab-operands = false\nempty-comment = true\ncode-column = 24\n"
                                         "comment-column = 56\nblock-indent = 2\nblanks = \"single\"\n"
+                                        "# dialect = \"classic\" (unset: a file that looks like another "
+                                        "assembler's source is left alone)\n"
                                         "include = [\"*.asm\", \"*.z80\", \"*.a80\", \"*.s\", \"*.inc\", \"*.mac\", "
                                         "\"*.src\"]\nexclude = []\n");
   WriteFileBytes(root_ / "sub/.declank.toml", printed.standardOutput);
@@ -192,6 +194,20 @@ TEST_F(CliConfig, PrintConfigShowsTheCommandLineOverTheFile) {
               options.cbTidyText = true;
               return options;
             }()));
+}
+
+// The file's dialect counts as the flag's does: named, a source with another assembler's mark is
+// converted; --print-config shows it.
+TEST_F(CliConfig, TheFilesDialectIsADialectSet) {
+  const std::string foreign = "        .area _CODE\n        LD A,#0x1F\n";
+  EXPECT_EQ(Run(".", {"--stdin-filename", "lib/x.asm"}, foreign).status, 3);
+  WriteFileBytes(root_ / "lib/declank.toml", "dialect = \"classic\"\n");
+  const ToolRun run = Run(".", {"--stdin-filename", "lib/x.asm"}, foreign);
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, ConvertText(foreign, Defaults()));
+  EXPECT_NE(Run("lib", {"--print-config"}).standardOutput.find("\ndialect = \"classic\"\n"), std::string::npos);
+  EXPECT_NE(Run("lib", {"--print-config", "--dialect=gas"}).standardOutput.find("\ndialect = \"gas\"\n"),
+            std::string::npos);
 }
 
 TEST_F(CliConfig, BadFilesStopTheRunBeforeAnyFileIsTouched) {

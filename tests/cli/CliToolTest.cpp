@@ -239,6 +239,7 @@ TEST(CliFlags, HelpListsEveryFlagWithItsDefault) {
   const ToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.status, 0);
   const std::vector<std::pair<std::string, std::string>> flags = {
+      {"--dialect NAME", "classic, z80asm, pasmo, sjasmplus, rasm, maxam, wla-dx, spasm, tasm, zmac, m80, sdas or gas (default: classic,"},
       {"--case lower|upper|keep", "(default: lower)"}, {"--hex, --no-hex", "(default: on)"},
       {"--octal, --no-octal", "(default: on)"},        {"--bin, --no-bin", "(default: on)"},
       {"--all-to-hex, --no-all-to-hex", "(default: off)"}, {"--strip-dots, --no-strip-dots", "(default: on)"},
@@ -310,6 +311,8 @@ TEST(CliFlags, UsageErrorsNameTheFlagOnOneLineAndExitWithTwo) {
       {{"-", "-"}, "standard input"},
       {{"--include"}, "--include"},
       {{"--color=sometimes"}, "--color"},
+      {{"--dialect=sdcc"}, "\"sdcc\" is not a dialect (classic, z80asm, pasmo, sjasmplus, rasm, maxam, wla-dx, spasm, tasm, zmac, m80, sdas or gas)"},
+      {{"--dialect"}, "--dialect"},
   };
   for (const auto& [arguments, named] : cases) {
     const ToolRun run = RunTool(arguments, std::string(kDirty));
@@ -495,6 +498,46 @@ TEST(CliEncodings, FilesHoldingANulByteAreLeftAlone) {
       EXPECT_EQ(piped.standardOutput, "") << file.name;
       EXPECT_EQ(piped.standardError, "declank: <stdin>: not a text file (holds a NUL byte); left alone\n") << file.name;
     }
+  }
+}
+
+// ---- Dialects ----
+
+// Without a dialect set, a source that shows another assembler's mark is left alone in every mode and
+// reported; standard output gets it unchanged, so a pipe or an editor loses nothing.
+TEST(CliDialects, ASourceThatLooksLikeAnotherAssemblersIsLeftAloneWithoutADialect) {
+  const std::string foreign = "; sdcc output\n        .area _CODE\n        LD A,#0x1F\n";
+  const std::string reason =
+      "looks like sdas source (\".area\" at line 2); set dialect in declank.toml or pass --dialect "
+      "(--dialect classic converts it as before)\n";
+  const std::vector<std::vector<std::string>> modes = {{}, {"-i"}, {"--check"}, {"--diff"}, {"-o", "out.asm"}};
+  for (const std::vector<std::string>& mode : modes) {
+    const TemporaryDirectory dir;
+    WriteFileBytes(dir / "a.asm", foreign);
+    WriteFileBytes(dir / "b.asm", kDirty);
+    std::vector<std::string> arguments = mode;
+    arguments.push_back("a.asm");
+    if (mode.empty() || mode.front() != "-o") arguments.push_back("b.asm");
+    const std::string shown = mode.empty() ? "a.asm" : mode.front();
+    const ToolRun run = RunIn(dir.path(), arguments);
+    EXPECT_EQ(run.status, 3) << shown;
+    EXPECT_EQ(run.standardError, "declank: a.asm: " + reason) << shown;
+    EXPECT_EQ(ReadFileBytes(dir / "a.asm"), foreign) << shown;
+    EXPECT_FALSE(fs::exists(dir / "out.asm")) << shown;
+    if (mode.empty()) EXPECT_EQ(run.standardOutput, foreign + std::string(kDirtyConverted));
+    if (mode == std::vector<std::string>{"--check"}) EXPECT_EQ(run.standardOutput, "b.asm\n");
+  }
+  const ToolRun piped = RunTool({}, foreign);
+  EXPECT_EQ(piped.status, 3);
+  EXPECT_EQ(piped.standardOutput, foreign);
+  EXPECT_EQ(piped.standardError, "declank: <stdin>: " + reason);
+  // A dialect named, classic too, converts it.
+  for (const std::string dialect : {"classic", "sdas"}) {
+    const ToolRun named = RunTool({"--dialect", dialect}, foreign);
+    EXPECT_EQ(named.status, 0) << dialect << named.standardError;
+    ConversionOptions options;
+    options.dialect = *DialectFromName(dialect);
+    EXPECT_EQ(named.standardOutput, ConvertText(foreign, options)) << dialect;
   }
 }
 

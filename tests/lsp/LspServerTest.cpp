@@ -327,5 +327,34 @@ TEST(LspServer, TakesTheOptionsOfTheDocumentsConfigurationFile) {
   }
 }
 
+// Without a dialect set, a document that shows another assembler's mark gets no edits and the message
+// says why; under a configuration that names a dialect it is formatted.
+TEST(LspServer, LeavesADocumentOfAnotherDialectAloneWithoutADialect) {
+  TemporaryDirectory dir;
+  std::filesystem::create_directories(dir / "named");
+  declank::test::WriteFileBytes(dir / "named/declank.toml", "dialect = \"classic\"\n");
+  const std::string text = "        .area _CODE\n        LD A,0x10\n";
+  for (const std::string folder : {"plain", "named"}) {
+    const std::string path = (dir.path() / folder / "main.asm").string();
+    const std::string input =
+        Start() +
+        Notification("textDocument/didOpen", {{"textDocument", {{"uri", "file://" + path}, {"languageId", "z80"}, {"version", 1}, {"text", text}}}}) +
+        Request(2, "textDocument/formatting", {{"textDocument", {{"uri", "file://" + path}}}, {"options", Json::object()}}) + Stop();
+    const std::vector<Json> answers = Answers(RunServer(input));
+    if (folder == "named") {
+      ASSERT_EQ(answers.size(), 1u) << Json(answers).dump();
+      EXPECT_EQ(Applied(text, answers[0]["result"]), ConvertText(text, ConversionOptions{}));
+      continue;
+    }
+    ASSERT_EQ(answers.size(), 2u) << Json(answers).dump();
+    EXPECT_EQ(answers[0]["method"], "window/showMessage");
+    EXPECT_EQ(answers[0]["params"]["message"],
+              "declank: " + path +
+                  ": looks like sdas source (\".area\" at line 1); set dialect in declank.toml or pass --dialect "
+                  "(--dialect classic converts it as before)");
+    EXPECT_EQ(answers[1]["result"], Json::array());
+  }
+}
+
 }  // namespace
 }  // namespace declank::lsp
