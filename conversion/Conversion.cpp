@@ -171,9 +171,10 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
                      const TextLineSource* text)
     : options_(options),
       numbers_(options),
+      words_(options),
       case_(CaseOf(options)),
       tokens_(TokenTable::Shared()),
-      lexer_(source, tokens_),
+      lexer_(source, tokens_, DialectRules(options.dialect).reading),
       fastPath_(options, tokens_, source.LinesMayHoldCR()),
       useFastPath_(path == LinePath::Fast),
       out_(out),
@@ -188,6 +189,12 @@ void Converter::ConvertSource() {
   lineStart_ = out_.size();
   tidy_.ResetTidy(options_);
   do {
+    if (blockEnd_ != '\0' && lexer_.Item == I_EOL && lexer_.LPos == 1) {
+      WriteBlockLine();
+      lexer_.NextItem();
+      FinishLine();
+      continue;
+    }
     // The lexer has just fetched a line and stands at its start: when the fast path takes the line, its
     // end is read and written at once, as the item loop would. In a text the fast path goes on from line
     // to line by itself, up to the end or to a line it leaves to the lexer.
@@ -268,13 +275,15 @@ void Converter::NextConvertItem() {
   Lexer& lex = lexer_;
   lex.NextItem();
   // A dot after a word or number keeps the directive apart from it ("10.equ" is no "10equ").
-  if (lex.Item == I_Char && lex.ITxt == "." && options_.cbStripSpuriousDPs && !FollowsWordChar()) {
+  if (lex.Item == I_Char && lex.ITxt == "." && words_.StripsDots() && !FollowsWordChar()) {
     lex.SaveLexPos(lookAhead_);
     lex.NextItem();
-    if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal))) lex.RestoreLexPos(lookAhead_);
+    const char after = lex.LPos <= lex.LEnd ? lex.lTxt[static_cast<std::size_t>(lex.LPos - 1)] : '\0';
+    if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal) && words_.DropsDot(out_.View(lineStart_), after)))
+      lex.RestoreLexPos(lookAhead_);
   }
-  if (lex.Item != I_TokenN || FollowsWordChar()) return;
-  const std::string_view renamed = RenamedKeyword(lex.ITokVal, KeywordCase::Keep);
+  if (lex.Item != I_TokenN || FollowsWordChar() || NamesLabel()) return;
+  const std::string_view renamed = words_.Renamed(lex.ITokVal, KeywordCase::Keep);
   if (!renamed.empty()) {
     lex.ITxt = renamed;
     lex.ITokVal = RenamedToken(lex.ITokVal);
@@ -306,7 +315,7 @@ void Converter::ApplyLabelPasses() {
   bool labelIsKeyword = false;
   if (!SplitPendingLine(line.View(), split, labelIsKeyword)) return;
   std::size_t codeEnd = split.CodeText.size();
-  if (options_.cbFixColons && !labelIsKeyword) codeEnd = FixColonsPass(line, split);
+  if (options_.cbFixColons && !labelIsKeyword) codeEnd = FixColonsPass(line, split, DialectRules(options_.dialect).colons);
   if (options_.cbStripLineComments) StripCommentsPass(line, codeEnd);
 }
 
@@ -359,6 +368,7 @@ void Converter::WriteItem() {
     case I_HorribleHex:
     case I_Octal:
     case I_HorribleBin:
+    case I_Unknown:  // a dialect may keep its spelling, which its item text does not
       WriteNumber();
       break;
     case I_String:
@@ -375,14 +385,50 @@ void Converter::WriteItem() {
     case I_Comment:
       EmitText(lex.ITxt);
       break;
+    case I_Ident:
+      out_.append(lex.ITxt);
+      if (words_.TakesFreeText(out_.View(lineStart_), lex.ITxt)) WriteFreeText(lex.ITxt);
+      break;
     default:
       out_.append(lex.ITxt);
       break;
   }
 }
 
+// The rest of the line as it stands: the free-text operand of a directive, and its comment. A directive
+// that opens a block of free text names its delimiter first; the block runs to the line that holds it
+// again, this one included.
+void Converter::WriteFreeText(std::string_view directive) {
+  Lexer& lex = lexer_;
+  const std::string_view rest = std::string_view(lex.lTxt).substr(static_cast<std::size_t>(lex.LPos - 1));
+  EmitText(rest);
+  lex.LPos = lex.LEnd + 1;
+  const std::size_t delimiter = rest.find_first_not_of(" \t");
+  if (words_.OpensBlock(directive) && delimiter != std::string_view::npos &&
+      rest.find(rest[delimiter], delimiter + 1) == std::string_view::npos) {
+    blockEnd_ = rest[delimiter];
+  }
+}
+
+// A line of a block of free text, as it stands; the line that holds the delimiter ends the block.
+void Converter::WriteBlockLine() {
+  Lexer& lex = lexer_;
+  const std::string_view line = lex.lTxt;
+  EmitText(line);
+  if (line.find(blockEnd_) != std::string_view::npos) blockEnd_ = '\0';
+  lex.LPos = lex.LEnd + 1;
+}
+
+bool Converter::NamesLabel() const {
+  return out_.size() != lineStart_ && words_.NamesLabelAfter(out_.View(out_.size() - 1).front());
+}
+
 void Converter::WriteKeyword() {
   const std::string_view word = lexer_.ITxt;
+  if (NamesLabel()) {
+    out_.append(word);
+    return;
+  }
   char* out = out_.Room(word.size());
   for (const char c : word) *out++ = CasedByte(case_, c);
   out_.CommitTo(out);
@@ -390,7 +436,7 @@ void Converter::WriteKeyword() {
 
 // The pending line's last byte belongs to a word or a number, so the next item is glued to it.
 bool Converter::FollowsWordChar() const {
-  return out_.size() != lineStart_ && GluesToNext(out_.View(out_.size() - 1).front());
+  return out_.size() != lineStart_ && numbers_.GluesToNext(out_.View(out_.size() - 1).front());
 }
 
 void Converter::WriteNumber() {
@@ -555,14 +601,18 @@ bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, c
   return result;
 }
 
-std::size_t FixColonsPass(PendingLine& line, const TLabelSplit& split) {
+std::size_t FixColonsPass(PendingLine& line, const TLabelSplit& split, ColonRule colons) {
   const std::size_t L = split.LabelText.size();
   if (split.LabelText != split.CodeText) {
     // Everything after the colon keeps its column. A label of two colons or more keeps them: "x::" is
-    // another kind of label than "x" to the assemblers that write it.
+    // another kind of label than "x" to the assemblers that write it. Where the dialect's labels need
+    // their colon, or may go without it only in the first column, it stays.
     const std::size_t wordEnd =
         static_cast<std::size_t>(split.LabelWord.data() + split.LabelWord.size() - split.LabelText.data());
-    if (split.HasColon && L == wordEnd + 1) line.Set(L - 1, ' ');
+    const bool mayGo =
+        colons == ColonRule::Anywhere ||
+        (colons == ColonRule::FirstColumn && !split.LabelText.empty() && !IsBlank(split.LabelText[0]));
+    if (split.HasColon && L == wordEnd + 1 && mayGo) line.Set(L - 1, ' ');
     return split.CodeText.size();
   }
   if (split.HasColon) return L;

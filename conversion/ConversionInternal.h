@@ -54,7 +54,8 @@ class PendingLine {
 // Both passes take the line's split (SplitLabelLine without label mode, which says the line begins with a
 // word). A dangling label that is no keyword gets a colon; one followed by code loses it. Returns where the
 // code ends afterwards.
-std::size_t FixColonsPass(PendingLine& line, const TLabelSplit& split);
+// Where the dialect needs a label's colon (`colons`), the colon is added and never taken.
+std::size_t FixColonsPass(PendingLine& line, const TLabelSplit& split, ColonRule colons);
 // The line loses its comment and the blanks before it: it ends where its code does.
 void StripCommentsPass(PendingLine& line, std::size_t codeEnd);
 
@@ -80,6 +81,9 @@ class Converter {
   void WriteNumber();
   void WriteKeyword();
   void WriteBlanks(std::string_view blanks);
+  void WriteFreeText(std::string_view directive);
+  void WriteBlockLine();
+  bool NamesLabel() const;
   bool FollowsWordChar() const;
   bool ConvertLineFast();
   bool ConvertTextLines();
@@ -90,6 +94,7 @@ class Converter {
 
   const ConversionOptions& options_;
   const NumberRules numbers_;
+  const WordRules words_;
   const KeywordCase case_;
   const TokenTable& tokens_;
   Lexer lexer_;
@@ -99,6 +104,7 @@ class Converter {
   TLexPos lookAhead_;
   TextBuffer& out_;
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
+  char blockEnd_ = '\0';       // the delimiter that ends the block of free text the lines are in
   std::vector<std::size_t>* lineEnds_;
   const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
   bool labelPasses_;            // the colon pass or the comment pass runs on each line

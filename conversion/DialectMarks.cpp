@@ -12,6 +12,7 @@ namespace declank {
 namespace {
 
 using text::HexDigitValue;
+using text::AsciiLower;
 using text::IsBlank;
 
 // A directive that marks its assembler where a directive stands (the first word of the code field). A
@@ -62,8 +63,6 @@ constexpr std::array kMarkWords{
     TMarkWord{".text", TDialect::Gas, TOperand::Absent},
     TMarkWord{".data", TDialect::Gas, TOperand::Absent},
 };
-
-constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsLowerCase(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) return false;

@@ -31,4 +31,57 @@ constexpr std::array<bool, 256> kSpuriousDotSet = MakeSpuriousDotSet();
 
 bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
 
+bool AtDirective(std::string_view written, bool dottedLabels) {
+  std::size_t i = 0;
+  while (i < written.size() && written[i] == ' ') ++i;
+  if (i == written.size()) return !(dottedLabels && written.empty());
+  const std::size_t label = i;
+  if (written[i] == '.') ++i;
+  if (i == written.size() || !scan::IsWordStart(written[i])) return false;
+  i = static_cast<std::size_t>(scan::WordEnd(written.data() + i, written.data() + written.size()) - written.data());
+  const bool colon = i < written.size() && written[i] == ':';
+  if (!colon && label != 0) return false;  // an indented word without its colon is the directive itself
+  while (i < written.size() && written[i] == ':') ++i;
+  const std::size_t blanks = i;
+  while (i < written.size() && written[i] == ' ') ++i;
+  return i == written.size() && (colon || i > blanks);
+}
+
+WordRules::WordRules(const ConversionOptions& options)
+    : case_(CaseOf(options)),
+      renamed_(DialectRules(options.dialect).renamed),
+      stripDots_(options.cbStripSpuriousDPs && !DialectRules(options.dialect).keepsDots),
+      dottedLabels_(DialectRules(options.dialect).dottedLabels),
+      freeText_(DialectRules(options.dialect).freeText),
+      freeTextBlock_(DialectRules(options.dialect).freeTextBlock) {}
+
+bool WordRules::OpensBlock(std::string_view word) const {
+  const std::string_view name = freeTextBlock_.substr(freeTextBlock_.empty() ? 0 : 1);
+  if (name.empty() || word.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (text::AsciiLower(word[i]) != name[i]) return false;
+  }
+  return true;
+}
+
+bool WordRules::TakesFreeText(std::string_view written, std::string_view word) const {
+  if (word.size() < 4 || word.size() > 7) return false;
+  for (const std::string_view directive : freeText_) {
+    if (directive.empty()) break;
+    const bool dotted = directive.front() == '.';
+    const std::string_view name = directive.substr(dotted ? 1 : 0);
+    if (name.size() != word.size() || text::AsciiLower(word.front()) != name.front()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) same = text::AsciiLower(word[i]) == name[i];
+    if (!same) continue;
+    std::string_view before = written.substr(0, written.size() - word.size());
+    if (dotted) {
+      if (before.empty() || before.back() != '.') continue;
+      before.remove_suffix(1);
+    }
+    if (AtDirective(before, dottedLabels_)) return true;
+  }
+  return false;
+}
+
 }  // namespace declank

@@ -1,13 +1,15 @@
 // The rules for words and the gaps between items, stated once for the item path and the line fast path:
 // the case a keyword is written in, the renaming of TEXT, BYTE and WORD, the directives before which a "."
-// is dropped, how a blank is written, and when an item counts as glued to the one before it (and so keeps
-// its spelling).
+// is dropped and where, how a blank is written, and the directives whose operand is free text. The
+// dialect's row (conversion/Dialects.h) says which words are data directives, whether a dot may go, and
+// which directives take free text.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "conversion/Conversion.h"
+#include "conversion/Dialects.h"
 #include "lexer/Scanner.h"
 #include "lexer/Tokens.h"
 
@@ -29,10 +31,12 @@ constexpr KeywordCase CaseOf(const ConversionOptions& options) {
                                              : c;
 }
 
-// TEXT and BYTE become "db", WORD "dw", in upper case where that is in force; "" for every other token.
-// Glued to the word or number before it, a keyword keeps its name ("5TEXT" would become the number "5db").
-constexpr std::string_view RenamedKeyword(TToken token, KeywordCase keywordCase) {
-  if (token != tTEXT && token != tBYTE && token != tWORD) return {};
+// TEXT and BYTE become "db", WORD "dw", in upper case where that is in force, where `renamed` (a set of
+// RenamedWords) makes them data directives; "" for every other token. Glued to the word or number before
+// it, a keyword keeps its name ("5TEXT" would become the number "5db").
+constexpr std::string_view RenamedKeyword(TToken token, KeywordCase keywordCase, std::uint8_t renamed) {
+  const std::uint8_t word = token == tTEXT ? kRenamesText : token == tBYTE ? kRenamesByte : token == tWORD ? kRenamesWord : 0;
+  if ((word & renamed) == 0) return {};
   const bool upper = keywordCase == KeywordCase::Upper;
   return token == tWORD ? (upper ? "DW" : "dw") : (upper ? "DB" : "db");
 }
@@ -47,9 +51,45 @@ bool IsSpuriousDotToken(TToken token);
 // kept, else as one blank.
 constexpr char WrittenBlank(char blank, bool keepBlanks) { return keepBlanks ? blank : ' '; }
 
-// The output's last byte belongs to a word or a number, so the next item is glued to it.
-[[gnu::always_inline]] inline bool GluesToNext(char lastWritten) {
-  return scan::IsWordChar(lastWritten) || lastWritten == '#';
-}
+
+// Where a directive stands on a line of which `written` has been written (blanks as spaces): first on the
+// line after its blanks, or after a label (a word in the first column, or a word with its colon) and
+// blanks. Where the dialect has dotted labels (".loop"), the first column is a label's.
+bool AtDirective(std::string_view written, bool dottedLabels);
+
+// The word rules of one run: its options over its dialect's row.
+class WordRules {
+ public:
+  explicit WordRules(const ConversionOptions& options);
+
+  KeywordCase Case() const { return case_; }
+  std::string_view Renamed(TToken token, KeywordCase keywordCase) const {
+    return RenamedKeyword(token, keywordCase, renamed_);
+  }
+  // A "." may go before some directive: strip-dots is on and the dialect needs no dot.
+  bool StripsDots() const { return stripDots_; }
+  // The "." before a directive of the dot set goes where a directive stands, and not before a label
+  // being defined (`after`, the byte after the directive's word, is ":"): never before an operand
+  // ("jr nz,.loop") nor a label (".loop:").
+  bool DropsDot(std::string_view written, char after) const {
+    return after != ':' && AtDirective(written, dottedLabels_);
+  }
+  // The word written last, `word`, is a directive whose operand is free text, left as written (a title's
+  // words keep their case). A quick test first: few words are as short and begin so.
+  bool TakesFreeText(std::string_view written, std::string_view word) const;
+  // The free-text directive `word` opens a block of free text.
+  bool OpensBlock(std::string_view word) const;
+  // In a dialect with dotted labels, a keyword right after a "." that stays is a label's name: it keeps
+  // its spelling.
+  bool NamesLabelAfter(char lastWritten) const { return dottedLabels_ && lastWritten == '.'; }
+
+ private:
+  KeywordCase case_;
+  std::uint8_t renamed_;
+  bool stripDots_;
+  bool dottedLabels_;
+  const std::array<std::string_view, 6>& freeText_;
+  std::string_view freeTextBlock_;
+};
 
 }  // namespace declank

@@ -173,7 +173,8 @@ struct LineFastPath::Cursor {
   bool quoteOrSlash = false;
   bool firstItem = true;
 
-  bool Glued() const { return out != lineOut && GluesToNext(out[-1]); }
+  bool Glued(const NumberRules& rules) const { return out != lineOut && rules.GluesToNext(out[-1]); }
+  std::string_view WrittenText() const { return {lineOut, Written()}; }
   // Copies bytes of the line. A short run goes as one 16-byte store where the line has 16 bytes left to
   // read: the output has room past what it keeps (Room), and a call to memcpy would cost more.
   void Copy(const char* from, const char* to) {
@@ -225,8 +226,8 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
     : tokens_(tokens),
       keys_(KeywordKeys::Shared()),
       numbers_(options),
+      words_(options),
       case_(CaseOf(options)),
-      stripDots_(options.cbStripSpuriousDPs),
       keepBlanks_(options.keepBlanks),
       gapBytes_(options.keepBlanks ? &kKeptGapBytes : &kSingleGapBytes),
       linesMayHoldCR_(linesMayHoldCR),
@@ -292,7 +293,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
         FinishShape(cursor, shape);
         return true;
       case scan::kWordStart:
-        Word(cursor);
+        if (!Word(cursor)) return false;
         break;
       case scan::kDigit:
       case scan::kDollar:
@@ -361,8 +362,9 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 }
 
 // A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
-// register "af" takes the apostrophe after it.
-[[gnu::always_inline]] inline void LineFastPath::Word(Cursor& cursor) const {
+// register "af" takes the apostrophe after it. False for a directive whose operand is free text, which
+// the item path copies as it stands.
+[[gnu::always_inline]] inline bool LineFastPath::Word(Cursor& cursor) const {
   const char* const start = cursor.p;
   const char* const q = scan::WordEnd(start, cursor.end);
   const auto size = static_cast<std::size_t>(q - start);
@@ -374,12 +376,13 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   if (token == tNil) {
     cursor.Copy(start, q);
     if (first) cursor.wordEnd = cursor.Written();
-    return;
+    return !words_.TakesFreeText(cursor.WrittenText(), {start, size});
   }
-  const std::string_view renamed = RenamedKeyword(token, case_);
-  if (!renamed.empty() && !cursor.Glued()) {
+  const bool label = cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
+  const std::string_view renamed = label ? std::string_view() : words_.Renamed(token, case_);
+  if (!renamed.empty() && !cursor.Glued(numbers_)) {
     cursor.Put(renamed);
-  } else if (case_ == KeywordCase::Keep) {
+  } else if (case_ == KeywordCase::Keep || label) {
     cursor.Copy(start, q);
   } else if (spellings != nullptr) {
     // The packed spellings are the table's two forms, which CasedByte would give byte by byte.
@@ -393,9 +396,11 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
     cursor.Put(*cursor.p++);
     cursor.quoteOrSlash = true;
   }
+  return true;
 }
 
-// A lone "." before a keyword of the dot set is dropped, unless it is glued to the word before it.
+// A lone "." before a keyword of the dot set is dropped where a directive stands, unless it is glued to the
+// word before it.
 [[gnu::always_inline]] inline void LineFastPath::Dot(Cursor& cursor) const {
   const char* const next = cursor.p + 1;
   if (next < cursor.end && *next == '.') {
@@ -404,14 +409,16 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
     return;
   }
   cursor.p = next;
-  if (stripDots_ && !cursor.Glued() && next < cursor.end && scan::IsWordStart(*next)) {
+  if (words_.StripsDots() && !cursor.Glued(numbers_) && next < cursor.end && scan::IsWordStart(*next)) {
     const char* const q = scan::WordEnd(next, cursor.end);
     const auto size = static_cast<std::size_t>(q - next);
     const std::uint64_t* spellings = nullptr;
     const TToken token = Lookup(next, size, cursor.end, &spellings);
     // "af'" is the keyword AFPRIME, which is no member.
     const bool afPrime = token == tAF && q < cursor.end && *q == '\'';
-    if (token != tNil && !afPrime && IsSpuriousDotToken(token)) return;
+    if (token != tNil && !afPrime && IsSpuriousDotToken(token) &&
+        words_.DropsDot(cursor.WrittenText(), q < cursor.end ? *q : '\0'))
+      return;
   }
   cursor.Put('.');
 }
@@ -440,8 +447,8 @@ namespace {
       return;
     }
   }
-  const scan::Number number = scan::ReadNumber(start, cursor.end);
-  const NumberForm form = numbers_.FormOf(number, cursor.end, cursor.Glued(), chain);
+  const scan::Number number = scan::ReadNumber(start, cursor.end, numbers_.Reading());
+  const NumberForm form = numbers_.FormOf(number, cursor.end, cursor.Glued(numbers_), chain);
   cursor.out = numbers_.Write(form, number, start, cursor.out);
   cursor.p = number.end;
 }

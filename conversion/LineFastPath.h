@@ -99,7 +99,7 @@ class LineFastPath {
   bool Run(Cursor& cursor, TLineShape& shape, BinaryChain& chain) const;
   bool MarkerItem(Cursor& cursor, TLineShape& shape, scan::Marker marker) const;
   static void FinishShape(const Cursor& cursor, TLineShape& shape);
-  void Word(Cursor& cursor) const;
+  bool Word(Cursor& cursor) const;
   void Dot(Cursor& cursor) const;
   void Number(Cursor& cursor, BinaryChain& chain) const;
   TToken Lookup(const char* word, std::size_t size, const char* lineEnd,
@@ -108,8 +108,8 @@ class LineFastPath {
   const TokenTable& tokens_;
   const KeywordKeys& keys_;
   NumberRules numbers_;
+  WordRules words_;
   KeywordCase case_;
-  bool stripDots_;
   bool keepBlanks_;
   const std::array<char, 256>* gapBytes_;  // each byte of a gap as the blank rule writes it
   bool linesMayHoldCR_;

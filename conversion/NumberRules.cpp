@@ -39,10 +39,25 @@ const char* BinaryDigitAfterBlanks(const char* p, const char* lineEnd) {
 
 }  // namespace
 
+// A notation the dialect does not read is no number there: it keeps its spelling whatever the options.
 NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options.keepBlanks) {
+  const TDialectRules& dialect = DialectRules(options.dialect);
+  reading_ = dialect.reading;
+  unread_ = dialect.keepsUnread ? NumberForm::Source : NumberForm::ItemText;
+  hex_ = dialect.hex;
+  bin_ = dialect.bin;
+  gluedBefore_ = detail::MaskOf(dialect.gluedBefore);
+  gluedAfter_ = detail::MaskOf(dialect.gluedAfter);
   for (const NotationRule& row : kNotationRules) {
-    if (OptionIsOn(row.option, options))
-      rules_[static_cast<std::size_t>(row.notation)] = {row.form, row.limit};
+    Rule& rule = rules_[static_cast<std::size_t>(row.notation)];
+    if (!Reads(dialect, row.notation)) {
+      rule.form = NumberForm::Source;
+    } else if (OptionIsOn(row.option, options)) {
+      rule = {row.form, row.limit};
+    } else {
+      rule.form = unread_ == NumberForm::Source && row.notation != scan::Notation::Float ? NumberForm::Source
+                                                                                           : NumberForm::ItemText;
+    }
   }
 }
 
@@ -52,13 +67,14 @@ NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options
 // them ("0b 0b 0b 1") has one answer, given by the first number after it that does not pass it on: the
 // walk goes along the chain once, and its answer is kept for the chain's other numbers.
 bool NumberRules::BinaryDigitFollows(const char* p, const char* lineEnd, BinaryChain& chain) const {
+  if (bin_ != BinForm::Percent) return false;  // only a prefix takes in the digits after blanks
   const char* const first = BinaryDigitAfterBlanks(p, lineEnd);
   if (first == nullptr) return false;
   if (chain.lineEnd == lineEnd && first >= chain.from && first <= chain.to) return chain.follows;
   const char* at = first;
   bool follows = false;
   for (;;) {
-    const scan::Number next = scan::ReadNumber(at, lineEnd);
+    const scan::Number next = scan::ReadNumber(at, lineEnd, reading_);
     const NumberForm form = FormBeforeLookAhead(next, lineEnd, false);
     if (form != NumberForm::ValueBin) {
       follows = form == NumberForm::Source || form == NumberForm::ItemText;

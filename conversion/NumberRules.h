@@ -1,6 +1,8 @@
 // The one table of number notations: for each notation the scanner reads, which option rewrites it, into
 // which form, and under which limit of its text; and the one chooser of a number's form and the one writer
 // of it, which the item path and the line fast path both call. A change of a rule is a cell of the table.
+// The dialect's row (conversion/Dialects.h) says which notations are numbers at all, how a rewritten one
+// is spelt, and which neighbours keep a number's spelling.
 #pragma once
 
 #include <array>
@@ -9,6 +11,7 @@
 #include <cstring>
 
 #include "conversion/Conversion.h"
+#include "conversion/Dialects.h"
 #include "conversion/KeywordRules.h"
 #include "lexer/Scanner.h"
 
@@ -97,28 +100,59 @@ constexpr std::array<std::array<char, 8>, 256> MakeBinaryOctets() {
 inline constexpr auto kHexPairs = MakeHexPairs();
 inline constexpr auto kBinaryOctets = MakeBinaryOctets();
 
-// "$" and the hex digits of `value`, at least `minDigits` of them.
-[[gnu::always_inline]] inline char* PutHex(char* out, std::uint32_t value, int minDigits) {
+// The hex digits of `value`, at least `minDigits` of them, in the dialect's form: after "$" or "0x", or
+// before "H" with a "0" before a first digit that is a letter.
+[[gnu::always_inline]] inline char* PutHex(HexForm form, char* out, std::uint32_t value, int minDigits) {
   int digits = 1;
   while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
   if (digits < minDigits) digits = minDigits;
-  *out++ = '$';
+  switch (form) {
+    case HexForm::Dollar:
+      *out++ = '$';
+      break;
+    case HexForm::ZeroX:
+      *out++ = '0';
+      *out++ = 'x';
+      break;
+    case HexForm::SuffixH:
+      if (((value >> (4 * (digits - 1))) & 0xF) >= 10) *out++ = '0';
+      break;
+  }
   if (digits & 1) *out++ = kHexPairs[(value >> (4 * (digits - 1))) & 0xF][1];
   for (int i = (digits & ~1) - 2; i >= 0; i -= 2) {
     std::memcpy(out, kHexPairs[(value >> (4 * i)) & 0xFF].data(), 2);
     out += 2;
   }
+  if (form == HexForm::SuffixH) *out++ = 'H';
   return out;
 }
 
-[[gnu::always_inline]] inline char* PutValueBin(char* out, std::uint32_t value) {
+[[gnu::always_inline]] inline char* PutValueBin(BinForm form, char* out, std::uint32_t value) {
   const int bytes = ValueBinDigits(value) / 8;
-  *out++ = '%';
+  if (form == BinForm::Percent) *out++ = '%';
+  if (form == BinForm::ZeroB) {
+    *out++ = '0';
+    *out++ = 'b';
+  }
   for (int i = bytes - 1; i >= 0; --i) {
     std::memcpy(out, kBinaryOctets[(value >> (8 * i)) & 0xFF].data(), 8);
     out += 8;
   }
+  if (form == BinForm::SuffixB) *out++ = 'B';
   return out;
+}
+
+// Punctuation bytes (" " to "_") of `bytes` as a mask, for a test of one shift.
+constexpr unsigned MaskBit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - ' '; }
+
+constexpr std::uint64_t MaskOf(std::string_view bytes) {
+  std::uint64_t mask = 0;
+  for (const char c : bytes) mask |= std::uint64_t{1} << MaskBit(c);
+  return mask;
+}
+
+[[gnu::always_inline]] inline bool InMask(std::uint64_t mask, char c) {
+  return MaskBit(c) < 64 && ((mask >> MaskBit(c)) & 1) != 0;
 }
 
 }  // namespace detail
@@ -128,13 +162,23 @@ class NumberRules {
  public:
   explicit NumberRules(const ConversionOptions& options);
 
-  // Room that Write may need for a number of `sourceSize` bytes: 33 bytes of "%" binary, or its item text
+  // Room that Write may need for a number of `sourceSize` bytes: 34 bytes of "0b" binary, or its item text
   // with "0r" before it.
-  static constexpr std::size_t Room(std::size_t sourceSize) { return sourceSize + 34; }
+  static constexpr std::size_t Room(std::size_t sourceSize) { return sourceSize + 35; }
+
+  // The scanner's reading in the dialect.
+  scan::Reading Reading() const { return reading_; }
+
+  // The output's last byte glues the next item to it: it belongs to a word or number, or it makes the
+  // number after it another notation ("#", "&" and "@" in the dialects that read them so).
+  [[gnu::always_inline]] bool GluesToNext(char lastWritten) const {
+    return scan::IsWordChar(lastWritten) || detail::InMask(gluedBefore_, lastWritten);
+  }
 
   // Plain decimals are written as they stand under these options.
   bool KeepsDecimals() const {
-    return rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form == NumberForm::ItemText;
+    const NumberForm form = rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form;
+    return form == NumberForm::ItemText || form == NumberForm::Source;
   }
 
   // The form of `number` in a line that ends at `lineEnd`; `glued` when it follows a word or number
@@ -168,13 +212,13 @@ class NumberRules {
         out = scan::WriteItemText(number, start, out);
         break;
       case NumberForm::ValueHex:
-        out = detail::PutHex(out, number.value, ValueHexDigits(number.value));
+        out = detail::PutHex(hex_, out, number.value, ValueHexDigits(number.value));
         break;
       case NumberForm::LengthHex:
-        out = detail::PutHex(out, number.value, LengthHexDigits(number.width));
+        out = detail::PutHex(hex_, out, number.value, LengthHexDigits(number.width));
         break;
       case NumberForm::ValueBin:
-        out = detail::PutValueBin(out, number.value);
+        out = detail::PutValueBin(bin_, out, number.value);
         break;
     }
     for (const char* blank = number.end - number.blanks; blank < number.end; ++blank) {
@@ -189,17 +233,19 @@ class NumberRules {
     NumberLimit limit = NumberLimit::ByValue;
   };
 
-  [[gnu::always_inline]] static bool RunsIntoWord(const scan::Number& number, const char* lineEnd) {
+  // A number that runs into a word, or into what the dialect makes a digit separator or a local label of.
+  [[gnu::always_inline]] bool RunsIntoWord(const scan::Number& number, const char* lineEnd) const {
     return number.blanks == 0 && number.end < lineEnd &&
-           (scan::IsWordStart(*number.end) || scan::IsDigit(*number.end));
+           (scan::IsWordStart(*number.end) || scan::IsDigit(*number.end) ||
+            detail::InMask(gluedAfter_, *number.end));
   }
 
   [[gnu::always_inline]] NumberForm FormBeforeLookAhead(const scan::Number& number, const char* lineEnd,
                                                         bool glued) const {
-    if (number.kind == I_Char || number.kind == I_Unknown || number.kind == I_Float)
-      return NumberForm::ItemText;
+    if (number.kind == I_Char || number.kind == I_Float) return NumberForm::ItemText;
+    if (number.kind == I_Unknown) return unread_;
     if (glued || RunsIntoWord(number, lineEnd)) return NumberForm::Source;
-    if (number.wide) return NumberForm::ItemText;
+    if (number.wide) return unread_;
     const Rule rule = rules_[static_cast<std::size_t>(number.notation)];
     const bool kept =
         rule.limit == NumberLimit::ByValue ? number.value == VerbatimValue : number.width > kLongestLengthHex;
@@ -210,6 +256,12 @@ class NumberRules {
 
   std::array<Rule, scan::kNotationCount> rules_{};
   bool keepBlanks_;
+  scan::Reading reading_;
+  NumberForm unread_;  // what no notation of the dialect reads, or reads past 32 bits, is written in
+  HexForm hex_;
+  BinForm bin_;
+  std::uint64_t gluedBefore_;
+  std::uint64_t gluedAfter_;
 };
 
 }  // namespace declank

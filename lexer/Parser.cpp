@@ -212,7 +212,7 @@ void Lexer::ScanNonAscii() {
 // TxtStore, as the scanner spells it.
 void Lexer::ScanNumber() {
   const char* const start = Here();
-  INum = scan::ReadNumber(start, LineEnd());
+  INum = scan::ReadNumber(start, LineEnd(), reading_);
   Item = INum.kind;
   INumVal = static_cast<std::int32_t>(INum.value);
   INumWide = INum.wide;

@@ -39,7 +39,9 @@ struct TLexPos {
 // The live lexer state is the lexer itself: callers read Item, ITxt, INumVal and ITokVal directly.
 class Lexer : public TLexPos {
  public:
-  Lexer(const LineSource& source, const TokenTable& tokens) : source_(source), tokens_(tokens) {}
+  // `reading`: what "#" and a leading zero mean in the source's dialect (the classic reading by default).
+  Lexer(const LineSource& source, const TokenTable& tokens, scan::Reading reading = {})
+      : source_(source), tokens_(tokens), reading_(reading) {}
 
   void ResetLexer();
   void NextItem();
@@ -77,6 +79,7 @@ class Lexer : public TLexPos {
 
   const LineSource& source_;
   const TokenTable& tokens_;
+  scan::Reading reading_;
   char Ch = '\0';
 };
 

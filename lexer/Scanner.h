@@ -242,6 +242,14 @@ enum class Notation : std::uint8_t {
 };
 inline constexpr std::size_t kNotationCount = 12;
 
+// What "#" and a leading zero mean to the assembler the source is written for: "#" a prefix of hex, or a
+// byte of its own (an immediate's mark, or nothing); a leading zero an octal's mark, or a decimal digit
+// like any other.
+struct Reading {
+  bool hashIsHex = true;
+  bool leadingZeroOctal = true;
+};
+
 // A number as read at its first byte. Its kind is I_Integer, I_HorribleHex, I_Octal or I_HorribleBin
 // for a number; I_Char for a lone "$" or "%", I_Unknown for a lone "#" or digits that are no number of
 // their notation ("19q", "12ab"), I_Float for a decimal with a fraction. Its item text is the notation
@@ -337,10 +345,10 @@ template <std::uint32_t base>
 }
 
 // A run of hex digits from a decimal digit on, read by the byte after it: "H" makes it hex and "Q" or "O"
-// octal, suffix and all; a last digit "B" makes it binary, a leading "0" octal, and otherwise it is a
-// decimal, no number at all when it holds a letter; a decimal goes on with a fraction after a "." (but
-// not "..", an operator).
-[[gnu::always_inline]] inline Number ReadDigitRun(const char* p, const char* end) {
+// octal, suffix and all; a last digit "B" makes it binary, a leading "0" octal where the reading says so,
+// and otherwise it is a decimal, no number at all when it holds a letter; a decimal goes on with a
+// fraction after a "." (but not "..", an operator).
+[[gnu::always_inline]] inline Number ReadDigitRun(const char* p, const char* end, bool leadingZeroOctal) {
   Number number;
   const char* q = HexDigitsEnd(p + 1, end);
   const char suffix = q < end ? text::AsciiUpper(*q) : '\0';
@@ -360,7 +368,7 @@ template <std::uint32_t base>
     number.notation = Notation::SuffixB;
     number.kind = I_HorribleBin;
     base = 2;
-  } else if (q - p >= 2 && *p == '0') {
+  } else if (q - p >= 2 && *p == '0' && leadingZeroOctal) {
     number.notation = Notation::LeadingZero;
     number.kind = I_Octal;
     base = 8;
@@ -385,11 +393,14 @@ template <std::uint32_t base>
 
 }  // namespace detail
 
-// Reads the number whose first byte, at `p` before `end`, is "$", "#", "%" or a decimal digit.
-[[gnu::always_inline]] inline Number ReadNumber(const char* p, const char* end) {
+// Reads the number whose first byte, at `p` before `end`, is "$", "#", "%" or a decimal digit. A "#" that
+// is no prefix of hex is a lone "#", as one without digits is.
+[[gnu::always_inline]] inline Number ReadNumber(const char* p, const char* end, Reading reading) {
   switch (*p) {
-    case '$':
     case '#':
+      if (!reading.hashIsHex) return detail::ReadPrefixedHex(p, p + 1);
+      [[fallthrough]];
+    case '$':
       return detail::ReadPrefixedHex(p, end);
     case '%':
       return detail::ReadPercent(p, end);
@@ -419,7 +430,7 @@ template <std::uint32_t base>
     number.width = static_cast<std::uint32_t>(q - p - 2);
     return number;
   }
-  return detail::ReadDigitRun(p, end);
+  return detail::ReadDigitRun(p, end, reading.leadingZeroOctal);
 }
 
 // Writes the number's item text to `out`, which has `number.width` bytes, and returns its end.

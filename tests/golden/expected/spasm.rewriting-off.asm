@@ -1,0 +1,15 @@
+; spasm-ng: dotted directives, "$" hex, "%" binary, H, B and D suffixes, no octal
+#define VALUE 5
+        .org $8000
+start:  ld a,$FF
+        ld a,0FFh
+        ld b,%101
+        ld b,101b
+        ld c,017                ; decimal
+        ld d,17d
+        ld e,VALUE
+        ld a,7%3
+        .db 1,2
+        .dw $1234
+        .db 3
+        .dw 4
