@@ -27,7 +27,8 @@ std::string DiffOf(std::string_view original, const ConvertedFile& converted, st
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 // The reason a text is left alone, when it shows another dialect's mark.
-bool LeftAlone(std::string_view text, std::string_view original, bool detectDialect, ConvertedFile& converted) {
+bool LeftAlone(std::string_view text, std::string_view original, bool detectDialect,
+               ConvertedFile& converted) {
   if (!detectDialect) return false;
   const std::optional<TDialectMark> mark = FindDialectMark(text);
   if (!mark) return false;

@@ -268,12 +268,16 @@ class SettingsReader {
   bool ReadDialect(const toml::node& node, Settings& settings) {
     std::string expected = "expected";
     for (const std::string_view name : kDialectNames)
-      expected += (name == kDialectNames.front() ? " " : name == kDialectNames.back() ? " or " : ", ") + Quoted(name);
+      expected += (name == kDialectNames.front()  ? " "
+                   : name == kDialectNames.back() ? " or "
+                                                  : ", ") +
+                  Quoted(name);
     const auto* value = node.as_string();
     if (value == nullptr) return Fail(node.source(), Wrong(kDialectKey, expected, node));
     settings.dialect = DialectFromName(value->get());
     if (!settings.dialect)
-      return Fail(node.source(), std::string(kDialectKey) + ": " + expected + ", got " + Quoted(value->get()));
+      return Fail(node.source(),
+                  std::string(kDialectKey) + ": " + expected + ", got " + Quoted(value->get()));
     return true;
   }
 
@@ -505,7 +509,8 @@ std::string FormatConfig(const ConversionOptions& options, bool dialectSet, cons
   text += std::string(kBlanksKey) + " = " + TomlString(kBlankRuleNames[options.keepBlanks ? 1 : 0]) + "\n";
   const std::string dialect = std::string(kDialectKey) + " = " + TomlString(DialectName(options.dialect));
   text += dialectSet ? dialect + "\n"
-                     : "# " + dialect + " (unset: a file that looks like another assembler's source is left alone)\n";
+                     : "# " + dialect +
+                           " (unset: a file that looks like another assembler's source is left alone)\n";
   text += std::string(kIncludeKey) + " = " + TomlArray(include) + "\n";
   text += std::string(kExcludeKey) + " = " + TomlArray(exclude) + "\n";
   if (!verifyWith.empty()) text += std::string(kVerifyWithKey) + " = " + TomlString(verifyWith) + "\n";

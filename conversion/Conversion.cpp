@@ -279,7 +279,8 @@ void Converter::NextConvertItem() {
     lex.SaveLexPos(lookAhead_);
     lex.NextItem();
     const char after = lex.LPos <= lex.LEnd ? lex.lTxt[static_cast<std::size_t>(lex.LPos - 1)] : '\0';
-    if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal) && words_.DropsDot(out_.View(lineStart_), after)))
+    if (!(lex.Item == I_TokenN && IsSpuriousDotToken(lex.ITokVal) &&
+          words_.DropsDot(out_.View(lineStart_), after)))
       lex.RestoreLexPos(lookAhead_);
   }
   if (lex.Item != I_TokenN || FollowsWordChar() || NamesLabel()) return;
@@ -315,7 +316,8 @@ void Converter::ApplyLabelPasses() {
   bool labelIsKeyword = false;
   if (!SplitPendingLine(line.View(), split, labelIsKeyword)) return;
   std::size_t codeEnd = split.CodeText.size();
-  if (options_.cbFixColons && !labelIsKeyword) codeEnd = FixColonsPass(line, split, DialectRules(options_.dialect).colons);
+  if (options_.cbFixColons && !labelIsKeyword)
+    codeEnd = FixColonsPass(line, split, DialectRules(options_.dialect).colons);
   if (options_.cbStripLineComments) StripCommentsPass(line, codeEnd);
 }
 

@@ -11,8 +11,8 @@
 namespace declank {
 namespace {
 
-using text::HexDigitValue;
 using text::AsciiLower;
+using text::HexDigitValue;
 using text::IsBlank;
 
 // A directive that marks its assembler where a directive stands (the first word of the code field). A

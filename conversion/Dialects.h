@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -38,7 +39,9 @@ inline constexpr std::array<std::string_view, 13> kDialectNames{
     "spasm",   "tasm",   "zmac",  "m80",       "sdas", "gas",
 };
 
-constexpr std::string_view DialectName(TDialect dialect) { return kDialectNames[static_cast<std::size_t>(dialect)]; }
+constexpr std::string_view DialectName(TDialect dialect) {
+  return kDialectNames[static_cast<std::size_t>(dialect)];
+}
 
 constexpr std::optional<TDialect> DialectFromName(std::string_view name) {
   for (std::size_t i = 0; i < kDialectNames.size(); ++i) {
@@ -51,7 +54,9 @@ constexpr std::optional<TDialect> DialectFromName(std::string_view name) {
 using NotationSet = std::uint16_t;
 constexpr NotationSet Notations(std::initializer_list<scan::Notation> notations) {
   NotationSet set = 0;
-  for (const scan::Notation notation : notations) set = static_cast<NotationSet>(set | 1u << static_cast<unsigned>(notation));
+  for (const scan::Notation notation : notations) {
+    set = static_cast<NotationSet>(set | 1u << static_cast<unsigned>(notation));
+  }
   return set;
 }
 
@@ -68,93 +73,152 @@ enum class ColonRule : std::uint8_t { Anywhere, FirstColumn, Never };
 enum RenamedWords : std::uint8_t { kRenamesNone = 0, kRenamesText = 1, kRenamesByte = 2, kRenamesWord = 4 };
 
 struct TDialectRules {
-  TDialect dialect;
-  // What the scanner reads: "#" as hex or as a byte of its own, a leading zero as octal or decimal.
-  scan::Reading reading;
+  TDialect dialect = TDialect::Classic;
+  // What the scanner reads: "#" as hex or as a byte of its own, a leading zero as octal or decimal, and
+  // whether apostrophes separate digits. Unless a row says otherwise: "#" hex, a leading zero decimal.
+  scan::Reading reading = {.hashIsHex = true, .leadingZeroOctal = false};
   // The notations that are numbers to the assembler; any other is written as the source spells it.
-  NotationSet notations;
+  NotationSet notations = 0;
   // Where a notation is not the assembler's, nor what no notation reads: as the source spells it (the
   // classic reading writes its item text, digits in upper case).
-  bool keepsUnread;
-  HexForm hex;
-  BinForm bin;
+  bool keepsUnread = true;
+  HexForm hex = HexForm::Dollar;
+  BinForm bin = BinForm::Percent;
   // A number directly after one of these is another notation to the assembler ("&FF", "@17") or the
-  // operand of "#" as a prefix of hex, and a number directly before one of them is a digit separator, a
-  // local label or its definition ("1'000", "00101$", "1:"): both keep their spelling.
-  std::string_view gluedBefore;
-  std::string_view gluedAfter;
+  // operand of "#" as a prefix of hex, and a number directly before one of them is a local label or its
+  // definition ("00101$", "1:"): both keep their spelling.
+  std::string_view gluedBefore = "";
+  std::string_view gluedAfter = "";
   // The dialect's assembler needs the dot of its directives: none is dropped.
-  bool keepsDots;
+  bool keepsDots = false;
   // A "." word in the first column is a label ("local" in sjasmplus and rasm), no directive.
-  bool dottedLabels;
-  std::uint8_t renamed;  // RenamedWords
-  ColonRule colons;
+  bool dottedLabels = false;
+  std::uint8_t renamed = kRenamesNone;  // RenamedWords
+  ColonRule colons = ColonRule::Anywhere;
   // Directives whose operand is free text (titles, messages), left as written; lower case, a leading
   // dot where the assembler spells one.
-  std::array<std::string_view, 6> freeText;
+  std::array<std::string_view, 6> freeText = {};
   // The free-text directive that opens a block of free text: its operand's first byte is the delimiter,
   // and the block ends with the line that holds the delimiter again (M80's ".COMMENT *").
-  std::string_view freeTextBlock = {};
+  std::string_view freeTextBlock = "";
 };
 
 namespace detail {
-using N = scan::Notation;
-inline constexpr NotationSet kHexAndBin = Notations({N::Dollar, N::Percent, N::ZeroX, N::SuffixH, N::SuffixB});
-inline constexpr NotationSet kPlain = Notations({N::Decimal, N::Float});
-inline constexpr NotationSet kOctalSuffixes = Notations({N::SuffixQ, N::SuffixO});
-inline constexpr scan::Reading kHashHex{true, false};
-inline constexpr scan::Reading kNoHash{false, false};
-inline constexpr std::array<std::string_view, 6> kTitles{"title", "subttl"};
+
+// One row a dialect, in the order of TDialect, as each assembler read one-line probes (the README's
+// table). A cell a row leaves out has the value the struct gives it.
+constexpr std::array<TDialectRules, 13> MakeDialectRules() {
+  using N = scan::Notation;
+  constexpr NotationSet kPlain = Notations({N::Decimal, N::Float});
+  constexpr NotationSet kHexAndBinary = Notations({N::Dollar, N::Percent, N::ZeroX, N::SuffixH, N::SuffixB});
+  constexpr NotationSet kOctalSuffixes = Notations({N::SuffixQ, N::SuffixO});
+  constexpr std::array<std::string_view, 6> kTitles{"title", "subttl"};
+  constexpr std::uint8_t kData = kRenamesText | kRenamesByte | kRenamesWord;
+  return {{
+      {.dialect = TDialect::Classic,
+       .reading = {.hashIsHex = true, .leadingZeroOctal = true},
+       .notations = 0xFFFF,
+       .keepsUnread = false,
+       .gluedBefore = "#",
+       .renamed = kData,
+       .colons = ColonRule::Anywhere,
+       .freeText = kTitles},
+      {.dialect = TDialect::Z80asm,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = true},
+       .notations = kHexAndBinary | kOctalSuffixes | kPlain | Notations({N::LeadingZero}),
+       .gluedBefore = "#",
+       .colons = ColonRule::Never,
+       .freeText = kTitles},
+      {.dialect = TDialect::Pasmo,
+       .notations = kHexAndBinary | kOctalSuffixes | kPlain | Notations({N::Hash}),
+       .gluedBefore = "#&",
+       .colons = ColonRule::Anywhere,
+       .freeText = kTitles},
+      {.dialect = TDialect::Sjasmplus,
+       .reading = {.hashIsHex = true, .leadingZeroOctal = false, .digitSeparators = true},
+       .notations = kHexAndBinary | kOctalSuffixes | kPlain | Notations({N::Hash}),
+       .gluedBefore = "#",
+       .dottedLabels = true,
+       .renamed = kRenamesByte | kRenamesWord,
+       .colons = ColonRule::FirstColumn,
+       .freeText = kTitles},
+      {.dialect = TDialect::Rasm,
+       .notations = kHexAndBinary | kPlain | Notations({N::Hash}),
+       .gluedBefore = "#@",
+       .dottedLabels = true,
+       .colons = ColonRule::Anywhere,
+       .freeText = kTitles},
+      {.dialect = TDialect::Maxam,
+       .notations = kHexAndBinary | kPlain | Notations({N::Hash}),
+       .gluedBefore = "#@&",
+       .dottedLabels = true,
+       .colons = ColonRule::Anywhere,
+       .freeText = kTitles},
+      {.dialect = TDialect::WlaDx,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = false},
+       .notations = Notations({N::Dollar, N::Percent, N::ZeroX, N::SuffixH}) | kPlain,
+       .gluedBefore = "#",
+       .keepsDots = true,
+       .renamed = kRenamesByte | kRenamesWord,
+       .colons = ColonRule::FirstColumn,
+       .freeText = kTitles},
+      {.dialect = TDialect::Spasm,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = false},
+       .notations = Notations({N::Dollar, N::Percent, N::SuffixH, N::SuffixB}) | kPlain,
+       .gluedBefore = "#",
+       .keepsDots = true,
+       .renamed = kRenamesByte | kRenamesWord,
+       .colons = ColonRule::FirstColumn,
+       .freeText = kTitles},
+      {.dialect = TDialect::Tasm,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = false},
+       .notations = Notations({N::Dollar, N::Percent, N::SuffixH, N::SuffixB, N::SuffixO}) | kPlain,
+       .gluedBefore = "#@",
+       .keepsDots = true,
+       .renamed = kData,
+       .colons = ColonRule::FirstColumn,
+       .freeText = kTitles},
+      {.dialect = TDialect::Zmac,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = false},
+       .notations = Notations({N::Dollar, N::ZeroX, N::SuffixH, N::SuffixB}) | kOctalSuffixes | kPlain,
+       .bin = BinForm::SuffixB,
+       .gluedBefore = "#",
+       .renamed = kData,
+       .colons = ColonRule::FirstColumn,
+       .freeText = kTitles},
+      {.dialect = TDialect::M80,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = false},
+       .notations = Notations({N::SuffixH, N::SuffixB}) | kOctalSuffixes | kPlain,
+       .hex = HexForm::SuffixH,
+       .bin = BinForm::SuffixB,
+       .gluedBefore = "#",
+       .colons = ColonRule::Never,
+       .freeText = {"title", "subttl", ".printx", "name", ".comment", ".radix"},
+       .freeTextBlock = ".comment"},
+      {.dialect = TDialect::Sdas,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = false},
+       .notations = Notations({N::ZeroX}) | kPlain,
+       .hex = HexForm::ZeroX,
+       .bin = BinForm::ZeroB,
+       .gluedAfter = "$",
+       .keepsDots = true,
+       .renamed = kRenamesByte | kRenamesWord,
+       .colons = ColonRule::Never,
+       .freeText = {".title", ".sbttl"}},
+      {.dialect = TDialect::Gas,
+       .reading = {.hashIsHex = false, .leadingZeroOctal = false},
+       .notations = Notations({N::Dollar, N::Percent, N::ZeroX, N::SuffixH}) | kOctalSuffixes | kPlain,
+       .gluedBefore = "#",
+       .gluedAfter = ":",
+       .keepsDots = true,
+       .colons = ColonRule::Never,
+       .freeText = kTitles},
+  }};
+}
+
 }  // namespace detail
 
-// One row a dialect, in the order of TDialect; the readings were measured by assembling one-line probes
-// with each assembler (see the README's table).
-inline constexpr std::array<TDialectRules, 13> kDialectRules = {{
-    {TDialect::Classic, {true, true}, 0xFFFF, false, HexForm::Dollar, BinForm::Percent, "#", "", false, false,
-     kRenamesText | kRenamesByte | kRenamesWord, ColonRule::Anywhere, detail::kTitles},
-    {TDialect::Z80asm, {false, true},
-     detail::kHexAndBin | detail::kOctalSuffixes | detail::kPlain | Notations({scan::Notation::LeadingZero}), true,
-     HexForm::Dollar, BinForm::Percent, "#", "", false, false, kRenamesNone, ColonRule::Never, detail::kTitles},
-    {TDialect::Pasmo, detail::kHashHex,
-     detail::kHexAndBin | detail::kOctalSuffixes | detail::kPlain | Notations({scan::Notation::Hash}), true,
-     HexForm::Dollar, BinForm::Percent, "#&", "", false, false, kRenamesNone, ColonRule::Anywhere, detail::kTitles},
-    {TDialect::Sjasmplus, detail::kHashHex,
-     detail::kHexAndBin | detail::kOctalSuffixes | detail::kPlain | Notations({scan::Notation::Hash}), true,
-     HexForm::Dollar, BinForm::Percent, "#", "'", false, true, kRenamesByte | kRenamesWord, ColonRule::FirstColumn, detail::kTitles},
-    {TDialect::Rasm, detail::kHashHex, detail::kHexAndBin | detail::kPlain | Notations({scan::Notation::Hash}),
-     true, HexForm::Dollar, BinForm::Percent, "#@", "", false, true, kRenamesNone, ColonRule::Anywhere, detail::kTitles},
-    {TDialect::Maxam, detail::kHashHex, detail::kHexAndBin | detail::kPlain | Notations({scan::Notation::Hash}),
-     true, HexForm::Dollar, BinForm::Percent, "#@&", "", false, true, kRenamesNone, ColonRule::Anywhere, detail::kTitles},
-    {TDialect::WlaDx, detail::kNoHash,
-     Notations({scan::Notation::Dollar, scan::Notation::Percent, scan::Notation::ZeroX, scan::Notation::SuffixH}) |
-         detail::kPlain,
-     true, HexForm::Dollar, BinForm::Percent, "#", "", true, false, kRenamesByte | kRenamesWord, ColonRule::FirstColumn, detail::kTitles},
-    {TDialect::Spasm, detail::kNoHash,
-     Notations({scan::Notation::Dollar, scan::Notation::Percent, scan::Notation::SuffixH, scan::Notation::SuffixB}) |
-         detail::kPlain,
-     true, HexForm::Dollar, BinForm::Percent, "#", "", true, false, kRenamesByte | kRenamesWord, ColonRule::FirstColumn, detail::kTitles},
-    {TDialect::Tasm, detail::kNoHash,
-     Notations({scan::Notation::Dollar, scan::Notation::Percent, scan::Notation::SuffixH, scan::Notation::SuffixB,
-                scan::Notation::SuffixO}) |
-         detail::kPlain,
-     true, HexForm::Dollar, BinForm::Percent, "#@", "", true, false, kRenamesText | kRenamesByte | kRenamesWord, ColonRule::FirstColumn,
-     detail::kTitles},
-    {TDialect::Zmac, detail::kNoHash,
-     Notations({scan::Notation::Dollar, scan::Notation::ZeroX, scan::Notation::SuffixH, scan::Notation::SuffixB}) |
-         detail::kOctalSuffixes | detail::kPlain,
-     true, HexForm::Dollar, BinForm::SuffixB, "#", "", false, false, kRenamesText | kRenamesByte | kRenamesWord, ColonRule::FirstColumn,
-     detail::kTitles},
-    {TDialect::M80, detail::kNoHash,
-     Notations({scan::Notation::SuffixH, scan::Notation::SuffixB}) | detail::kOctalSuffixes | detail::kPlain, true,
-     HexForm::SuffixH, BinForm::SuffixB, "#", "", false, false, kRenamesNone, ColonRule::Never,
-     {"title", "subttl", ".printx", "name", ".comment", ".radix"}, ".comment"},
-    {TDialect::Sdas, detail::kNoHash, Notations({scan::Notation::ZeroX}) | detail::kPlain, true, HexForm::ZeroX,
-     BinForm::ZeroB, "", "$", true, false, kRenamesByte | kRenamesWord, ColonRule::Never, {".title", ".sbttl"}},
-    {TDialect::Gas, detail::kNoHash,
-     Notations({scan::Notation::Dollar, scan::Notation::Percent, scan::Notation::ZeroX, scan::Notation::SuffixH}) |
-         detail::kOctalSuffixes | detail::kPlain,
-     true, HexForm::Dollar, BinForm::Percent, "#", ":", true, false, kRenamesNone, ColonRule::Never, detail::kTitles},
-}};
+inline constexpr std::array<TDialectRules, 13> kDialectRules = detail::MakeDialectRules();
 
 constexpr const TDialectRules& DialectRules(TDialect dialect) {
   return kDialectRules[static_cast<std::size_t>(dialect)];

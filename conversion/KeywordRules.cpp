@@ -38,7 +38,8 @@ bool AtDirective(std::string_view written, bool dottedLabels) {
   const std::size_t label = i;
   if (written[i] == '.') ++i;
   if (i == written.size() || !scan::IsWordStart(written[i])) return false;
-  i = static_cast<std::size_t>(scan::WordEnd(written.data() + i, written.data() + written.size()) - written.data());
+  i = static_cast<std::size_t>(scan::WordEnd(written.data() + i, written.data() + written.size()) -
+                               written.data());
   const bool colon = i < written.size() && written[i] == ':';
   if (!colon && label != 0) return false;  // an indented word without its colon is the directive itself
   while (i < written.size() && written[i] == ':') ++i;

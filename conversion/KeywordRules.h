@@ -35,7 +35,10 @@ constexpr KeywordCase CaseOf(const ConversionOptions& options) {
 // RenamedWords) makes them data directives; "" for every other token. Glued to the word or number before
 // it, a keyword keeps its name ("5TEXT" would become the number "5db").
 constexpr std::string_view RenamedKeyword(TToken token, KeywordCase keywordCase, std::uint8_t renamed) {
-  const std::uint8_t word = token == tTEXT ? kRenamesText : token == tBYTE ? kRenamesByte : token == tWORD ? kRenamesWord : 0;
+  const std::uint8_t word = token == tTEXT   ? kRenamesText
+                            : token == tBYTE ? kRenamesByte
+                            : token == tWORD ? kRenamesWord
+                                             : 0;
   if ((word & renamed) == 0) return {};
   const bool upper = keywordCase == KeywordCase::Upper;
   return token == tWORD ? (upper ? "DW" : "dw") : (upper ? "DB" : "db");

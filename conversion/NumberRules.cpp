@@ -55,8 +55,9 @@ NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options
     } else if (OptionIsOn(row.option, options)) {
       rule = {row.form, row.limit};
     } else {
-      rule.form = unread_ == NumberForm::Source && row.notation != scan::Notation::Float ? NumberForm::Source
-                                                                                           : NumberForm::ItemText;
+      rule.form = unread_ == NumberForm::Source && row.notation != scan::Notation::Float
+                      ? NumberForm::Source
+                      : NumberForm::ItemText;
     }
   }
 }

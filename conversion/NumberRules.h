@@ -178,7 +178,7 @@ class NumberRules {
   // Plain decimals are written as they stand under these options.
   bool KeepsDecimals() const {
     const NumberForm form = rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form;
-    return form == NumberForm::ItemText || form == NumberForm::Source;
+    return (form == NumberForm::ItemText || form == NumberForm::Source) && !reading_.digitSeparators;
   }
 
   // The form of `number` in a line that ends at `lineEnd`; `glued` when it follows a word or number

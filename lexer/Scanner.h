@@ -248,6 +248,9 @@ inline constexpr std::size_t kNotationCount = 12;
 struct Reading {
   bool hashIsHex = true;
   bool leadingZeroOctal = true;
+  // An apostrophe between digits separates them ("1'000", "%1110'0011"): the whole is one number, of no
+  // notation that is rewritten, and no string opens there.
+  bool digitSeparators = false;
 };
 
 // A number as read at its first byte. Its kind is I_Integer, I_HorribleHex, I_Octal or I_HorribleBin
@@ -393,9 +396,9 @@ template <std::uint32_t base>
 
 }  // namespace detail
 
-// Reads the number whose first byte, at `p` before `end`, is "$", "#", "%" or a decimal digit. A "#" that
-// is no prefix of hex is a lone "#", as one without digits is.
-[[gnu::always_inline]] inline Number ReadNumber(const char* p, const char* end, Reading reading) {
+// Reads the number whose first byte, at `p` before `end`, is "$", "#", "%" or a decimal digit, by its
+// notation. A "#" that is no prefix of hex is a lone "#", as one without digits is.
+[[gnu::always_inline]] inline Number ReadNotation(const char* p, const char* end, Reading reading) {
   switch (*p) {
     case '#':
       if (!reading.hashIsHex) return detail::ReadPrefixedHex(p, p + 1);
@@ -431,6 +434,23 @@ template <std::uint32_t base>
     return number;
   }
   return detail::ReadDigitRun(p, end, reading.leadingZeroOctal);
+}
+
+// The number read at `p`, taking in the digit groups that apostrophes separate where the reading has them.
+[[gnu::always_inline]] inline Number ReadNumber(const char* p, const char* end, Reading reading) {
+  Number number = ReadNotation(p, end, reading);
+  if (!reading.digitSeparators) return number;
+  const char* q = number.end;
+  while (q + 1 < end && *q == '\'' && IsHexDigit(q[1])) {
+    q += 2;
+    while (q < end && (IsHexDigit(*q) || *q == '_')) ++q;
+  }
+  if (q != number.end) {
+    number.kind = I_Unknown;
+    number.end = q;
+    number.blanks = 0;
+  }
+  return number;
 }
 
 // Writes the number's item text to `out`, which has `number.width` bytes, and returns its end.

@@ -14,7 +14,7 @@ namespace declank::lsp {
 
 struct DocumentSettings {
   ConversionOptions options;
-  bool excluded = false;  // the configuration's exclude patterns name it: it is left alone
+  bool excluded = false;    // the configuration's exclude patterns name it: it is left alone
   bool dialectSet = false;  // else a document that looks like another assembler's source is left alone
 };
 

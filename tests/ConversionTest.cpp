@@ -117,6 +117,34 @@ TEST(ConvertSource, StripsADotOnlyBeforeADirective) {
   EXPECT_EQ(ConvertLine(".equ 5", keep), ".equ 5");
 }
 
+// A dot goes only where a directive stands: first on the line, or after a label; never before an operand
+// (a local label "jr nz,.loop") nor before a label being defined (".loop:").
+TEST(ConvertSource, StripsADotOnlyWhereADirectiveStands) {
+  ExpectLines({}, {
+      {"  .org 100h", "  org $100"},
+      {"start: .db 1", "start: db 1"},
+      {"start .db 1", "start db 1"},
+      {"  jr nz,.loop", "  jr nz,.loop"},
+      {"  jp .end", "  jp .end"},
+      {"  ld a,.low", "  ld a,.low"},
+      {".loop: djnz .loop", ".loop: djnz .loop"},
+      {"  .end:", "  .end:"},
+      {"  ld .org", "  ld .org"},
+      {"  x = 1 .and 2", "  x = 1 .and 2"},
+  });
+}
+
+// The operand of a title is free text: its words keep their case, and no number in it is rewritten.
+TEST(ConvertSource, KeepsTheFreeTextOfATitle) {
+  ExpectLines(UpperCase(), {
+      {"  subttl Console I/O routines", "  subttl Console I/O routines"},
+      {"TITLE ld a,b 0FFh ; ld", "TITLE ld a,b 0FFh ; ld"},
+      {"lbl: title a b", "lbl: title a b"},
+      {"  ld a,title", "  LD A,title"},
+      {"  db title, a", "  DB title, A"},
+  });
+}
+
 TEST(ConvertSource, DotLookAheadAcrossALineEndKeepsBothLines) {
   EXPECT_EQ(Convert({"a .", "org 5"}), (std::vector<std::string>{"a .", "org 5"}));
   EXPECT_EQ(Convert({".", ""}), (std::vector<std::string>{"."}));
@@ -275,6 +303,58 @@ TEST(ConvertSource, KeepsLineComments) {
 TEST(ConvertSource, DoesNotConvertInsideEscapedStrings) {
   ExpectLines({}, {{R"(DB "\"AN INTRODUCTION TO CP/M\", the STAT command")",
                     R"(db "\"AN INTRODUCTION TO CP/M\", the STAT command")"}});
+}
+
+ConversionOptions In(TDialect dialect, ConversionOptions options = {}) {
+  options.dialect = dialect;
+  return options;
+}
+
+ConversionOptions UpperAllToHex() {
+  ConversionOptions options = UpperCase();
+  options.cbAllToHex = true;
+  return options;
+}
+
+// Each dialect reads its assembler's notations and writes only what that assembler reads, whatever the
+// options: a line a dialect, first with the initial options, then with upper case and all-to-hex.
+TEST(ConvertSource, ReadsAndWritesEachDialectsNotations) {
+  const struct {
+    TDialect dialect;
+    std::string_view input;
+    std::string_view initial;
+    std::string_view upperAllToHex;
+  } cases[] = {
+      {TDialect::Classic, " db 0102,0x1f,#1f,101b", " db $42,$1F,#1F,%00000101", " DB $42,$1F,$1F,%00000101"},
+      {TDialect::Z80asm, " db 0102,#5,&hff,byte", " db $42,#5,&hff,byte", " DB $42,#5,&hff,BYTE"},
+      {TDialect::Pasmo, " db 0102,#1f,&0100,&FF", " db 0102,#1f,&0100,&FF", " DB $66,$1F,&0100,&FF"},
+      {TDialect::Sjasmplus, " ld hl,1'000,%1110'0011", " ld hl,1'000,%1110'0011", " LD HL,1'000,%1110'0011"},
+      {TDialect::Sjasmplus, ".loop: djnz .loop ; byte", ".loop: djnz .loop ; byte", ".loop: DJNZ .loop ; byte"},
+      {TDialect::Rasm, " ld c,@17,0o17,017", " ld c,@17,0o17,017", " LD C,@17,0o17,$11"},
+      {TDialect::Maxam, " dw &0100,#0100,0100", " dw &0100,#0100,0100", " DW &0100,$0100,$64"},
+      {TDialect::WlaDx, " .db 7#3,101b,.byte", " .db 7#3,101b,.db", " .DB $07#3,101b,.DB"},
+      {TDialect::Spasm, " .dw 0x12,17d,%11", " .dw 0x12,17d,%11", " .DW 0x12,17d,$03"},
+      {TDialect::Tasm, " .text \"A\",17o,@17", " .db \"A\",$0F,@17", " .DB \"A\",$0F,@17"},
+      {TDialect::Zmac, " db 7%3,101b,%11", " db 7%3,00000101B,%11", " DB $07%3,00000101B,%11"},
+      {TDialect::M80, " LD A,0FFH,101B,17Q,$", " ld a,0FFH,00000101B,0FH,$", " LD A,0FFH,00000101B,0FH,$"},
+      {TDialect::Sdas, " ld a,#12 ; 00101$", " ld a,#12 ; 00101$", " LD A,#0x0C ; 00101$"},
+      {TDialect::Sdas, "00101$: .db 0x0a,$FF", "00101$: .db 0x0A,$FF", "00101$: .DB 0x0A,$FF"},
+      {TDialect::Gas, "1: jr 1b ; 2f", "1: jr 1b ; 2f", "1: JR 1b ; 2f"},
+      {TDialect::Gas, " .text", " .text", " .TEXT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ConvertLine(c.input, In(c.dialect)), c.initial) << DialectName(c.dialect) << ": " << c.input;
+    EXPECT_EQ(ConvertLine(c.input, In(c.dialect, UpperAllToHex())), c.upperAllToHex)
+        << DialectName(c.dialect) << ": " << c.input;
+  }
+}
+
+// An M80 comment block runs from ".COMMENT" and its delimiter to the line that holds the delimiter again.
+TEST(ConvertSource, LeavesAnM80CommentBlockAsWritten) {
+  EXPECT_EQ(Convert({" .COMMENT *", " LD A,0FFH", " Free TEXT * LD A", " LD A,0FFH"}, In(TDialect::M80, UpperAllToHex())),
+            (std::vector<std::string>{" .COMMENT *", " LD A,0FFH", " Free TEXT * LD A", " LD A,0FFH"}));
+  EXPECT_EQ(Convert({" .COMMENT * one line *", " ld a,0FFH"}, In(TDialect::M80)),
+            (std::vector<std::string>{" .COMMENT * one line *", " ld a,0FFH"}));
 }
 
 TEST(ConvertText, KeepsTheLineBreaksOfTheInput) {

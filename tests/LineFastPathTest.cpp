@@ -292,5 +292,75 @@ TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPath) {
   }
 }
 
+// Lines where the dialects part from the classic reading and from each other: local labels, "#" as an
+// immediate's mark, digit separators, "&" and "@" before numbers, dots, data words and free text.
+std::vector<std::string_view> DialectEdgeLines() {
+  return {
+      ".loop:  djnz .loop", ".loop djnz .loop", "  jr nz,.loop", ".end: jr .end", "  .next", "1:      jr 1b",
+      "  jr 2f", "2: nop", "00101$: jr 00101$", "  ld a,#12", "  ld a,#0x12", "  ld a,#$$FF", "#12",
+      "  ld hl,1'000", "  ld de,%1110'0011", "  ld bc,$12_34", "  ld a,&FF", "  ld hl,&0100", "  ld c,@17",
+      "  ld a,7%3", "  ld a,7 %11", "  db 0102,09,017", "  db 0x0a,0h1F,0b101,0q17,0d17", "  ld a,0FFh",
+      "TITLE Console I/O routines", "  subttl A B C ; d", "lbl: TITLE x", "  .printx /ld a,b/",
+      "  .comment *", "  .COMMENT * inline *", "  .text", "  .text \"AB\"", "  byte 1", "  .word 2",
+      "  .byte 3 ; x", "_main::", "x: .db 1", "  ld .org", "  jp .end", ".equ 5", "start .org 100h",
+      "  .radix 16", "  NAME ('x')", "  .title The Title", "  .sbttl Sub Title",
+  };
+}
+
+// The fast path against the item path in every dialect, on the edge lines of both kinds and the
+// dialects' fixtures.
+TEST(LineFastPathTest, TakesWhatTheItemPathWritesInEveryDialect) {
+  std::vector<std::string> fixtures;
+  for (const auto& entry : std::filesystem::directory_iterator(DECLANK_DIALECT_FIXTURES)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    fixtures.push_back(buffer.str());
+  }
+  std::vector<std::string_view> lines = EdgeLines();
+  for (const std::string_view line : DialectEdgeLines()) lines.push_back(line);
+  for (const std::string& fixture : fixtures) {
+    for (const std::string_view line : LinesOf(fixture)) lines.push_back(line);
+  }
+  const std::string generated = test::GenerateZ80Source(20u << 10, 7);
+  for (const std::string_view line : LinesOf(generated)) lines.push_back(line);
+  for (std::size_t dialect = 1; dialect < kDialectNames.size(); ++dialect) {
+    for (unsigned bits = 0; bits < 128; bits += 3) {
+      const ConversionOptions options = OptionsFromBits(bits | static_cast<unsigned>(dialect) << fuzz::kDialectShift);
+      ASSERT_EQ(options.dialect, static_cast<TDialect>(dialect));
+      Tally tally;
+      CompareLines(lines, options, tally);
+      ASSERT_EQ(tally.mismatches, 0u) << kDialectNames[dialect];
+    }
+  }
+}
+
+// Whole texts in every dialect, with the line passes and blocks of free text between lines.
+TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPathInEveryDialect) {
+  std::string edges;
+  for (const std::string_view line : DialectEdgeLines()) edges.append(line).append("\n");
+  std::vector<std::string> texts = {
+      edges,
+      test::GenerateZ80Source(30u << 10, 13),
+      "  .comment *\nld a,0FFh\r\n TITLE x\n*\nld a,0FFh\n",
+      "  .comment *\nnever closed 0FFh\nld a,b\n",
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(DECLANK_DIALECT_FIXTURES)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    texts.push_back(buffer.str());
+  }
+  for (std::size_t dialect = 0; dialect < kDialectNames.size(); ++dialect) {
+    for (unsigned bits = 0; bits < 2048; bits += 61) {
+      const ConversionOptions options = OptionsFromBits(bits | static_cast<unsigned>(dialect) << fuzz::kDialectShift);
+      for (const std::string& text : texts) {
+        ASSERT_EQ(ConvertText(text, options, LinePath::Fast), ConvertText(text, options, LinePath::ItemsOnly))
+            << kDialectNames[dialect] << " options " << bits << "\n" << text;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace declank

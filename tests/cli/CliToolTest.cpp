@@ -524,8 +524,11 @@ TEST(CliDialects, ASourceThatLooksLikeAnotherAssemblersIsLeftAloneWithoutADialec
     EXPECT_EQ(run.standardError, "declank: a.asm: " + reason) << shown;
     EXPECT_EQ(ReadFileBytes(dir / "a.asm"), foreign) << shown;
     EXPECT_FALSE(fs::exists(dir / "out.asm")) << shown;
-    if (mode.empty()) EXPECT_EQ(run.standardOutput, foreign + std::string(kDirtyConverted));
-    if (mode == std::vector<std::string>{"--check"}) EXPECT_EQ(run.standardOutput, "b.asm\n");
+    if (mode.empty()) {
+      EXPECT_EQ(run.standardOutput, foreign + std::string(kDirtyConverted));
+    } else if (mode == std::vector<std::string>{"--check"}) {
+      EXPECT_EQ(run.standardOutput, "b.asm\n");
+    }
   }
   const ToolRun piped = RunTool({}, foreign);
   EXPECT_EQ(piped.status, 3);
