@@ -326,7 +326,7 @@ void Converter::ApplyLabelPasses() {
 bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const {
   if (!shape_.known) {
     if (!SplitLabelLine(false, line, split, tokens_)) return false;
-    labelIsKeyword = tokens_.TokenOf(split.LabelWord) != tNil;
+    labelIsKeyword = tokens_.TokenOf(split.LabelWord) != tNil || words_.IsDialectKeyword(split.LabelWord);
     return true;
   }
   if (shape_.wordEnd == 0) return false;
@@ -388,8 +388,12 @@ void Converter::WriteItem() {
       EmitText(lex.ITxt);
       break;
     case I_Ident:
-      out_.append(lex.ITxt);
-      if (words_.TakesFreeText(out_.View(lineStart_), lex.ITxt)) WriteFreeText(lex.ITxt);
+      if (words_.IsDialectKeyword(lex.ITxt) && !NamesLabel()) {
+        WriteKeyword();
+      } else {
+        out_.append(lex.ITxt);
+        if (words_.TakesFreeText(out_.View(lineStart_), lex.ITxt)) WriteFreeText(lex.ITxt);
+      }
       break;
     default:
       out_.append(lex.ITxt);

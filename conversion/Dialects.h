@@ -101,6 +101,9 @@ struct TDialectRules {
   // The free-text directive that opens a block of free text: its operand's first byte is the delimiter,
   // and the block ends with the line that holds the delimiter again (M80's ".COMMENT *").
   std::string_view freeTextBlock = "";
+  // Keywords of the dialect's own, beside the classic table's, in lower case without their dot: re-cased
+  // as keywords are, and never labels.
+  std::array<std::string_view, 16> keywords = {};
 };
 
 namespace detail {
@@ -141,7 +144,9 @@ constexpr std::array<TDialectRules, 13> MakeDialectRules() {
        .dottedLabels = true,
        .renamed = kRenamesByte | kRenamesWord,
        .colons = ColonRule::FirstColumn,
-       .freeText = kTitles},
+       .freeText = kTitles,
+       .keywords = {"device", "module", "endmodule", "savesna", "savenex", "savetap", "savebin", "emptytap",
+                    "emptytrd", "sldopt", "cspectmap", "labelslist"}},
       {.dialect = TDialect::Rasm,
        .notations = kHexAndBinary | kPlain | Notations({N::Hash}),
        .gluedBefore = "#@",
@@ -194,7 +199,9 @@ constexpr std::array<TDialectRules, 13> MakeDialectRules() {
        .gluedBefore = "#",
        .colons = ColonRule::Never,
        .freeText = {"title", "subttl", ".printx", "name", ".comment", ".radix"},
-       .freeTextBlock = ".comment"},
+       .freeTextBlock = ".comment",
+       .keywords = {"z80", "aseg", "cseg", "dseg", "common", "public", "extrn", "entry", "phase", "dephase",
+                    "request", "list", "xlist", "irp", "irpc", "exitm"}},
       {.dialect = TDialect::Sdas,
        .reading = {.hashIsHex = false, .leadingZeroOctal = false},
        .notations = Notations({N::ZeroX}) | kPlain,
@@ -204,7 +211,9 @@ constexpr std::array<TDialectRules, 13> MakeDialectRules() {
        .keepsDots = true,
        .renamed = kRenamesByte | kRenamesWord,
        .colons = ColonRule::Never,
-       .freeText = {".title", ".sbttl"}},
+       .freeText = {".title", ".sbttl"},
+       .keywords = {"area", "globl", "module", "ascii", "asciz", "ascis", "optsdcc", "even", "odd", "bndry",
+                    "blkb", "blkw", "blkd"}},
       {.dialect = TDialect::Gas,
        .reading = {.hashIsHex = false, .leadingZeroOctal = false},
        .notations = Notations({N::Dollar, N::Percent, N::ZeroX, N::SuffixH}) | kOctalSuffixes | kPlain,

@@ -54,7 +54,23 @@ WordRules::WordRules(const ConversionOptions& options)
       stripDots_(options.cbStripSpuriousDPs && !DialectRules(options.dialect).keepsDots),
       dottedLabels_(DialectRules(options.dialect).dottedLabels),
       freeText_(DialectRules(options.dialect).freeText),
-      freeTextBlock_(DialectRules(options.dialect).freeTextBlock) {}
+      freeTextBlock_(DialectRules(options.dialect).freeTextBlock),
+      keywords_(DialectRules(options.dialect).keywords) {}
+
+bool WordRules::IsOwnKeyword(std::string_view word) const {
+  if (word.empty()) return false;
+  const bool upper = text::AsciiUpper(word.front()) == word.front();
+  for (const std::string_view keyword : keywords_) {
+    if (keyword.empty()) break;
+    if (keyword.size() != word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i) {
+      same = word[i] == (upper ? text::AsciiUpper(keyword[i]) : keyword[i]);
+    }
+    if (same) return true;
+  }
+  return false;
+}
 
 bool WordRules::OpensBlock(std::string_view word) const {
   const std::string_view name = freeTextBlock_.substr(freeTextBlock_.empty() ? 0 : 1);

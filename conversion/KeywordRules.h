@@ -80,6 +80,11 @@ class WordRules {
   // The word written last, `word`, is a directive whose operand is free text, left as written (a title's
   // words keep their case). A quick test first: few words are as short and begin so.
   bool TakesFreeText(std::string_view written, std::string_view word) const;
+  // `word` is a keyword of the dialect's own, in one of the two spellings keywords have (all upper or all
+  // lower case): it is re-cased as keywords are, and is no label.
+  bool IsDialectKeyword(std::string_view word) const {
+    return !keywords_.front().empty() && IsOwnKeyword(word);
+  }
   // The free-text directive `word` opens a block of free text.
   bool OpensBlock(std::string_view word) const;
   // In a dialect with dotted labels, a keyword right after a "." that stays is a label's name: it keeps
@@ -93,6 +98,9 @@ class WordRules {
   bool dottedLabels_;
   const std::array<std::string_view, 6>& freeText_;
   std::string_view freeTextBlock_;
+  const std::array<std::string_view, 16>& keywords_;
+
+  bool IsOwnKeyword(std::string_view word) const;
 };
 
 }  // namespace declank

@@ -372,13 +372,19 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   const TToken token = Lookup(start, size, cursor.end, &spellings);
   cursor.p = q;
   const bool first = firstWordWanted_ && cursor.TakesFirstItem();
-  if (first) cursor.wordIsKeyword = token != tNil;
-  if (token == tNil) {
-    cursor.Copy(start, q);
-    if (first) cursor.wordEnd = cursor.Written();
-    return !words_.TakesFreeText(cursor.WrittenText(), {start, size});
-  }
   const bool label = cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
+  if (token == tNil) {
+    const bool keyword = words_.IsDialectKeyword({start, size}) && !label;
+    if (first) cursor.wordIsKeyword = keyword;
+    if (keyword && case_ != KeywordCase::Keep) {
+      for (const char* r = start; r < q; ++r) cursor.Put(CasedByte(case_, *r));
+    } else {
+      cursor.Copy(start, q);
+    }
+    if (first) cursor.wordEnd = cursor.Written();
+    return keyword || !words_.TakesFreeText(cursor.WrittenText(), {start, size});
+  }
+  if (first) cursor.wordIsKeyword = true;
   const std::string_view renamed = label ? std::string_view() : words_.Renamed(token, case_);
   if (!renamed.empty() && !cursor.Glued(numbers_)) {
     cursor.Put(renamed);

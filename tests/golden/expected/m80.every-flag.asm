@@ -3,7 +3,7 @@
                         TITLE   Console I/O Routines    ;
                         SUBTTL  Keyboard and Screen     ;
                         .RADIX  10                      ;
-                        ASEG:                           ;
+                        ASEG                            ;
                         ORG     100H                    ;
 START:                  LD      A,0FFH                  ;
                         LD      B,00000101B             ;

@@ -1,9 +1,9 @@
 ; Microsoft M80 (and ZSM4): H, B, Q and O suffixes only; titles are free text
-                        .Z80                            ;
+                        .z80                            ;
                         TITLE Console I/O Routines      ;
                         SUBTTL Keyboard and Screen      ;
                         .RADIX 10                       ;
-                        ASEG                            ;
+                        aseg                            ;
                         org 100H                        ;
 START:                  ld a,0FFH                       ;
                         ld b,00000101B                  ;

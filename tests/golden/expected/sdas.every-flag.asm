@@ -1,7 +1,7 @@
 ; sdcc's sdas: "#" is the immediate prefix and numbers are decimal unless they say otherwise
-                        .module dialect                 ;
-                        .area   _CODE                   ;
-                        .globl  _main                   ;
+                        .MODULE dialect                 ;
+                        .AREA   _CODE                   ;
+                        .GLOBL  _main                   ;
 _main::                 
                         LD      A,#0x0C                 ;
                         LD      A,#0x12                 ;
@@ -20,8 +20,8 @@ _main::
                         .DW     0x1234                  ;
                         .DB     0x07                    ;
                         .DW     0xABCD                  ;
-                        .ascii  "AB"                    ;
-                        .asciz  "C"                     ;
+                        .ASCII  "AB"                    ;
+                        .ASCIZ  "C"                     ;
                         .DS     0x02                    ;
                         .DW     0x07%3                  ;
 value                   =       0x05                    ;

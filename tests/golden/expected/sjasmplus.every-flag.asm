@@ -28,5 +28,5 @@ start                   LD      A,$FF                   ;
                         NOP                             ;
                         NOP     /* comment */           ;
                         MODULE  game                    ;
-                        ENDMODULE:                      ;
+                        ENDMODULE                       ;
                         SAVESNA "out.sna",start         ;

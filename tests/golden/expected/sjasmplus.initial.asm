@@ -1,5 +1,5 @@
 ; sjasmplus: "#" and "$" hex, digit separators, local labels with a dot
-        DEVICE ZXSPECTRUM48
+        device ZXSPECTRUM48
         org #8000
 start:  ld a,$FF
         ld a,#FF
@@ -27,6 +27,6 @@ start:  ld a,$FF
         dw 7 mod 3
         nop // comment
         nop /* comment */
-        MODULE game
-        ENDMODULE
-        SAVESNA "out.sna",start
+        module game
+        endmodule
+        savesna "out.sna",start
