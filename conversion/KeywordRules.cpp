@@ -55,7 +55,15 @@ WordRules::WordRules(const ConversionOptions& options)
       dottedLabels_(DialectRules(options.dialect).dottedLabels),
       freeText_(DialectRules(options.dialect).freeText),
       freeTextBlock_(DialectRules(options.dialect).freeTextBlock),
-      keywords_(DialectRules(options.dialect).keywords) {}
+      keywords_(DialectRules(options.dialect).keywords) {
+  const auto note = [this](std::string_view word) {
+    if (word.starts_with('.')) word.remove_prefix(1);
+    if (!word.empty() && word.size() < notedLetters_.size())
+      notedLetters_[word.size()] |= 1u << static_cast<unsigned>(word.front() - 'a');
+  };
+  for (const std::string_view word : keywords_) note(word);
+  for (const std::string_view word : freeText_) note(word);
+}
 
 bool WordRules::IsOwnKeyword(std::string_view word) const {
   if (word.empty()) return false;
@@ -82,7 +90,7 @@ bool WordRules::OpensBlock(std::string_view word) const {
 }
 
 bool WordRules::TakesFreeText(std::string_view written, std::string_view word) const {
-  if (word.size() < 4 || word.size() > 7) return false;
+  if (!MayBeOfNote(word)) return false;
   for (const std::string_view directive : freeText_) {
     if (directive.empty()) break;
     const bool dotted = directive.front() == '.';

@@ -80,11 +80,16 @@ class WordRules {
   // The word written last, `word`, is a directive whose operand is free text, left as written (a title's
   // words keep their case). A quick test first: few words are as short and begin so.
   bool TakesFreeText(std::string_view written, std::string_view word) const;
+  // A word that is no keyword of the classic table may be one of the dialect's own, or a free-text
+  // directive, only when one of them has its length and first letter: a test of one bit, which few words
+  // pass.
+  [[gnu::always_inline]] bool MayBeOfNote(std::string_view word) const {
+    const unsigned letter = static_cast<unsigned>(text::AsciiLower(word.front()) - 'a');
+    return word.size() < kNotedSizes && letter < 26 && ((notedLetters_[word.size()] >> letter) & 1u) != 0;
+  }
   // `word` is a keyword of the dialect's own, in one of the two spellings keywords have (all upper or all
   // lower case): it is re-cased as keywords are, and is no label.
-  bool IsDialectKeyword(std::string_view word) const {
-    return !keywords_.front().empty() && IsOwnKeyword(word);
-  }
+  bool IsDialectKeyword(std::string_view word) const { return MayBeOfNote(word) && IsOwnKeyword(word); }
   // The free-text directive `word` opens a block of free text.
   bool OpensBlock(std::string_view word) const;
   // In a dialect with dotted labels, a keyword right after a "." that stays is a label's name: it keeps
@@ -99,6 +104,9 @@ class WordRules {
   const std::array<std::string_view, 6>& freeText_;
   std::string_view freeTextBlock_;
   const std::array<std::string_view, 16>& keywords_;
+  // The first letters of the dialect's own keywords and free-text directives, by their length.
+  static constexpr std::size_t kNotedSizes = 16;
+  std::array<std::uint32_t, kNotedSizes> notedLetters_{};
 
   bool IsOwnKeyword(std::string_view word) const;
 };

@@ -372,6 +372,14 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   const TToken token = Lookup(start, size, cursor.end, &spellings);
   cursor.p = q;
   const bool first = firstWordWanted_ && cursor.TakesFirstItem();
+  if (token == tNil && !words_.MayBeOfNote({start, size})) {
+    cursor.Copy(start, q);
+    if (first) {
+      cursor.wordIsKeyword = false;
+      cursor.wordEnd = cursor.Written();
+    }
+    return true;
+  }
   const bool label = cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
   if (token == tNil) {
     const bool keyword = words_.IsDialectKeyword({start, size}) && !label;

@@ -60,6 +60,9 @@ NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options
                       : NumberForm::ItemText;
     }
   }
+  const NumberForm decimals = rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form;
+  keepsDecimals_ =
+      (decimals == NumberForm::ItemText || decimals == NumberForm::Source) && !reading_.digitSeparators;
 }
 
 // Blanks and then a number whose output begins with its own leading "0" or "1" follow: a "%" number

@@ -176,10 +176,7 @@ class NumberRules {
   }
 
   // Plain decimals are written as they stand under these options.
-  bool KeepsDecimals() const {
-    const NumberForm form = rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form;
-    return (form == NumberForm::ItemText || form == NumberForm::Source) && !reading_.digitSeparators;
-  }
+  bool KeepsDecimals() const { return keepsDecimals_; }
 
   // The form of `number` in a line that ends at `lineEnd`; `glued` when it follows a word or number
   // directly. A number glued to a word on either side is no number to its author, and a rewritten one
@@ -257,6 +254,7 @@ class NumberRules {
   std::array<Rule, scan::kNotationCount> rules_{};
   bool keepBlanks_;
   scan::Reading reading_;
+  bool keepsDecimals_;
   NumberForm unread_;  // what no notation of the dialect reads, or reads past 32 bits, is written in
   HexForm hex_;
   BinForm bin_;

@@ -44,7 +44,8 @@ inline ConversionOptions OptionsFromBits(unsigned bits) {
 inline constexpr std::size_t kOptionBytes = 3;
 
 inline ConversionOptions OptionsFromBytes(const std::uint8_t* data, std::size_t size) {
-  return OptionsFromBits((size > 0 ? data[0] : 0u) | (size > 1 ? data[1] << 8 : 0u) | (size > 2 ? data[2] << 16 : 0u));
+  return OptionsFromBits((size > 0 ? data[0] : 0u) | (size > 1 ? data[1] << 8 : 0u) |
+                         (size > 2 ? data[2] << 16 : 0u));
 }
 
 }  // namespace declank::fuzz

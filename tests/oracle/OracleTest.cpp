@@ -220,8 +220,8 @@ namespace {
 
 // sdas writes a label that its module exports with two colons ("_sum::"): with the colons cut to one,
 // the name is no longer global, and a lone ":" after it is an error. sdasz80's object file lists the
-// global symbols and the code, so it must be the same after the conversion. The dots of sdas directives
-// are its own, so they stay.
+// global symbols and the code, so it must be the same after the conversion. In its own dialect the dots of
+// its directives stay.
 class SdasOracleTest : public ::testing::TestWithParam<std::vector<std::string>> {
  protected:
   void SetUp() override {
@@ -238,7 +238,7 @@ TEST_P(SdasOracleTest, GlobalLabelsStayGlobal) {
   const std::string source = std::string(DECLANK_SDAS_FIXTURES) + "/global-labels.s";
   ASSERT_EQ(AssembleSdas(source, dir.File("before.rel"), dir.File("sdas.log")).exitStatus, 0)
       << ReadFileBytes(dir.File("sdas.log"));
-  const std::vector<std::string> flags = With({"--no-strip-dots"}, GetParam());
+  const std::vector<std::string> flags = With({"--dialect", "sdas"}, GetParam());
   ASSERT_EQ(Convert(flags, source, dir.File("converted.s")).exitStatus, 0);
   const std::string converted = ReadFileBytes(dir.File("converted.s"));
   const ProgramResult after = AssembleSdas(dir.File("converted.s"), dir.File("after.rel"), dir.File("sdas.log"));

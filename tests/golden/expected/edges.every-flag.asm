@@ -96,7 +96,7 @@ EQU                     $05                             ;
 .foo
 .LD
 ..EQU
-..EQU
+...EQU
 DB
 DB
 DW

@@ -96,7 +96,7 @@ equ                     5
 .foo
 .ld
 ..equ
-..equ
+...equ
 db
 db
 dw

@@ -1,6 +1,6 @@
 ; GNU as for the Z80: ".text" and ".data" are sections, 1b and 1f are local labels
                         .TEXT                           ;
-start:                  
+start:
                         LD      A,$FF                   ;
                         LD      A,$FF                   ;
                         LD      B,$FF                   ;

@@ -1,6 +1,6 @@
 ; GNU as for the Z80: ".text" and ".data" are sections, 1b and 1f are local labels
                         .text                           ;
-start:                  
+start:
                         ld a,$FF                        ;
                         ld a,$FF                        ;
                         ld b,$FF                        ;

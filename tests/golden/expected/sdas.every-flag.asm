@@ -2,7 +2,7 @@
                         .MODULE dialect                 ;
                         .AREA   _CODE                   ;
                         .GLOBL  _main                   ;
-_main::                 
+_main::
                         LD      A,#0x0C                 ;
                         LD      A,#0x12                 ;
                         LD      B,#0h1F                 ;

@@ -2,7 +2,7 @@
                         .module dialect                 ;
                         .area _CODE                     ;
                         .globl _main                    ;
-_main::                 
+_main::
                         ld a,#12                        ; decimal
                         ld a,#0x12                      ;
                         ld b,#0h1F                      ;
