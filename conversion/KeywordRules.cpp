@@ -58,8 +58,10 @@ WordRules::WordRules(const ConversionOptions& options)
       keywords_(DialectRules(options.dialect).keywords) {
   const auto note = [this](std::string_view word) {
     if (word.starts_with('.')) word.remove_prefix(1);
-    if (!word.empty() && word.size() < notedLetters_.size())
-      notedLetters_[word.size()] |= 1u << static_cast<unsigned>(word.front() - 'a');
+    if (word.empty()) return;
+    const std::uint32_t size = 1u << (word.size() & 31);
+    notedSizes_[static_cast<unsigned char>(word.front())] |= size;
+    notedSizes_[static_cast<unsigned char>(text::AsciiUpper(word.front()))] |= size;
   };
   for (const std::string_view word : keywords_) note(word);
   for (const std::string_view word : freeText_) note(word);

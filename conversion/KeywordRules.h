@@ -35,6 +35,7 @@ constexpr KeywordCase CaseOf(const ConversionOptions& options) {
 // RenamedWords) makes them data directives; "" for every other token. Glued to the word or number before
 // it, a keyword keeps its name ("5TEXT" would become the number "5db").
 constexpr std::string_view RenamedKeyword(TToken token, KeywordCase keywordCase, std::uint8_t renamed) {
+  if (token != tTEXT && token != tBYTE && token != tWORD) return {};
   const std::uint8_t word = token == tTEXT   ? kRenamesText
                             : token == tBYTE ? kRenamesByte
                             : token == tWORD ? kRenamesWord
@@ -84,8 +85,7 @@ class WordRules {
   // directive, only when one of them has its length and first letter: a test of one bit, which few words
   // pass.
   [[gnu::always_inline]] bool MayBeOfNote(std::string_view word) const {
-    const unsigned letter = static_cast<unsigned>(text::AsciiLower(word.front()) - 'a');
-    return word.size() < kNotedSizes && letter < 26 && ((notedLetters_[word.size()] >> letter) & 1u) != 0;
+    return ((notedSizes_[static_cast<unsigned char>(word.front())] >> (word.size() & 31)) & 1u) != 0;
   }
   // `word` is a keyword of the dialect's own, in one of the two spellings keywords have (all upper or all
   // lower case): it is re-cased as keywords are, and is no label.
@@ -95,6 +95,7 @@ class WordRules {
   // In a dialect with dotted labels, a keyword right after a "." that stays is a label's name: it keeps
   // its spelling.
   bool NamesLabelAfter(char lastWritten) const { return dottedLabels_ && lastWritten == '.'; }
+  bool HasDottedLabels() const { return dottedLabels_; }
 
  private:
   KeywordCase case_;
@@ -104,9 +105,9 @@ class WordRules {
   const std::array<std::string_view, 6>& freeText_;
   std::string_view freeTextBlock_;
   const std::array<std::string_view, 16>& keywords_;
-  // The first letters of the dialect's own keywords and free-text directives, by their length.
-  static constexpr std::size_t kNotedSizes = 16;
-  std::array<std::uint32_t, kNotedSizes> notedLetters_{};
+  // By first byte (in either case), the lengths of the dialect's own keywords and free-text directives
+  // (modulo 32: a longer word may be let through, and is then looked at whole).
+  std::array<std::uint32_t, 256> notedSizes_{};
 
   bool IsOwnKeyword(std::string_view word) const;
 };

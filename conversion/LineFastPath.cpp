@@ -172,6 +172,7 @@ struct LineFastPath::Cursor {
   bool wordIsKeyword = false;
   bool quoteOrSlash = false;
   bool firstItem = true;
+  bool declined = false;  // a word left the line to the item path; `end` was moved to it
 
   bool Glued(const NumberRules& rules) const { return out != lineOut && rules.GluesToNext(out[-1]); }
   std::string_view WrittenText() const { return {lineOut, Written()}; }
@@ -293,7 +294,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
         FinishShape(cursor, shape);
         return true;
       case scan::kWordStart:
-        if (!Word(cursor)) return false;
+        Word(cursor);
         break;
       case scan::kDigit:
       case scan::kDollar:
@@ -322,6 +323,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
         break;
     }
   }
+  if (cursor.declined) return false;
   FinishShape(cursor, shape);
   return true;
 }
@@ -362,9 +364,9 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 }
 
 // A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
-// register "af" takes the apostrophe after it. False for a directive whose operand is free text, which
-// the item path copies as it stands.
-[[gnu::always_inline]] inline bool LineFastPath::Word(Cursor& cursor) const {
+// register "af" takes the apostrophe after it. The words of a dialect of note (its own keywords, a name
+// after a label's dot, a free-text directive) take the rare way.
+[[gnu::always_inline]] inline void LineFastPath::Word(Cursor& cursor) const {
   const char* const start = cursor.p;
   const char* const q = scan::WordEnd(start, cursor.end);
   const auto size = static_cast<std::size_t>(q - start);
@@ -372,31 +374,34 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   const TToken token = Lookup(start, size, cursor.end, &spellings);
   cursor.p = q;
   const bool first = firstWordWanted_ && cursor.TakesFirstItem();
-  if (token == tNil && !words_.MayBeOfNote({start, size})) {
+  if (token == tNil) {
     cursor.Copy(start, q);
     if (first) {
       cursor.wordIsKeyword = false;
       cursor.wordEnd = cursor.Written();
     }
-    return true;
-  }
-  const bool label = cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
-  if (token == tNil) {
-    const bool keyword = words_.IsDialectKeyword({start, size}) && !label;
-    if (first) cursor.wordIsKeyword = keyword;
-    if (keyword && case_ != KeywordCase::Keep) {
-      for (const char* r = start; r < q; ++r) cursor.Put(CasedByte(case_, *r));
-    } else {
-      cursor.Copy(start, q);
+    if (words_.MayBeOfNote({start, size})) [[unlikely]] {
+      const Noted noted = NoteOf(cursor.WrittenText(), {start, size});
+      if (noted == Noted::Keyword) {
+        if (first) cursor.wordIsKeyword = true;
+        for (char* r = cursor.out - size; r < cursor.out; ++r) *r = CasedByte(case_, *r);
+      } else if (noted == Noted::FreeText) {
+        // The item path copies its operand as it stands: the line ends here for the fast path.
+        cursor.declined = true;
+        cursor.end = cursor.p;
+      }
     }
-    if (first) cursor.wordEnd = cursor.Written();
-    return keyword || !words_.TakesFreeText(cursor.WrittenText(), {start, size});
+    return;
   }
   if (first) cursor.wordIsKeyword = true;
-  const std::string_view renamed = label ? std::string_view() : words_.Renamed(token, case_);
-  if (!renamed.empty() && !cursor.Glued(numbers_)) {
+  const bool label =
+      words_.HasDottedLabels() && cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
+  const std::string_view renamed = words_.Renamed(token, case_);
+  if (label) [[unlikely]] {
+    cursor.Copy(start, q);
+  } else if (!renamed.empty() && !cursor.Glued(numbers_)) {
     cursor.Put(renamed);
-  } else if (case_ == KeywordCase::Keep || label) {
+  } else if (case_ == KeywordCase::Keep) {
     cursor.Copy(start, q);
   } else if (spellings != nullptr) {
     // The packed spellings are the table's two forms, which CasedByte would give byte by byte.
@@ -410,7 +415,16 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
     cursor.Put(*cursor.p++);
     cursor.quoteOrSlash = true;
   }
-  return true;
+}
+
+// What a word that is no keyword of the classic table, just written as it stands (the line so far in
+// `written`), is in the dialect: a keyword of its own (unless it names a label after its dot), a free-text
+// directive, or neither. Out of line and apart from the cursor, which stays in registers.
+LineFastPath::Noted LineFastPath::NoteOf(std::string_view written, std::string_view word) const {
+  const std::size_t before = written.size() - word.size();
+  const bool label = before > 0 && words_.NamesLabelAfter(written[before - 1]);
+  if (words_.IsDialectKeyword(word) && !label) return Noted::Keyword;
+  return words_.TakesFreeText(written, word) ? Noted::FreeText : Noted::Plain;
 }
 
 // A lone "." before a keyword of the dot set is dropped where a directive stands, unless it is glued to the

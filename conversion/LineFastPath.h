@@ -99,7 +99,9 @@ class LineFastPath {
   bool Run(Cursor& cursor, TLineShape& shape, BinaryChain& chain) const;
   bool MarkerItem(Cursor& cursor, TLineShape& shape, scan::Marker marker) const;
   static void FinishShape(const Cursor& cursor, TLineShape& shape);
-  bool Word(Cursor& cursor) const;
+  void Word(Cursor& cursor) const;
+  enum class Noted : std::uint8_t { Plain, Keyword, FreeText };
+  Noted NoteOf(std::string_view written, std::string_view word) const;
   void Dot(Cursor& cursor) const;
   void Number(Cursor& cursor, BinaryChain& chain) const;
   TToken Lookup(const char* word, std::size_t size, const char* lineEnd,

@@ -46,8 +46,12 @@ NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options
   unread_ = dialect.keepsUnread ? NumberForm::Source : NumberForm::ItemText;
   hex_ = dialect.hex;
   bin_ = dialect.bin;
-  gluedBefore_ = detail::MaskOf(dialect.gluedBefore);
-  gluedAfter_ = detail::MaskOf(dialect.gluedAfter);
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    gluesToNext_[byte] = scan::IsWordChar(c) || dialect.gluedBefore.find(c) != std::string_view::npos;
+    runsInto_[byte] =
+        scan::IsWordStart(c) || scan::IsDigit(c) || dialect.gluedAfter.find(c) != std::string_view::npos;
+  }
   for (const NotationRule& row : kNotationRules) {
     Rule& rule = rules_[static_cast<std::size_t>(row.notation)];
     if (!Reads(dialect, row.notation)) {

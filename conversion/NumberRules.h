@@ -142,19 +142,6 @@ inline constexpr auto kBinaryOctets = MakeBinaryOctets();
   return out;
 }
 
-// Punctuation bytes (" " to "_") of `bytes` as a mask, for a test of one shift.
-constexpr unsigned MaskBit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - ' '; }
-
-constexpr std::uint64_t MaskOf(std::string_view bytes) {
-  std::uint64_t mask = 0;
-  for (const char c : bytes) mask |= std::uint64_t{1} << MaskBit(c);
-  return mask;
-}
-
-[[gnu::always_inline]] inline bool InMask(std::uint64_t mask, char c) {
-  return MaskBit(c) < 64 && ((mask >> MaskBit(c)) & 1) != 0;
-}
-
 }  // namespace detail
 
 // The table resolved for one run's options: each notation's form and limit.
@@ -167,12 +154,12 @@ class NumberRules {
   static constexpr std::size_t Room(std::size_t sourceSize) { return sourceSize + 35; }
 
   // The scanner's reading in the dialect.
-  scan::Reading Reading() const { return reading_; }
+  const scan::Reading& Reading() const { return reading_; }
 
   // The output's last byte glues the next item to it: it belongs to a word or number, or it makes the
   // number after it another notation ("#", "&" and "@" in the dialects that read them so).
   [[gnu::always_inline]] bool GluesToNext(char lastWritten) const {
-    return scan::IsWordChar(lastWritten) || detail::InMask(gluedBefore_, lastWritten);
+    return gluesToNext_[static_cast<unsigned char>(lastWritten)];
   }
 
   // Plain decimals are written as they stand under these options.
@@ -232,9 +219,7 @@ class NumberRules {
 
   // A number that runs into a word, or into what the dialect makes a digit separator or a local label of.
   [[gnu::always_inline]] bool RunsIntoWord(const scan::Number& number, const char* lineEnd) const {
-    return number.blanks == 0 && number.end < lineEnd &&
-           (scan::IsWordStart(*number.end) || scan::IsDigit(*number.end) ||
-            detail::InMask(gluedAfter_, *number.end));
+    return number.blanks == 0 && number.end < lineEnd && runsInto_[static_cast<unsigned char>(*number.end)];
   }
 
   [[gnu::always_inline]] NumberForm FormBeforeLookAhead(const scan::Number& number, const char* lineEnd,
@@ -258,8 +243,9 @@ class NumberRules {
   NumberForm unread_;  // what no notation of the dialect reads, or reads past 32 bits, is written in
   HexForm hex_;
   BinForm bin_;
-  std::uint64_t gluedBefore_;
-  std::uint64_t gluedAfter_;
+  // By byte: the last byte written glues the next item to it; a number runs into what follows it.
+  std::array<bool, 256> gluesToNext_{};
+  std::array<bool, 256> runsInto_{};
 };
 
 }  // namespace declank

@@ -398,7 +398,7 @@ template <std::uint32_t base>
 
 // Reads the number whose first byte, at `p` before `end`, is "$", "#", "%" or a decimal digit, by its
 // notation. A "#" that is no prefix of hex is a lone "#", as one without digits is.
-[[gnu::always_inline]] inline Number ReadNotation(const char* p, const char* end, Reading reading) {
+[[gnu::always_inline]] inline Number ReadNotation(const char* p, const char* end, const Reading& reading) {
   switch (*p) {
     case '#':
       if (!reading.hashIsHex) return detail::ReadPrefixedHex(p, p + 1);
@@ -437,7 +437,7 @@ template <std::uint32_t base>
 }
 
 // The number read at `p`, taking in the digit groups that apostrophes separate where the reading has them.
-[[gnu::always_inline]] inline Number ReadNumber(const char* p, const char* end, Reading reading) {
+[[gnu::always_inline]] inline Number ReadNumber(const char* p, const char* end, const Reading& reading) {
   Number number = ReadNotation(p, end, reading);
   if (!reading.digitSeparators) return number;
   const char* q = number.end;
