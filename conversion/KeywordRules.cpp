@@ -33,7 +33,7 @@ bool IsSpuriousDotToken(TToken token) { return kSpuriousDotSet[token]; }
 
 bool AtDirective(std::string_view written, bool dottedLabels) {
   std::size_t i = 0;
-  while (i < written.size() && written[i] == ' ') ++i;
+  while (i < written.size() && text::IsBlank(written[i])) ++i;
   if (i == written.size()) return !(dottedLabels && written.empty());
   const std::size_t label = i;
   if (written[i] == '.') ++i;
@@ -44,7 +44,7 @@ bool AtDirective(std::string_view written, bool dottedLabels) {
   if (!colon && label != 0) return false;  // an indented word without its colon is the directive itself
   while (i < written.size() && written[i] == ':') ++i;
   const std::size_t blanks = i;
-  while (i < written.size() && written[i] == ' ') ++i;
+  while (i < written.size() && text::IsBlank(written[i])) ++i;
   return i == written.size() && (colon || i > blanks);
 }
 

@@ -55,8 +55,7 @@ bool IsSpuriousDotToken(TToken token);
 // kept, else as one blank.
 constexpr char WrittenBlank(char blank, bool keepBlanks) { return keepBlanks ? blank : ' '; }
 
-
-// Where a directive stands on a line of which `written` has been written (blanks as spaces): first on the
+// Where a directive stands on a line of which `written` has been written: first on the
 // line after its blanks, or after a label (a word in the first column, or a word with its colon) and
 // blanks. Where the dialect has dotted labels (".loop"), the first column is a label's.
 bool AtDirective(std::string_view written, bool dottedLabels);
