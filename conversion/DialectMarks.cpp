@@ -64,6 +64,19 @@ constexpr std::array kMarkWords{
     TMarkWord{".data", TDialect::Gas, TOperand::Absent},
 };
 
+// By first byte (in either case), the lengths of the marks that begin with it: most lines' first words
+// are passed over with one look-up.
+constexpr std::array<std::uint32_t, 256> MakeMarkSizes() {
+  std::array<std::uint32_t, 256> sizes{};
+  for (const TMarkWord& mark : kMarkWords) {
+    const auto first = static_cast<unsigned char>(mark.word.front());
+    sizes[first] |= 1u << mark.word.size();
+    sizes[static_cast<unsigned char>(text::AsciiUpper(mark.word.front()))] |= 1u << mark.word.size();
+  }
+  return sizes;
+}
+constexpr std::array<std::uint32_t, 256> kMarkSizes = MakeMarkSizes();
+
 bool EqualsLowerCase(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -96,8 +109,9 @@ bool DefinesName(std::string_view rest) {
 }
 
 // The directive word of a code field: after the leading blanks, or after a label (a word in the first
-// column, or one with its colon).
-std::optional<std::string_view> DirectiveMark(std::string_view code, TDialect& dialect) {
+// column, or one with its colon). Where `code` may still hold its comment, the operand is not asked about.
+std::optional<std::string_view> DirectiveMark(std::string_view code, TDialect& dialect,
+                                              bool operandKnown = true) {
   std::size_t start = SkipBlanks(code, 0);
   std::size_t end = WordEnd(code, start);
   const bool firstColumnLabel = start == 0 && end > 0 && text::IsWordStart(code[0]);
@@ -109,14 +123,16 @@ std::optional<std::string_view> DirectiveMark(std::string_view code, TDialect& d
     end = WordEnd(code, start);
   }
   const std::string_view word = code.substr(start, end - start);
-  if (word.empty()) return std::nullopt;
+  if (word.empty() || word.size() >= 32 ||
+      ((kMarkSizes[static_cast<unsigned char>(word.front())] >> word.size()) & 1u) == 0)
+    return std::nullopt;
   const std::string_view rest = code.substr(SkipBlanks(code, end));
   for (const TMarkWord& mark : kMarkWords) {
     if (!EqualsLowerCase(word, mark.word)) continue;
     const bool fits = mark.operand == TOperand::Any      ? true
                       : mark.operand == TOperand::Absent ? rest.empty()
                                                          : !rest.empty() && !DefinesName(rest);
-    if (!fits) return std::nullopt;
+    if (operandKnown && !fits) return std::nullopt;
     dialect = mark.dialect;
     return word;
   }
@@ -155,26 +171,34 @@ std::optional<std::string_view> AmpersandOutsideStrings(std::string_view code) {
   return std::nullopt;
 }
 
-std::optional<TDialectMark> LineMark(std::string_view line, std::size_t number) {
-  const std::string_view code = line.substr(0, CommentStart(line));
+// The line's code, without its comment, is found only where a mark may stand: a directive's word lies
+// before any comment or string (their first bytes end a word), so the whole line tells whether one is
+// there; only its operand's test needs the code alone.
+std::optional<TDialectMark> LineMark(std::string_view line, std::size_t number, bool ampersand) {
   TDialect dialect = TDialect::Classic;
+  if (!ampersand && !DirectiveMark(line, dialect, false)) return std::nullopt;
+  const std::string_view code = line.substr(0, CommentStart(line));
   if (auto word = DirectiveMark(code, dialect)) return TDialectMark{dialect, *word, number};
-  if (code.find('&') == std::string_view::npos) return std::nullopt;
+  if (!ampersand) return std::nullopt;
   if (auto hex = AmpersandOutsideStrings(code)) return TDialectMark{TDialect::Maxam, *hex, number};
   return std::nullopt;
 }
 
 }  // namespace
 
+// The next "&" is looked for once for all the lines before it, and a CR only in a text that has one.
 std::optional<TDialectMark> FindDialectMark(std::string_view text) {
+  const bool anyCR = text.find('\r') != std::string_view::npos;
+  std::size_t ampersand = text.find('&');
   std::size_t number = 1;
   for (std::size_t pos = 0; pos < text.size(); ++number) {
     const std::string_view rest = text.substr(pos);
     const void* lf = std::memchr(rest.data(), '\n', rest.size());
     std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) : rest.size();
-    const void* cr = std::memchr(rest.data(), '\r', end);
+    const void* cr = anyCR ? std::memchr(rest.data(), '\r', end) : nullptr;
     if (cr) end = static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data());
-    if (auto mark = LineMark(rest.substr(0, end), number)) return mark;
+    if (ampersand != std::string_view::npos && ampersand < pos) ampersand = text.find('&', pos);
+    if (auto mark = LineMark(rest.substr(0, end), number, ampersand < pos + end)) return mark;
     pos += end + 1;
     if (cr && end + 1 < rest.size() && rest[end + 1] == '\n') ++pos;
   }
