@@ -12,10 +12,10 @@ packages=(
   # Courier New; the window's tests run among them.
   fonts-urw-base35
   clang libclang-rt-14-dev clang-format
-  pasmo z80asm sdcc binutils-z80
+  pasmo
   emscripten node-acorn nodejs chromium
   nlohmann-json3-dev neovim pre-commit git libgit2-dev
-  # The assemblers that judge --verify-with in the tests.
+  # The assemblers that judge --verify-with and the dialects in the tests.
   z80asm sdcc binutils-z80
   g++-mingw-w64-x86-64-posix wine wine64 unzip
 )

@@ -49,6 +49,7 @@ struct AssemblerCase {
   std::string refused;  // one whose conversion would change what it writes
   std::vector<std::string> refusedFlags;
   std::string refusal;  // the message's reason
+  std::vector<std::string> flags = {};  // for both runs
 };
 
 class CliVerifyAssembler : public ::testing::TestWithParam<AssemblerCase> {};
@@ -56,12 +57,14 @@ class CliVerifyAssembler : public ::testing::TestWithParam<AssemblerCase> {};
 TEST_P(CliVerifyAssembler, TakesTheSameBytesAndRefusesAChangeOfMeaning) {
   const AssemblerCase& c = GetParam();
   if (!OnPath(c.program)) GTEST_SKIP() << c.program << " is not installed";
-  const Outcome taken = InPlace(c.command, c.verified, {}, c.name);
+  const Outcome taken = InPlace(c.command, c.verified, c.flags, c.name);
   EXPECT_EQ(taken.status, 0) << taken.standardError;
   EXPECT_EQ(taken.standardError, "");
   EXPECT_EQ(taken.file, c.verifiedResult);
 
-  const Outcome refused = InPlace(c.command, c.refused, c.refusedFlags, c.name);
+  std::vector<std::string> refusedFlags = c.refusedFlags;
+  refusedFlags.insert(refusedFlags.end(), c.flags.begin(), c.flags.end());
+  const Outcome refused = InPlace(c.command, c.refused, refusedFlags, c.name);
   EXPECT_EQ(refused.status, 4);
   EXPECT_EQ(refused.standardError, "declank: " + c.name + ": " + c.refusal + "\n");
   EXPECT_EQ(refused.file, c.refused);
@@ -80,10 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "  LD A,017\n", "  ld a,$0F\n",
                       "nops: macro\n  nop\n  endm\n  nops\n", {"--fix-colons"},
                       "the assembler fails on the converted text; left alone"},
-        // sdasz80 knows no directive without its dot, and no "$" numbers.
+        // sdasz80 knows no directive without its dot, and no "$" numbers. Its source shows its mark, so
+        // the classic reading must be asked for.
         AssemblerCase{"sdasz80", "sdasz80", "sdasz80 -o {output} {input}", "t.s",
                       "\t.area CODE\n\tLD A,#0x10\n", " .area CODE\n ld a,#0x10\n",
-                      "\t.area CODE\n\t.db 017\n", {}, "the assembler fails on the converted text; left alone"},
+                      "\t.area CODE\n\t.db 017\n", {}, "the assembler fails on the converted text; left alone",
+                      {"--dialect", "classic"}},
         // GNU as reads a leading zero as decimal too; its object file becomes bytes through objcopy.
         AssemblerCase{"binutils", "z80-unknown-coff-as",
                       "sh -c 'z80-unknown-coff-as -o {output}.o {input} && "
