@@ -174,7 +174,10 @@ struct LineFastPath::Cursor {
   bool firstItem = true;
   bool declined = false;  // a word left the line to the item path; `end` was moved to it
 
-  bool Glued(const NumberRules& rules) const { return out != lineOut && rules.GluesToNext(out[-1]); }
+  template <const NumberCells* kCells>
+  bool Glued(const NumberRules& rules) const {
+    return out != lineOut && rules.GluesToNext<kCells>(out[-1]);
+  }
   std::string_view WrittenText() const { return {lineOut, Written()}; }
   // Copies bytes of the line. A short run goes as one 16-byte store where the line has 16 bytes left to
   // read: the output has room past what it keeps (Room), and a call to memcpy would cost more.
@@ -238,22 +241,26 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
   Cursor cursor{line.data(), line.data() + line.size(), out, out, false, true};
   BinaryChain chain;
   // A CR or LF inside the line stops the run before its end.
-  if (!Run(cursor, shape, chain) || cursor.p != cursor.end) return nullptr;
+  const bool done =
+      numbers_.Classic() ? Run<kClassicCells>(cursor, shape, chain) : Run<nullptr>(cursor, shape, chain);
+  if (!done || cursor.p != cursor.end) return nullptr;
   return cursor.out;
 }
 
 char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                                     const char*& lineEnd) const {
   BinaryChain chain;
-  return TextLine(line, textEnd, out, shape, lineEnd, chain);
+  return numbers_.Classic() ? TextLine<kClassicCells>(line, textEnd, out, shape, lineEnd, chain)
+                            : TextLine<nullptr>(line, textEnd, out, shape, lineEnd, chain);
 }
 
+template <const NumberCells* kCells>
 [[gnu::always_inline]] inline char* LineFastPath::TextLine(const char* line, const char* textEnd, char* out,
                                                            TLineShape& shape, const char*& lineEnd,
                                                            BinaryChain& chain) const {
   const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
   Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
-  if (!Run(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
+  if (!Run<kCells>(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
   lineEnd = cursor.p;
   return cursor.out;
 }
@@ -261,13 +268,20 @@ char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char*
 char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                                    const TLineBreak& lineBreak, std::int32_t maxLines,
                                    std::int32_t& lines) const {
+  return numbers_.Classic() ? TextRun<kClassicCells>(line, textEnd, out, outEnd, lineBreak, maxLines, lines)
+                            : TextRun<nullptr>(line, textEnd, out, outEnd, lineBreak, maxLines, lines);
+}
+
+template <const NumberCells* kCells>
+char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
+                            const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const {
   TLineShape shape;   // nobody reads it between lines
   BinaryChain chain;  // one for the run: its lines are parts of one text
   lines = 0;
   while (lines < maxLines &&
          outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + TLineBreak::kRoom)) {
     const char* lineEnd = nullptr;
-    char* const end = TextLine(line, textEnd, out, shape, lineEnd, chain);
+    char* const end = TextLine<kCells>(line, textEnd, out, shape, lineEnd, chain);
     if (end == nullptr) break;
     out = lineBreak.WriteAt(end);
     line = NextLineStart(lineEnd, textEnd);
@@ -279,6 +293,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
 // Converts from the cursor on up to a CR or LF or the cursor's end, and gives the line's shape; false
 // when it leaves the line to the item path. Inlined into its callers with every step it takes, so that
 // the cursor is a local of theirs that no store through the output can alias, and stays in registers.
+template <const NumberCells* kCells>
 [[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape,
                                                      BinaryChain& chain) const {
   shape.commentAt = kNoComment;
@@ -294,13 +309,13 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
         FinishShape(cursor, shape);
         return true;
       case scan::kWordStart:
-        Word(cursor);
+        Word<kCells>(cursor);
         break;
       case scan::kDigit:
       case scan::kDollar:
       case scan::kHash:
       case scan::kPercent:
-        Number(cursor, chain);
+        Number<kCells>(cursor, chain);
         break;
       case scan::kQuote: {
         const char* const q = scan::StringEnd<scan::StringStop::AtLineBreak>(cursor.p, cursor.end);
@@ -319,7 +334,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
         if (!MarkerItem(cursor, shape, scan::MarkerOf(scan::kStar, cursor.p, cursor.end))) return false;
         break;
       case scan::kDot:
-        Dot(cursor);
+        Dot<kCells>(cursor);
         break;
     }
   }
@@ -366,6 +381,16 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 // A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
 // register "af" takes the apostrophe after it. The words of a dialect of note (its own keywords, a name
 // after a label's dot, a free-text directive) take the rare way.
+template <const NumberCells* kCells>
+[[gnu::always_inline]] inline bool LineFastPath::DottedLabels() const {
+  if constexpr (kCells == kClassicCells) {
+    return DialectRules(TDialect::Classic).dottedLabels;
+  } else {
+    return words_.HasDottedLabels();
+  }
+}
+
+template <const NumberCells* kCells>
 [[gnu::always_inline]] inline void LineFastPath::Word(Cursor& cursor) const {
   const char* const start = cursor.p;
   const char* const q = scan::WordEnd(start, cursor.end);
@@ -395,11 +420,11 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   }
   if (first) cursor.wordIsKeyword = true;
   const bool label =
-      words_.HasDottedLabels() && cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
+      DottedLabels<kCells>() && cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
   const std::string_view renamed = words_.Renamed(token, case_);
   if (label) [[unlikely]] {
     cursor.Copy(start, q);
-  } else if (!renamed.empty() && !cursor.Glued(numbers_)) {
+  } else if (!renamed.empty() && !cursor.Glued<kCells>(numbers_)) {
     cursor.Put(renamed);
   } else if (case_ == KeywordCase::Keep) {
     cursor.Copy(start, q);
@@ -429,6 +454,7 @@ LineFastPath::Noted LineFastPath::NoteOf(std::string_view written, std::string_v
 
 // A lone "." before a keyword of the dot set is dropped where a directive stands, unless it is glued to the
 // word before it.
+template <const NumberCells* kCells>
 [[gnu::always_inline]] inline void LineFastPath::Dot(Cursor& cursor) const {
   const char* const next = cursor.p + 1;
   if (next < cursor.end && *next == '.') {
@@ -437,7 +463,8 @@ LineFastPath::Noted LineFastPath::NoteOf(std::string_view written, std::string_v
     return;
   }
   cursor.p = next;
-  if (words_.StripsDots() && !cursor.Glued(numbers_) && next < cursor.end && scan::IsWordStart(*next)) {
+  if (words_.StripsDots() && !cursor.Glued<kCells>(numbers_) && next < cursor.end &&
+      scan::IsWordStart(*next)) {
     const char* const q = scan::WordEnd(next, cursor.end);
     const auto size = static_cast<std::size_t>(q - next);
     const std::uint64_t* spellings = nullptr;
@@ -466,6 +493,7 @@ namespace {
 
 // A number is written in the form the notation table chooses for it, by the one writer; plain decimals,
 // where the table keeps them, are copied at once.
+template <const NumberCells* kCells>
 [[gnu::always_inline]] inline void LineFastPath::Number(Cursor& cursor, BinaryChain& chain) const {
   const char* const start = cursor.p;
   if (scan::IsDigit(*start) && numbers_.KeepsDecimals()) {
@@ -475,9 +503,9 @@ namespace {
       return;
     }
   }
-  const scan::Number number = scan::ReadNumber(start, cursor.end, numbers_.Reading());
-  const NumberForm form = numbers_.FormOf(number, cursor.end, cursor.Glued(numbers_), chain);
-  cursor.out = numbers_.Write(form, number, start, cursor.out);
+  const scan::Number number = scan::ReadNumber(start, cursor.end, numbers_.Reading<kCells>());
+  const NumberForm form = numbers_.FormOf<kCells>(number, cursor.end, cursor.Glued<kCells>(numbers_), chain);
+  cursor.out = numbers_.Write<kCells>(form, number, start, cursor.out);
   cursor.p = number.end;
 }
 

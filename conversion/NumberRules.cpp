@@ -40,18 +40,9 @@ const char* BinaryDigitAfterBlanks(const char* p, const char* lineEnd) {
 }  // namespace
 
 // A notation the dialect does not read is no number there: it keeps its spelling whatever the options.
-NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options.keepBlanks) {
+NumberRules::NumberRules(const ConversionOptions& options)
+    : keepBlanks_(options.keepBlanks), cells_(kNumberCells[static_cast<std::size_t>(options.dialect)]) {
   const TDialectRules& dialect = DialectRules(options.dialect);
-  reading_ = dialect.reading;
-  unread_ = dialect.keepsUnread ? NumberForm::Source : NumberForm::ItemText;
-  hex_ = dialect.hex;
-  bin_ = dialect.bin;
-  for (int byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    gluesToNext_[byte] = scan::IsWordChar(c) || dialect.gluedBefore.find(c) != std::string_view::npos;
-    runsInto_[byte] =
-        scan::IsWordStart(c) || scan::IsDigit(c) || dialect.gluedAfter.find(c) != std::string_view::npos;
-  }
   for (const NotationRule& row : kNotationRules) {
     Rule& rule = rules_[static_cast<std::size_t>(row.notation)];
     if (!Reads(dialect, row.notation)) {
@@ -59,14 +50,14 @@ NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options
     } else if (OptionIsOn(row.option, options)) {
       rule = {row.form, row.limit};
     } else {
-      rule.form = unread_ == NumberForm::Source && row.notation != scan::Notation::Float
+      rule.form = cells_.unread == NumberForm::Source && row.notation != scan::Notation::Float
                       ? NumberForm::Source
                       : NumberForm::ItemText;
     }
   }
   const NumberForm decimals = rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form;
   keepsDecimals_ =
-      (decimals == NumberForm::ItemText || decimals == NumberForm::Source) && !reading_.digitSeparators;
+      (decimals == NumberForm::ItemText || decimals == NumberForm::Source) && !cells_.reading.digitSeparators;
 }
 
 // Blanks and then a number whose output begins with its own leading "0" or "1" follow: a "%" number
@@ -75,14 +66,14 @@ NumberRules::NumberRules(const ConversionOptions& options) : keepBlanks_(options
 // them ("0b 0b 0b 1") has one answer, given by the first number after it that does not pass it on: the
 // walk goes along the chain once, and its answer is kept for the chain's other numbers.
 bool NumberRules::BinaryDigitFollows(const char* p, const char* lineEnd, BinaryChain& chain) const {
-  if (bin_ != BinForm::Percent) return false;  // only a prefix takes in the digits after blanks
+  if (cells_.bin != BinForm::Percent) return false;  // only a prefix takes in the digits after blanks
   const char* const first = BinaryDigitAfterBlanks(p, lineEnd);
   if (first == nullptr) return false;
   if (chain.lineEnd == lineEnd && first >= chain.from && first <= chain.to) return chain.follows;
   const char* at = first;
   bool follows = false;
   for (;;) {
-    const scan::Number next = scan::ReadNumber(at, lineEnd, reading_);
+    const scan::Number next = scan::ReadNumber(at, lineEnd, cells_.reading);
     const NumberForm form = FormBeforeLookAhead(next, lineEnd, false);
     if (form != NumberForm::ValueBin) {
       follows = form == NumberForm::Source || form == NumberForm::ItemText;

@@ -144,7 +144,42 @@ inline constexpr auto kBinaryOctets = MakeBinaryOctets();
 
 }  // namespace detail
 
-// The table resolved for one run's options: each notation's form and limit.
+// The cells of a dialect's row that reading and writing a number look at, by byte where a byte is asked
+// about, made once for every dialect. A driver may take the classic row's as constants (kNumberCells[0]),
+// so that its hot loop asks nothing of them.
+struct NumberCells {
+  scan::Reading reading;
+  NumberForm unread;  // what no notation of the dialect reads, or reads past 32 bits, is written in
+  HexForm hex;
+  BinForm bin;
+  // The last byte written glues the next item to it; a number runs into what follows it.
+  std::array<bool, 256> gluesToNext;
+  std::array<bool, 256> runsInto;
+};
+
+constexpr NumberCells MakeNumberCells(const TDialectRules& row) {
+  NumberCells cells{
+      row.reading, row.keepsUnread ? NumberForm::Source : NumberForm::ItemText, row.hex, row.bin, {}, {}};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    cells.gluesToNext[byte] = text::IsWordChar(c) || row.gluedBefore.find(c) != std::string_view::npos;
+    cells.runsInto[byte] =
+        text::IsWordStart(c) || text::IsDigit(c) || row.gluedAfter.find(c) != std::string_view::npos;
+  }
+  return cells;
+}
+
+constexpr std::array<NumberCells, kDialectRules.size()> MakeAllNumberCells() {
+  std::array<NumberCells, kDialectRules.size()> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = MakeNumberCells(kDialectRules[i]);
+  return all;
+}
+
+inline constexpr std::array<NumberCells, kDialectRules.size()> kNumberCells = MakeAllNumberCells();
+inline constexpr const NumberCells* kClassicCells = &kNumberCells[0];
+
+// The table resolved for one run's options: each notation's form and limit. The calls of the hot path take
+// the cells to use as a constant (kClassicCells), or nullptr for the run's own.
 class NumberRules {
  public:
   explicit NumberRules(const ConversionOptions& options);
@@ -153,13 +188,29 @@ class NumberRules {
   // with "0r" before it.
   static constexpr std::size_t Room(std::size_t sourceSize) { return sourceSize + 35; }
 
+  // The run's own cells, or the constant ones.
+  template <const NumberCells* kCells = nullptr>
+  [[gnu::always_inline]] const NumberCells& Cells() const {
+    if constexpr (kCells != nullptr) {
+      return *kCells;
+    } else {
+      return cells_;
+    }
+  }
+  // The run's dialect reads as the classic reading does: the hot path may take its cells as constants.
+  bool Classic() const { return &cells_ == kClassicCells; }
+
   // The scanner's reading in the dialect.
-  const scan::Reading& Reading() const { return reading_; }
+  template <const NumberCells* kCells = nullptr>
+  [[gnu::always_inline]] const scan::Reading& Reading() const {
+    return Cells<kCells>().reading;
+  }
 
   // The output's last byte glues the next item to it: it belongs to a word or number, or it makes the
   // number after it another notation ("#", "&" and "@" in the dialects that read them so).
+  template <const NumberCells* kCells = nullptr>
   [[gnu::always_inline]] bool GluesToNext(char lastWritten) const {
-    return gluesToNext_[static_cast<unsigned char>(lastWritten)];
+    return Cells<kCells>().gluesToNext[static_cast<unsigned char>(lastWritten)];
   }
 
   // Plain decimals are written as they stand under these options.
@@ -169,9 +220,10 @@ class NumberRules {
   // directly. A number glued to a word on either side is no number to its author, and a rewritten one
   // would join its neighbour differently on the next run; one past 32 bits keeps its text in every
   // rewriting; what is no number (a lone prefix, a malformed literal, a float) is its item text.
+  template <const NumberCells* kCells = nullptr>
   [[gnu::always_inline]] NumberForm FormOf(const scan::Number& number, const char* lineEnd, bool glued,
                                            BinaryChain& chain) const {
-    const NumberForm form = FormBeforeLookAhead(number, lineEnd, glued);
+    const NumberForm form = FormBeforeLookAhead<kCells>(number, lineEnd, glued);
     if (form == NumberForm::ValueBin && BinaryDigitFollows(number.end, lineEnd, chain))
       return NumberForm::ItemText;
     return form;
@@ -180,8 +232,10 @@ class NumberRules {
   // Writes `number`, which starts at `start`, in `form` to `out`, which has Room bytes; returns the end.
   // Outside the source's own spelling, the blanks a "%" number took in come out as every other run of
   // blanks (WrittenBlank).
+  template <const NumberCells* kCells = nullptr>
   [[gnu::always_inline]] char* Write(NumberForm form, const scan::Number& number, const char* start,
                                      char* out) const {
+    const NumberCells& cells = Cells<kCells>();
     switch (form) {
       case NumberForm::Source: {
         const auto size = static_cast<std::size_t>(number.end - start);
@@ -196,13 +250,13 @@ class NumberRules {
         out = scan::WriteItemText(number, start, out);
         break;
       case NumberForm::ValueHex:
-        out = detail::PutHex(hex_, out, number.value, ValueHexDigits(number.value));
+        out = detail::PutHex(cells.hex, out, number.value, ValueHexDigits(number.value));
         break;
       case NumberForm::LengthHex:
-        out = detail::PutHex(hex_, out, number.value, LengthHexDigits(number.width));
+        out = detail::PutHex(cells.hex, out, number.value, LengthHexDigits(number.width));
         break;
       case NumberForm::ValueBin:
-        out = detail::PutValueBin(bin_, out, number.value);
+        out = detail::PutValueBin(cells.bin, out, number.value);
         break;
     }
     for (const char* blank = number.end - number.blanks; blank < number.end; ++blank) {
@@ -218,16 +272,20 @@ class NumberRules {
   };
 
   // A number that runs into a word, or into what the dialect makes a digit separator or a local label of.
+  template <const NumberCells* kCells>
   [[gnu::always_inline]] bool RunsIntoWord(const scan::Number& number, const char* lineEnd) const {
-    return number.blanks == 0 && number.end < lineEnd && runsInto_[static_cast<unsigned char>(*number.end)];
+    return number.blanks == 0 && number.end < lineEnd &&
+           Cells<kCells>().runsInto[static_cast<unsigned char>(*number.end)];
   }
 
+  template <const NumberCells* kCells = nullptr>
   [[gnu::always_inline]] NumberForm FormBeforeLookAhead(const scan::Number& number, const char* lineEnd,
                                                         bool glued) const {
+    const NumberForm unread = Cells<kCells>().unread;
     if (number.kind == I_Char || number.kind == I_Float) return NumberForm::ItemText;
-    if (number.kind == I_Unknown) return unread_;
-    if (glued || RunsIntoWord(number, lineEnd)) return NumberForm::Source;
-    if (number.wide) return unread_;
+    if (number.kind == I_Unknown) return unread;
+    if (glued || RunsIntoWord<kCells>(number, lineEnd)) return NumberForm::Source;
+    if (number.wide) return unread;
     const Rule rule = rules_[static_cast<std::size_t>(number.notation)];
     const bool kept =
         rule.limit == NumberLimit::ByValue ? number.value == VerbatimValue : number.width > kLongestLengthHex;
@@ -238,14 +296,8 @@ class NumberRules {
 
   std::array<Rule, scan::kNotationCount> rules_{};
   bool keepBlanks_;
-  scan::Reading reading_;
   bool keepsDecimals_;
-  NumberForm unread_;  // what no notation of the dialect reads, or reads past 32 bits, is written in
-  HexForm hex_;
-  BinForm bin_;
-  // By byte: the last byte written glues the next item to it; a number runs into what follows it.
-  std::array<bool, 256> gluesToNext_{};
-  std::array<bool, 256> runsInto_{};
+  const NumberCells& cells_;
 };
 
 }  // namespace declank
