@@ -41,7 +41,9 @@ const char* BinaryDigitAfterBlanks(const char* p, const char* lineEnd) {
 
 // A notation the dialect does not read is no number there: it keeps its spelling whatever the options.
 NumberRules::NumberRules(const ConversionOptions& options)
-    : keepBlanks_(options.keepBlanks), cells_(kNumberCells[static_cast<std::size_t>(options.dialect)]) {
+    : keepBlanks_(options.keepBlanks),
+      classic_(options.dialect == TDialect::Classic),
+      cells_(kNumberCells[static_cast<std::size_t>(options.dialect)]) {
   const TDialectRules& dialect = DialectRules(options.dialect);
   for (const NotationRule& row : kNotationRules) {
     Rule& rule = rules_[static_cast<std::size_t>(row.notation)];

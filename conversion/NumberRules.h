@@ -176,7 +176,9 @@ constexpr std::array<NumberCells, kDialectRules.size()> MakeAllNumberCells() {
 }
 
 inline constexpr std::array<NumberCells, kDialectRules.size()> kNumberCells = MakeAllNumberCells();
-inline constexpr const NumberCells* kClassicCells = &kNumberCells[0];
+// The classic row's cells as an object of their own, whose address a template may take.
+inline constexpr NumberCells kClassicNumberCells = MakeNumberCells(kDialectRules[0]);
+inline constexpr const NumberCells* kClassicCells = &kClassicNumberCells;
 
 // The table resolved for one run's options: each notation's form and limit. The calls of the hot path take
 // the cells to use as a constant (kClassicCells), or nullptr for the run's own.
@@ -198,7 +200,7 @@ class NumberRules {
     }
   }
   // The run's dialect reads as the classic reading does: the hot path may take its cells as constants.
-  bool Classic() const { return &cells_ == kClassicCells; }
+  bool Classic() const { return classic_; }
 
   // The scanner's reading in the dialect.
   template <const NumberCells* kCells = nullptr>
@@ -297,6 +299,7 @@ class NumberRules {
   std::array<Rule, scan::kNotationCount> rules_{};
   bool keepBlanks_;
   bool keepsDecimals_;
+  bool classic_;
   const NumberCells& cells_;
 };
 
