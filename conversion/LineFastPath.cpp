@@ -174,9 +174,9 @@ struct LineFastPath::Cursor {
   bool firstItem = true;
   bool declined = false;  // a word left the line to the item path; `end` was moved to it
 
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   bool Glued(const NumberRules& rules) const {
-    return out != lineOut && rules.GluesToNext<kCells>(out[-1]);
+    return out != lineOut && rules.GluesToNext<kClassic>(out[-1]);
   }
   std::string_view WrittenText() const { return {lineOut, Written()}; }
   // Copies bytes of the line. A short run goes as one 16-byte store where the line has 16 bytes left to
@@ -241,8 +241,7 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
   Cursor cursor{line.data(), line.data() + line.size(), out, out, false, true};
   BinaryChain chain;
   // A CR or LF inside the line stops the run before its end.
-  const bool done =
-      numbers_.Classic() ? Run<kClassicCells>(cursor, shape, chain) : Run<nullptr>(cursor, shape, chain);
+  const bool done = numbers_.Classic() ? Run<true>(cursor, shape, chain) : Run<false>(cursor, shape, chain);
   if (!done || cursor.p != cursor.end) return nullptr;
   return cursor.out;
 }
@@ -250,17 +249,17 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
 char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                                     const char*& lineEnd) const {
   BinaryChain chain;
-  return numbers_.Classic() ? TextLine<kClassicCells>(line, textEnd, out, shape, lineEnd, chain)
-                            : TextLine<nullptr>(line, textEnd, out, shape, lineEnd, chain);
+  return numbers_.Classic() ? TextLine<true>(line, textEnd, out, shape, lineEnd, chain)
+                            : TextLine<false>(line, textEnd, out, shape, lineEnd, chain);
 }
 
-template <const NumberCells* kCells>
+template <bool kClassic>
 [[gnu::always_inline]] inline char* LineFastPath::TextLine(const char* line, const char* textEnd, char* out,
                                                            TLineShape& shape, const char*& lineEnd,
                                                            BinaryChain& chain) const {
   const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
   Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
-  if (!Run<kCells>(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
+  if (!Run<kClassic>(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
   lineEnd = cursor.p;
   return cursor.out;
 }
@@ -268,11 +267,11 @@ template <const NumberCells* kCells>
 char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                                    const TLineBreak& lineBreak, std::int32_t maxLines,
                                    std::int32_t& lines) const {
-  return numbers_.Classic() ? TextRun<kClassicCells>(line, textEnd, out, outEnd, lineBreak, maxLines, lines)
-                            : TextRun<nullptr>(line, textEnd, out, outEnd, lineBreak, maxLines, lines);
+  return numbers_.Classic() ? TextRun<true>(line, textEnd, out, outEnd, lineBreak, maxLines, lines)
+                            : TextRun<false>(line, textEnd, out, outEnd, lineBreak, maxLines, lines);
 }
 
-template <const NumberCells* kCells>
+template <bool kClassic>
 char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                             const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const {
   TLineShape shape;   // nobody reads it between lines
@@ -281,7 +280,7 @@ char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, c
   while (lines < maxLines &&
          outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + TLineBreak::kRoom)) {
     const char* lineEnd = nullptr;
-    char* const end = TextLine<kCells>(line, textEnd, out, shape, lineEnd, chain);
+    char* const end = TextLine<kClassic>(line, textEnd, out, shape, lineEnd, chain);
     if (end == nullptr) break;
     out = lineBreak.WriteAt(end);
     line = NextLineStart(lineEnd, textEnd);
@@ -293,7 +292,7 @@ char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, c
 // Converts from the cursor on up to a CR or LF or the cursor's end, and gives the line's shape; false
 // when it leaves the line to the item path. Inlined into its callers with every step it takes, so that
 // the cursor is a local of theirs that no store through the output can alias, and stays in registers.
-template <const NumberCells* kCells>
+template <bool kClassic>
 [[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape,
                                                      BinaryChain& chain) const {
   shape.commentAt = kNoComment;
@@ -309,13 +308,13 @@ template <const NumberCells* kCells>
         FinishShape(cursor, shape);
         return true;
       case scan::kWordStart:
-        Word<kCells>(cursor);
+        Word<kClassic>(cursor);
         break;
       case scan::kDigit:
       case scan::kDollar:
       case scan::kHash:
       case scan::kPercent:
-        Number<kCells>(cursor, chain);
+        Number<kClassic>(cursor, chain);
         break;
       case scan::kQuote: {
         const char* const q = scan::StringEnd<scan::StringStop::AtLineBreak>(cursor.p, cursor.end);
@@ -334,7 +333,7 @@ template <const NumberCells* kCells>
         if (!MarkerItem(cursor, shape, scan::MarkerOf(scan::kStar, cursor.p, cursor.end))) return false;
         break;
       case scan::kDot:
-        Dot<kCells>(cursor);
+        Dot<kClassic>(cursor);
         break;
     }
   }
@@ -381,16 +380,16 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
 // A keyword is re-cased and TEXT, BYTE and WORD are renamed, unless glued to the word before them; the
 // register "af" takes the apostrophe after it. The words of a dialect of note (its own keywords, a name
 // after a label's dot, a free-text directive) take the rare way.
-template <const NumberCells* kCells>
+template <bool kClassic>
 [[gnu::always_inline]] inline bool LineFastPath::DottedLabels() const {
-  if constexpr (kCells == kClassicCells) {
+  if constexpr (kClassic) {
     return DialectRules(TDialect::Classic).dottedLabels;
   } else {
     return words_.HasDottedLabels();
   }
 }
 
-template <const NumberCells* kCells>
+template <bool kClassic>
 [[gnu::always_inline]] inline void LineFastPath::Word(Cursor& cursor) const {
   const char* const start = cursor.p;
   const char* const q = scan::WordEnd(start, cursor.end);
@@ -420,11 +419,11 @@ template <const NumberCells* kCells>
   }
   if (first) cursor.wordIsKeyword = true;
   const bool label =
-      DottedLabels<kCells>() && cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
+      DottedLabels<kClassic>() && cursor.out != cursor.lineOut && words_.NamesLabelAfter(cursor.out[-1]);
   const std::string_view renamed = words_.Renamed(token, case_);
   if (label) [[unlikely]] {
     cursor.Copy(start, q);
-  } else if (!renamed.empty() && !cursor.Glued<kCells>(numbers_)) {
+  } else if (!renamed.empty() && !cursor.Glued<kClassic>(numbers_)) {
     cursor.Put(renamed);
   } else if (case_ == KeywordCase::Keep) {
     cursor.Copy(start, q);
@@ -454,7 +453,7 @@ LineFastPath::Noted LineFastPath::NoteOf(std::string_view written, std::string_v
 
 // A lone "." before a keyword of the dot set is dropped where a directive stands, unless it is glued to the
 // word before it.
-template <const NumberCells* kCells>
+template <bool kClassic>
 [[gnu::always_inline]] inline void LineFastPath::Dot(Cursor& cursor) const {
   const char* const next = cursor.p + 1;
   if (next < cursor.end && *next == '.') {
@@ -463,7 +462,7 @@ template <const NumberCells* kCells>
     return;
   }
   cursor.p = next;
-  if (words_.StripsDots() && !cursor.Glued<kCells>(numbers_) && next < cursor.end &&
+  if (words_.StripsDots() && !cursor.Glued<kClassic>(numbers_) && next < cursor.end &&
       scan::IsWordStart(*next)) {
     const char* const q = scan::WordEnd(next, cursor.end);
     const auto size = static_cast<std::size_t>(q - next);
@@ -493,7 +492,7 @@ namespace {
 
 // A number is written in the form the notation table chooses for it, by the one writer; plain decimals,
 // where the table keeps them, are copied at once.
-template <const NumberCells* kCells>
+template <bool kClassic>
 [[gnu::always_inline]] inline void LineFastPath::Number(Cursor& cursor, BinaryChain& chain) const {
   const char* const start = cursor.p;
   if (scan::IsDigit(*start) && numbers_.KeepsDecimals()) {
@@ -503,9 +502,10 @@ template <const NumberCells* kCells>
       return;
     }
   }
-  const scan::Number number = scan::ReadNumber(start, cursor.end, numbers_.Reading<kCells>());
-  const NumberForm form = numbers_.FormOf<kCells>(number, cursor.end, cursor.Glued<kCells>(numbers_), chain);
-  cursor.out = numbers_.Write<kCells>(form, number, start, cursor.out);
+  const scan::Number number = scan::ReadNumber(start, cursor.end, numbers_.Reading<kClassic>());
+  const NumberForm form =
+      numbers_.FormOf<kClassic>(number, cursor.end, cursor.Glued<kClassic>(numbers_), chain);
+  cursor.out = numbers_.Write<kClassic>(form, number, start, cursor.out);
   cursor.p = number.end;
 }
 

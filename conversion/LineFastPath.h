@@ -95,26 +95,26 @@ class LineFastPath {
   struct Cursor;
 
   // The steps below take the dialect's number cells as constants where the dialect reads as the classic
-  // reading does (kCells), or from the run (nullptr).
-  template <const NumberCells* kCells>
+  // reading does (kClassic), or from the run.
+  template <bool kClassic>
   char* TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                 const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const;
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   [[gnu::always_inline]] char* TextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                                         const char*& lineEnd, BinaryChain& chain) const;
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   [[gnu::always_inline]] bool Run(Cursor& cursor, TLineShape& shape, BinaryChain& chain) const;
   bool MarkerItem(Cursor& cursor, TLineShape& shape, scan::Marker marker) const;
   static void FinishShape(const Cursor& cursor, TLineShape& shape);
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   [[gnu::always_inline]] void Word(Cursor& cursor) const;
   enum class Noted : std::uint8_t { Plain, Keyword, FreeText };
   Noted NoteOf(std::string_view written, std::string_view word) const;
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   [[gnu::always_inline]] void Dot(Cursor& cursor) const;
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   [[gnu::always_inline]] void Number(Cursor& cursor, BinaryChain& chain) const;
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   [[gnu::always_inline]] bool DottedLabels() const;
   TToken Lookup(const char* word, std::size_t size, const char* lineEnd,
                 const std::uint64_t** spellings) const;

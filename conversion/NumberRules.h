@@ -145,8 +145,8 @@ inline constexpr auto kBinaryOctets = MakeBinaryOctets();
 }  // namespace detail
 
 // The cells of a dialect's row that reading and writing a number look at, by byte where a byte is asked
-// about, made once for every dialect. A driver may take the classic row's as constants (kNumberCells[0]),
-// so that its hot loop asks nothing of them.
+// about, made once for every dialect. A driver may take the classic row's as constants
+// (kClassicNumberCells), so that its hot loop asks nothing of them.
 struct NumberCells {
   scan::Reading reading;
   NumberForm unread;  // what no notation of the dialect reads, or reads past 32 bits, is written in
@@ -176,12 +176,11 @@ constexpr std::array<NumberCells, kDialectRules.size()> MakeAllNumberCells() {
 }
 
 inline constexpr std::array<NumberCells, kDialectRules.size()> kNumberCells = MakeAllNumberCells();
-// The classic row's cells as an object of their own, whose address a template may take.
+// The classic row's cells, as the constants of the hot path's classic instantiation.
 inline constexpr NumberCells kClassicNumberCells = MakeNumberCells(kDialectRules[0]);
-inline constexpr const NumberCells* kClassicCells = &kClassicNumberCells;
 
-// The table resolved for one run's options: each notation's form and limit. The calls of the hot path take
-// the cells to use as a constant (kClassicCells), or nullptr for the run's own.
+// The table resolved for one run's options: each notation's form and limit. The calls of the hot path say
+// whether they take the classic cells as constants (kClassic), or the run's own.
 class NumberRules {
  public:
   explicit NumberRules(const ConversionOptions& options);
@@ -191,10 +190,10 @@ class NumberRules {
   static constexpr std::size_t Room(std::size_t sourceSize) { return sourceSize + 35; }
 
   // The run's own cells, or the constant ones.
-  template <const NumberCells* kCells = nullptr>
+  template <bool kClassic = false>
   [[gnu::always_inline]] const NumberCells& Cells() const {
-    if constexpr (kCells != nullptr) {
-      return *kCells;
+    if constexpr (kClassic) {
+      return kClassicNumberCells;
     } else {
       return cells_;
     }
@@ -203,16 +202,16 @@ class NumberRules {
   bool Classic() const { return classic_; }
 
   // The scanner's reading in the dialect.
-  template <const NumberCells* kCells = nullptr>
+  template <bool kClassic = false>
   [[gnu::always_inline]] const scan::Reading& Reading() const {
-    return Cells<kCells>().reading;
+    return Cells<kClassic>().reading;
   }
 
   // The output's last byte glues the next item to it: it belongs to a word or number, or it makes the
   // number after it another notation ("#", "&" and "@" in the dialects that read them so).
-  template <const NumberCells* kCells = nullptr>
+  template <bool kClassic = false>
   [[gnu::always_inline]] bool GluesToNext(char lastWritten) const {
-    return Cells<kCells>().gluesToNext[static_cast<unsigned char>(lastWritten)];
+    return Cells<kClassic>().gluesToNext[static_cast<unsigned char>(lastWritten)];
   }
 
   // Plain decimals are written as they stand under these options.
@@ -222,10 +221,10 @@ class NumberRules {
   // directly. A number glued to a word on either side is no number to its author, and a rewritten one
   // would join its neighbour differently on the next run; one past 32 bits keeps its text in every
   // rewriting; what is no number (a lone prefix, a malformed literal, a float) is its item text.
-  template <const NumberCells* kCells = nullptr>
+  template <bool kClassic = false>
   [[gnu::always_inline]] NumberForm FormOf(const scan::Number& number, const char* lineEnd, bool glued,
                                            BinaryChain& chain) const {
-    const NumberForm form = FormBeforeLookAhead<kCells>(number, lineEnd, glued);
+    const NumberForm form = FormBeforeLookAhead<kClassic>(number, lineEnd, glued);
     if (form == NumberForm::ValueBin && BinaryDigitFollows(number.end, lineEnd, chain))
       return NumberForm::ItemText;
     return form;
@@ -234,10 +233,10 @@ class NumberRules {
   // Writes `number`, which starts at `start`, in `form` to `out`, which has Room bytes; returns the end.
   // Outside the source's own spelling, the blanks a "%" number took in come out as every other run of
   // blanks (WrittenBlank).
-  template <const NumberCells* kCells = nullptr>
+  template <bool kClassic = false>
   [[gnu::always_inline]] char* Write(NumberForm form, const scan::Number& number, const char* start,
                                      char* out) const {
-    const NumberCells& cells = Cells<kCells>();
+    const NumberCells& cells = Cells<kClassic>();
     switch (form) {
       case NumberForm::Source: {
         const auto size = static_cast<std::size_t>(number.end - start);
@@ -274,19 +273,19 @@ class NumberRules {
   };
 
   // A number that runs into a word, or into what the dialect makes a digit separator or a local label of.
-  template <const NumberCells* kCells>
+  template <bool kClassic>
   [[gnu::always_inline]] bool RunsIntoWord(const scan::Number& number, const char* lineEnd) const {
     return number.blanks == 0 && number.end < lineEnd &&
-           Cells<kCells>().runsInto[static_cast<unsigned char>(*number.end)];
+           Cells<kClassic>().runsInto[static_cast<unsigned char>(*number.end)];
   }
 
-  template <const NumberCells* kCells = nullptr>
+  template <bool kClassic = false>
   [[gnu::always_inline]] NumberForm FormBeforeLookAhead(const scan::Number& number, const char* lineEnd,
                                                         bool glued) const {
-    const NumberForm unread = Cells<kCells>().unread;
+    const NumberForm unread = Cells<kClassic>().unread;
     if (number.kind == I_Char || number.kind == I_Float) return NumberForm::ItemText;
     if (number.kind == I_Unknown) return unread;
-    if (glued || RunsIntoWord<kCells>(number, lineEnd)) return NumberForm::Source;
+    if (glued || RunsIntoWord<kClassic>(number, lineEnd)) return NumberForm::Source;
     if (number.wide) return unread;
     const Rule rule = rules_[static_cast<std::size_t>(number.notation)];
     const bool kept =
