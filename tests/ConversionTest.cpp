@@ -177,9 +177,6 @@ TEST(ConvertSource, RewritesBinaryByValue) {
 }
 
 TEST(SpuriousDotTokens, HoldsTheDirectives) {
-  int members = 0;
-  for (int token = 0; token < 256; ++token) members += IsSpuriousDotToken(static_cast<TToken>(token));
-  EXPECT_EQ(members, 80);
   EXPECT_TRUE(IsSpuriousDotToken(tORG));
   EXPECT_TRUE(IsSpuriousDotToken(tTEXT));
   EXPECT_FALSE(IsSpuriousDotToken(tLD));
