@@ -236,22 +236,24 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
   Cursor cursor{line.data(), line.data() + line.size(), out, out, false, true};
   BinaryChain chain;
   // A CR or LF inside the line stops the run before its end.
-  if (!Run(cursor, shape, chain) || cursor.p != cursor.end) return nullptr;
+  if (!ConvertItems(cursor, shape, chain) || cursor.p != cursor.end) return nullptr;
   return cursor.out;
 }
 
 char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                                     const char*& lineEnd) const {
   BinaryChain chain;
-  return TextLine(line, textEnd, out, shape, lineEnd, chain);
+  return InlineTextLine(line, textEnd, out, shape, lineEnd, chain);
 }
 
-[[gnu::always_inline]] inline char* LineFastPath::TextLine(const char* line, const char* textEnd, char* out,
-                                                           TLineShape& shape, const char*& lineEnd,
-                                                           BinaryChain& chain) const {
+// ConvertTextLine's body, which the run of lines below inlines.
+[[gnu::always_inline]] inline char* LineFastPath::InlineTextLine(const char* line, const char* textEnd,
+                                                                 char* out, TLineShape& shape,
+                                                                 const char*& lineEnd,
+                                                                 BinaryChain& chain) const {
   const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
   Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
-  if (!Run(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
+  if (!ConvertItems(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
   lineEnd = cursor.p;
   return cursor.out;
 }
@@ -265,7 +267,7 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
   while (lines < maxLines &&
          outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + TLineBreak::kRoom)) {
     const char* lineEnd = nullptr;
-    char* const end = TextLine(line, textEnd, out, shape, lineEnd, chain);
+    char* const end = InlineTextLine(line, textEnd, out, shape, lineEnd, chain);
     if (end == nullptr) break;
     out = lineBreak.WriteAt(end);
     line = NextLineStart(lineEnd, textEnd);
@@ -277,8 +279,8 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
 // Converts from the cursor on up to a CR or LF or the cursor's end, and gives the line's shape; false
 // when it leaves the line to the item path. Inlined into its callers with every step it takes, so that
 // the cursor is a local of theirs that no store through the output can alias, and stays in registers.
-[[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape,
-                                                     BinaryChain& chain) const {
+[[gnu::always_inline]] inline bool LineFastPath::ConvertItems(Cursor& cursor, TLineShape& shape,
+                                                              BinaryChain& chain) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, *gapBytes_);
@@ -389,7 +391,7 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
     for (const char* r = start; r < q; ++r) cursor.Put(CasedByte(case_, *r));
   }
   if (first) cursor.wordEnd = cursor.Written();
-  if (token == tAF && cursor.p < cursor.end && *cursor.p == '\'') {
+  if (scan::TakesPrime(token, cursor.p, cursor.end)) {
     cursor.Put(*cursor.p++);
     cursor.quoteOrSlash = true;
   }
@@ -404,14 +406,13 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
     return;
   }
   cursor.p = next;
-  if (stripDots_ && !cursor.Glued() && next < cursor.end && scan::IsWordStart(*next)) {
+  if (MayDropDot(stripDots_, cursor.Glued()) && next < cursor.end && scan::IsWordStart(*next)) {
     const char* const q = scan::WordEnd(next, cursor.end);
     const auto size = static_cast<std::size_t>(q - next);
     const std::uint64_t* spellings = nullptr;
     const TToken token = Lookup(next, size, cursor.end, &spellings);
     // "af'" is the keyword AFPRIME, which is no member.
-    const bool afPrime = token == tAF && q < cursor.end && *q == '\'';
-    if (token != tNil && !afPrime && IsSpuriousDotToken(token)) return;
+    if (token != tNil && !scan::TakesPrime(token, q, cursor.end) && IsSpuriousDotToken(token)) return;
   }
   cursor.Put('.');
 }

@@ -39,8 +39,10 @@ namespace detail {
 inline std::size_t NextCommentOrQuote(std::string_view line, std::size_t pos) {
   for (; pos + text::kWordBytes <= line.size(); pos += text::kWordBytes) {
     const text::TWord word = text::LoadWord(line.data() + pos);
-    const text::TWord found = text::Equals(word, ';') | text::Equals(word, '/') | text::Equals(word, '"') |
-                              text::Equals(word, '\'');
+    const text::TWord ascii = word & text::kLowBits;
+    const text::TWord others = text::Differs(ascii, ';') & text::Differs(ascii, '/') &
+                               text::Differs(ascii, '"') & text::Differs(ascii, '\'');
+    const text::TWord found = ~(others | word) & text::kHighBits;
     if (found != 0) return pos + text::FirstMarked(found);
   }
   while (pos < line.size() && line[pos] != ';' && line[pos] != '/' && line[pos] != '"' && line[pos] != '\'')

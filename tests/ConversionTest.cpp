@@ -10,9 +10,17 @@
 namespace declank {
 namespace {
 
+// The output lines as strings, for comparing with a list.
+std::vector<std::string> Lines(const OutputLines& out) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < out.size(); ++i) lines.emplace_back(out[i]);
+  return lines;
+}
+
+
 std::vector<std::string> Convert(const std::vector<std::string_view>& lines, const ConversionOptions& options = {}) {
   const ViewLineSource source(lines);
-  return ConvertSource(source, options).ToVector();
+  return Lines(ConvertSource(source, options));
 }
 
 std::string ConvertLine(std::string_view line, const ConversionOptions& options = {}) {
