@@ -10,160 +10,14 @@
 
 namespace declank {
 
-namespace {
-
-// Position of the first CR or LF at or after `pos`, or the text's length: memchr finds the next LF. A CR
-// right before it is the CR of a CR LF; only a text with a lone CR needs a second memchr for a CR that
-// breaks the line earlier.
-std::size_t FindLineBreak(std::string_view text, std::size_t pos, bool mayHoldLoneCR) {
-  const char* const from = text.data() + pos;
-  const void* lf = std::memchr(from, '\n', text.size() - pos);
-  const std::size_t end =
-      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-  if (mayHoldLoneCR) {
-    const void* cr = std::memchr(from, '\r', end - pos);
-    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : end;
-  }
-  return end > pos && text[end - 1] == '\r' ? end - 1 : end;
-}
-
-struct LineBreakCount {
-  std::size_t lineFeeds = 0;
-  std::size_t carriageReturns = 0;
-  std::size_t loneCarriageReturns = 0;  // a CR that no LF follows
-};
-
-// The line breaks in one branch-free pass, in blocks whose byte-wide tallies the compiler keeps in vector
-// registers.
-LineBreakCount CountLineBreaks(std::string_view text) {
-  LineBreakCount count;
-  if (text.empty()) return count;
-  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t last = text.size() - 1;
-  // Tallies of at most 255 a block, and a whole number of vector widths (16 and 32 bytes), so that no
-  // block ends in a byte loop.
-  constexpr std::size_t kBlock = 224;
-  for (std::size_t block = 0; block < last; block += kBlock) {
-    const std::size_t blockEnd = std::min(last, block + kBlock);
-    std::uint8_t lineFeeds = 0;
-    std::uint8_t carriageReturns = 0;
-    std::uint8_t loneCarriageReturns = 0;
-    for (std::size_t i = block; i < blockEnd; ++i) {
-      lineFeeds += data[i] == '\n';
-      carriageReturns += data[i] == '\r';
-      loneCarriageReturns += (data[i] == '\r') & (data[i + 1] != '\n');
-    }
-    count.lineFeeds += lineFeeds;
-    count.carriageReturns += carriageReturns;
-    count.loneCarriageReturns += loneCarriageReturns;
-  }
-  count.lineFeeds += data[last] == '\n';
-  count.carriageReturns += data[last] == '\r';
-  count.loneCarriageReturns += data[last] == '\r';
-  return count;
-}
-
-}  // namespace
-
-// Lines of a whole text, found one after the other as the lexer asks for them. The lexer counts lines and
-// positions in 32 bits, so a text of 2 GiB or more is refused rather than read wrongly.
-class TextLineSource final : public LineSource {
- public:
-  explicit TextLineSource(std::string_view text) : text_(text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-      throw std::length_error("text of 2 GiB or more");
-    }
-    const LineBreakCount breaks = CountLineBreaks(text);
-    mayHoldLoneCR_ = breaks.loneCarriageReturns > 0;
-    // Breaks of one kind only: all LF, all CR LF or all lone CR.
-    const std::size_t crLineFeeds = breaks.carriageReturns - breaks.loneCarriageReturns;
-    mixedBreaks_ = (breaks.loneCarriageReturns > 0 && breaks.lineFeeds > 0) ||
-                   (crLineFeeds > 0 && crLineFeeds < breaks.lineFeeds);
-    count_ = static_cast<std::int32_t>(breaks.lineFeeds + breaks.loneCarriageReturns +
-                                       (!text.empty() && !EndsWithBreak()));
-    cursorEnd_ = FindBreak(0);
-  }
-
-  std::int32_t LineCount() const override { return count_; }
-  // A lone CR breaks the line as a LF does.
-  bool LinesMayHoldCR() const override { return false; }
-
-  // The lexer asks for each line once, in order (and again after a look-ahead), so a cursor that only
-  // moves forward finds every line with one search.
-  std::string_view LineAt(std::int32_t index) const override {
-    if (index < 0 || index >= count_) return {};
-    if (index < cursorIndex_) {
-      cursorIndex_ = 0;
-      cursorPos_ = 0;
-      cursorEnd_ = FindBreak(0);
-    }
-    for (; cursorIndex_ < index; ++cursorIndex_) {
-      cursorPos_ = BreakEnd(cursorEnd_);
-      cursorEnd_ = FindBreak(cursorPos_);
-    }
-    return {text_.data() + cursorPos_, cursorEnd_ - cursorPos_};
-  }
-
-  // The text's first line break, or LF when it has none.
-  std::string_view FirstBreak() const {
-    const std::size_t end = FindBreak(0);
-    if (end == text_.size()) return "\n";
-    return text_.substr(end, BreakEnd(end) - end);
-  }
-
-  bool EndsWithBreak() const { return !text_.empty() && (text_.back() == '\n' || text_.back() == '\r'); }
-
-  // The lexer gives no line for an empty last line of two or more. The last line is empty when the text's
-  // final break follows another break: read at the text's end, not by walking to its last line.
-  bool EndsWithEmptyLine() const {
-    if (count_ < 2 || !EndsWithBreak()) return false;
-    std::size_t end = text_.size() - 1;
-    if (text_[end] == '\n' && end > 0 && text_[end - 1] == '\r') --end;
-    return end > 0 && (text_[end - 1] == '\n' || text_[end - 1] == '\r');
-  }
-
-  // The text itself, for a reader that finds the line ends of a text without a lone CR on its own way.
-  std::string_view Text() const { return text_; }
-  bool MayHoldLoneCR() const { return mayHoldLoneCR_; }
-  // The text's line breaks are not all of one kind.
-  bool HasMixedBreaks() const { return mixedBreaks_; }
-
-  // Puts the cursor on the line `index`, which starts at `pos`, so that the lexer's next request finds it
-  // without walking the lines before it.
-  void SeekLine(std::int32_t index, std::size_t pos) const {
-    cursorIndex_ = index;
-    cursorPos_ = pos;
-    cursorEnd_ = FindBreak(pos);
-  }
-
- private:
-  std::size_t FindBreak(std::size_t pos) const { return FindLineBreak(text_, pos, mayHoldLoneCR_); }
-
-  // Where the next line starts after the break at `end` (or the end of the text).
-  std::size_t BreakEnd(std::size_t end) const {
-    if (end >= text_.size()) return text_.size();
-    return text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? end + 2 : end + 1;
-  }
-
-  std::string_view text_;
-  bool mayHoldLoneCR_ = false;
-  bool mixedBreaks_ = false;
-  std::int32_t count_ = 0;
-  mutable std::int32_t cursorIndex_ = 0;  // the line at cursorPos_, which ends at cursorEnd_
-  mutable std::size_t cursorPos_ = 0;
-  mutable std::size_t cursorEnd_ = 0;
-};
-
 std::string_view OutputLines::operator[](std::size_t index) const {
   const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   return text_.View().substr(begin, ends_[index] - begin);
 }
 
-std::vector<std::string> OutputLines::ToVector() const {
-  std::vector<std::string> lines;
-  lines.reserve(size());
-  for (std::size_t i = 0; i < size(); ++i) lines.emplace_back((*this)[i]);
-  return lines;
+void OutputLines::push_back(std::string_view line) {
+  text_.append(line);
+  ends_.push_back(text_.size());
 }
 
 Converter::Converter(const LineSource& source, const ConversionOptions& options, TextBuffer& out,
@@ -181,8 +35,13 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       lineEnds_(lineEnds),
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
       labelPasses_(options.cbFixColons || options.cbStripLineComments),
-      linesAlone_(!labelPasses_ && !options.cbTidyText && lineEnds == nullptr),
+      nothingBetweenLines_(!labelPasses_ && !options.cbTidyText && lineEnds == nullptr),
       lineBreak_(lineBreak) {}
+
+void Converter::ConvertInto(const LineSource& source, const ConversionOptions& options, LinePath path,
+                            OutputLines& lines) {
+  Converter(source, options, lines.text_, {}, &lines.ends_, path).ConvertSource();
+}
 
 void Converter::ConvertSource() {
   lexer_.ResetLexer();
@@ -199,8 +58,8 @@ void Converter::ConvertSource() {
     // end is read and written at once, as the item loop would. In a text the fast path goes on from line
     // to line by itself, up to the end or to a line it leaves to the lexer.
     if (useFastPath_ && lexer_.Item == I_EOL && lexer_.LPos == 1) {
-      if (text_ != nullptr && ConvertTextLines()) break;
-      if (ConvertLineFast()) {
+      if (text_ != nullptr && FastPathTextLines()) break;
+      if (FastPathLine()) {
         lexer_.NextItem();
         FinishLine();
         continue;
@@ -214,7 +73,7 @@ void Converter::ConvertSource() {
 
 // The fast path writes the line's items at once; the lexer then stands at the line's end, as if the
 // items had been read one by one. False when the fast path leaves the line to the item loop.
-bool Converter::ConvertLineFast() {
+bool Converter::FastPathLine() {
   const std::string_view line = lexer_.lTxt;
   char* const end = fastPath_.ConvertLine(line, out_.Room(LineFastPath::Room(line.size())), shape_);
   if (end == nullptr) {
@@ -230,7 +89,7 @@ bool Converter::ConvertLineFast() {
 // own end. True at the end of the text, which the lexer would report as I_Null after the last line (an
 // empty last line counts as the end, as the lexer gives none for it). False when the fast path declines
 // a line: the lexer then stands at that line's start.
-bool Converter::ConvertTextLines() {
+bool Converter::FastPathTextLines() {
   const std::string_view text = text_->Text();
   const char* const textEnd = text.data() + text.size();
   const std::int32_t count = text_->LineCount();
@@ -239,7 +98,7 @@ bool Converter::ConvertTextLines() {
   for (;;) {
     // Where nothing happens between lines, the fast path runs through them on its own, in the room the
     // output already has; the last two lines, where the text's end is decided, come one by one.
-    if (linesAlone_ && count - index > 2) {
+    if (nothingBetweenLines_ && count - index > 2) {
       char* const at = out_.Room(LineFastPath::TextLineRoom() + TLineBreak::kRoom);
       std::int32_t lines = 0;
       char* const end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), lineBreak_,
@@ -275,7 +134,7 @@ void Converter::NextConvertItem() {
   Lexer& lex = lexer_;
   lex.NextItem();
   // A dot after a word or number keeps the directive apart from it ("10.equ" is no "10equ").
-  if (lex.Item == I_Char && lex.ITxt == "." && words_.StripsDots() && !FollowsWordChar()) {
+  if (lex.Item == I_Char && lex.ITxt == "." && MayDropDot(words_.StripsDots(), FollowsWordChar())) {
     lex.SaveLexPos(lookAhead_);
     lex.NextItem();
     const char after = lex.LPos <= lex.LEnd ? lex.lTxt[static_cast<std::size_t>(lex.LPos - 1)] : '\0';
@@ -474,19 +333,15 @@ OutputLines ConvertSource(const LineSource& source, const ConversionOptions& opt
 
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path) {
   OutputLines lines;
-  Converter(source, options, lines.text_, {}, &lines.ends_, path).ConvertSource();
+  Converter::ConvertInto(source, options, path, lines);
   const std::vector<LineRange> held = ProtectedLines(source);
   if (held.empty()) return lines;
   // An input line gives one output line for each carriage return in it, and one more; a protected line
   // gives its own pieces.
   const LineSelection chosen = LineSelection().Without(held);
   OutputLines kept;
-  kept.text_.Reserve(lines.text_.size());
   std::size_t next = 0;
-  const auto keep = [&kept](std::string_view line) {
-    kept.text_.append(line);
-    kept.ends_.push_back(kept.text_.size());
-  };
+  const auto keep = [&kept](std::string_view line) { kept.push_back(line); };
   for (std::int32_t i = 0; i < source.LineCount() && next < lines.size(); ++i) {
     std::string_view line = source.LineAt(i);
     if (chosen.Contains(i)) {

@@ -56,17 +56,17 @@ struct ConversionOptions {
   bool operator==(const ConversionOptions&) const = default;
 };
 
-enum class LinePath : std::uint8_t;
+class Converter;
 
 // Output lines held in one buffer.
 class OutputLines {
  public:
   std::size_t size() const { return ends_.size(); }
   std::string_view operator[](std::size_t index) const;
-  std::vector<std::string> ToVector() const;
+  void push_back(std::string_view line);
 
  private:
-  friend OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);
+  friend class Converter;  // writes its lines into the buffer directly
   TextBuffer text_;
   std::vector<std::size_t> ends_;
 };

@@ -63,8 +63,6 @@ void StripCommentsPass(PendingLine& line, std::size_t codeEnd);
 // alone, the reference that the fast path is tested against.
 enum class LinePath : std::uint8_t { Fast, ItemsOnly };
 
-class TextLineSource;
-
 // One conversion run's state: the lexer, the output with the pending line at its end, and the tidy
 // layout. Each finished line is followed by `lineBreak`, and its end is recorded in `lineEnds` if given.
 class Converter {
@@ -73,6 +71,9 @@ class Converter {
             std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path = LinePath::Fast,
             const TextLineSource* text = nullptr);
   void ConvertSource();
+  // A run into output lines.
+  static void ConvertInto(const LineSource& source, const ConversionOptions& options, LinePath path,
+                          OutputLines& lines);
 
  private:
   void NextConvertItem();
@@ -85,8 +86,8 @@ class Converter {
   void WriteBlockLine();
   bool NamesLabel() const;
   bool FollowsWordChar() const;
-  bool ConvertLineFast();
-  bool ConvertTextLines();
+  bool FastPathLine();
+  bool FastPathTextLines();
   void FinishLine();
   void ApplyLabelPasses();
   bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;
@@ -108,10 +109,10 @@ class Converter {
   std::vector<std::size_t>* lineEnds_;
   const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
   bool labelPasses_;            // the colon pass or the comment pass runs on each line
-  bool linesAlone_;             // nothing runs between lines but their breaks
+  bool nothingBetweenLines_;    // nothing runs between lines but their breaks
   TLineBreak lineBreak_;
   Tidy tidy_;
-  BinaryChain chain_;  // of the number look-ahead, in the current line
+  BinaryChain chain_;  // the item path's number look-ahead's memory
 };
 
 // ConvertSource and ConvertText by the chosen path.

@@ -48,8 +48,12 @@ constexpr std::string_view RenamedKeyword(TToken token, KeywordCase keywordCase,
 // The token a renamed keyword stands for afterwards.
 constexpr TToken RenamedToken(TToken token) { return token == tWORD ? tDW : tDB; }
 
-// Keywords before which a "." is dropped (".org", ".equ"), unless the dot is glued to the word before it.
+// Keywords before which a "." is dropped (".org", ".equ"); tNil and tAFPRIME are none.
 bool IsSpuriousDotToken(TToken token);
+
+// A "." may be dropped, before such a keyword, while dots are stripped and the dot is not glued to the word
+// or number before it ("10.equ" is no "10equ").
+constexpr bool MayDropDot(bool stripDots, bool glued) { return stripDots && !glued; }
 
 // How both drivers write a blank or tab of the source between items: as it stands where the blanks are
 // kept, else as one blank.

@@ -241,7 +241,8 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
   Cursor cursor{line.data(), line.data() + line.size(), out, out, false, true};
   BinaryChain chain;
   // A CR or LF inside the line stops the run before its end.
-  const bool done = numbers_.Classic() ? Run<true>(cursor, shape, chain) : Run<false>(cursor, shape, chain);
+  const bool done = numbers_.Classic() ? ConvertItems<true>(cursor, shape, chain)
+                                       : ConvertItems<false>(cursor, shape, chain);
   if (!done || cursor.p != cursor.end) return nullptr;
   return cursor.out;
 }
@@ -249,17 +250,19 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
 char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
                                     const char*& lineEnd) const {
   BinaryChain chain;
-  return numbers_.Classic() ? TextLine<true>(line, textEnd, out, shape, lineEnd, chain)
-                            : TextLine<false>(line, textEnd, out, shape, lineEnd, chain);
+  return numbers_.Classic() ? InlineTextLine<true>(line, textEnd, out, shape, lineEnd, chain)
+                            : InlineTextLine<false>(line, textEnd, out, shape, lineEnd, chain);
 }
 
+// ConvertTextLine's body, which the run of lines below inlines.
 template <bool kClassic>
-[[gnu::always_inline]] inline char* LineFastPath::TextLine(const char* line, const char* textEnd, char* out,
-                                                           TLineShape& shape, const char*& lineEnd,
-                                                           BinaryChain& chain) const {
+[[gnu::always_inline]] inline char* LineFastPath::InlineTextLine(const char* line, const char* textEnd,
+                                                                 char* out, TLineShape& shape,
+                                                                 const char*& lineEnd,
+                                                                 BinaryChain& chain) const {
   const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
   Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
-  if (!Run<kClassic>(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
+  if (!ConvertItems<kClassic>(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
   lineEnd = cursor.p;
   return cursor.out;
 }
@@ -280,7 +283,7 @@ char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, c
   while (lines < maxLines &&
          outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + TLineBreak::kRoom)) {
     const char* lineEnd = nullptr;
-    char* const end = TextLine<kClassic>(line, textEnd, out, shape, lineEnd, chain);
+    char* const end = InlineTextLine<kClassic>(line, textEnd, out, shape, lineEnd, chain);
     if (end == nullptr) break;
     out = lineBreak.WriteAt(end);
     line = NextLineStart(lineEnd, textEnd);
@@ -293,8 +296,8 @@ char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, c
 // when it leaves the line to the item path. Inlined into its callers with every step it takes, so that
 // the cursor is a local of theirs that no store through the output can alias, and stays in registers.
 template <bool kClassic>
-[[gnu::always_inline]] inline bool LineFastPath::Run(Cursor& cursor, TLineShape& shape,
-                                                     BinaryChain& chain) const {
+[[gnu::always_inline]] inline bool LineFastPath::ConvertItems(Cursor& cursor, TLineShape& shape,
+                                                              BinaryChain& chain) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, *gapBytes_);
@@ -435,7 +438,7 @@ template <bool kClassic>
     for (const char* r = start; r < q; ++r) cursor.Put(CasedByte(case_, *r));
   }
   if (first) cursor.wordEnd = cursor.Written();
-  if (token == tAF && cursor.p < cursor.end && *cursor.p == '\'') {
+  if (scan::TakesPrime(token, cursor.p, cursor.end)) {
     cursor.Put(*cursor.p++);
     cursor.quoteOrSlash = true;
   }
@@ -462,15 +465,14 @@ template <bool kClassic>
     return;
   }
   cursor.p = next;
-  if (words_.StripsDots() && !cursor.Glued<kClassic>(numbers_) && next < cursor.end &&
+  if (MayDropDot(words_.StripsDots(), cursor.Glued<kClassic>(numbers_)) && next < cursor.end &&
       scan::IsWordStart(*next)) {
     const char* const q = scan::WordEnd(next, cursor.end);
     const auto size = static_cast<std::size_t>(q - next);
     const std::uint64_t* spellings = nullptr;
     const TToken token = Lookup(next, size, cursor.end, &spellings);
     // "af'" is the keyword AFPRIME, which is no member.
-    const bool afPrime = token == tAF && q < cursor.end && *q == '\'';
-    if (token != tNil && !afPrime && IsSpuriousDotToken(token) &&
+    if (token != tNil && !scan::TakesPrime(token, q, cursor.end) && IsSpuriousDotToken(token) &&
         words_.DropsDot(cursor.WrittenText(), q < cursor.end ? *q : '\0'))
       return;
   }

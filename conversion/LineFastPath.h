@@ -20,6 +20,7 @@
 #include "conversion/Conversion.h"
 #include "conversion/KeywordRules.h"
 #include "conversion/NumberRules.h"
+#include "lexer/LineSource.h"
 #include "lexer/Tokens.h"
 
 namespace declank {
@@ -36,25 +37,6 @@ struct TLineShape {
   std::uint32_t wordEnd = 0;
   bool wordIsKeyword = false;
   std::uint32_t commentAt = 0;  // where ";" or "//" starts the comment, or the output's length
-};
-
-// The line break the output takes after each line: CR LF, LF, CR or none.
-class TLineBreak {
- public:
-  explicit TLineBreak(std::string_view text) : size_(std::min(text.size(), kRoom)) {
-    for (std::size_t i = 0; i < size_; ++i) bytes_[i] = text[i];  // an empty break may point nowhere
-  }
-  // The most it writes: both bytes go in one store, whatever the break's size.
-  static constexpr std::size_t kRoom = 2;
-  // Writes the break at `out`, which has kRoom bytes, and returns its end.
-  char* WriteAt(char* out) const {
-    std::memcpy(out, bytes_.data(), kRoom);
-    return out + size_;
-  }
-
- private:
-  std::array<char, kRoom> bytes_{};
-  std::size_t size_;
 };
 
 class LineFastPath {
@@ -100,10 +82,11 @@ class LineFastPath {
   char* TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                 const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const;
   template <bool kClassic>
-  [[gnu::always_inline]] char* TextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
-                                        const char*& lineEnd, BinaryChain& chain) const;
+  [[gnu::always_inline]] char* InlineTextLine(const char* line, const char* textEnd, char* out,
+                                              TLineShape& shape, const char*& lineEnd,
+                                              BinaryChain& chain) const;
   template <bool kClassic>
-  [[gnu::always_inline]] bool Run(Cursor& cursor, TLineShape& shape, BinaryChain& chain) const;
+  [[gnu::always_inline]] bool ConvertItems(Cursor& cursor, TLineShape& shape, BinaryChain& chain) const;
   bool MarkerItem(Cursor& cursor, TLineShape& shape, scan::Marker marker) const;
   static void FinishShape(const Cursor& cursor, TLineShape& shape);
   template <bool kClassic>

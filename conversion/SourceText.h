@@ -2,7 +2,6 @@
 // on ASCII bytes, so UTF-8 text passes through them untouched.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "lexer/Scanner.h"
 #include "text/Chars.h"
+#include "text/WordBytes.h"
 
 namespace declank {
 
@@ -34,33 +34,16 @@ inline std::size_t LabelColonsEnd(std::string_view line, std::size_t pos) {
 
 namespace detail {
 
-inline std::uint64_t LoadEight(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// The high bit of each byte of `word` that equals `byte`. Only the lowest set bit is exact (a borrow can
-// mark a byte above a match), which is the only one read.
-inline std::uint64_t BytesEqual(std::uint64_t word, char byte) {
-  constexpr std::uint64_t kLow = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = 0x8080808080808080;
-  const std::uint64_t x = word ^ (kLow * static_cast<unsigned char>(byte));
-  return (x - kLow) & ~x & kHigh;
-}
-
 // Position of the first ";", "/", quote or apostrophe from `pos` on, or the line's length: where a
 // comment or a string may start. Eight bytes at a time while eight are left.
 inline std::size_t NextCommentOrQuote(std::string_view line, std::size_t pos) {
-  for (; pos + 8 <= line.size(); pos += 8) {
-    const std::uint64_t word = LoadEight(line.data() + pos);
-    const std::uint64_t found =
-        BytesEqual(word, ';') | BytesEqual(word, '/') | BytesEqual(word, '"') | BytesEqual(word, '\'');
-    if (found != 0) {
-      const int bit =
-          std::endian::native == std::endian::little ? std::countr_zero(found) : std::countl_zero(found);
-      return pos + static_cast<std::size_t>(bit) / 8;
-    }
+  for (; pos + text::kWordBytes <= line.size(); pos += text::kWordBytes) {
+    const text::TWord word = text::LoadWord(line.data() + pos);
+    const text::TWord ascii = word & text::kLowBits;
+    const text::TWord others = text::Differs(ascii, ';') & text::Differs(ascii, '/') &
+                               text::Differs(ascii, '"') & text::Differs(ascii, '\'');
+    const text::TWord found = ~(others | word) & text::kHighBits;
+    if (found != 0) return pos + text::FirstMarked(found);
   }
   while (pos < line.size() && line[pos] != ';' && line[pos] != '/' && line[pos] != '"' && line[pos] != '\'')
     ++pos;

@@ -8,7 +8,9 @@
 
 #include "conversion/SourceText.h"
 #include "lexer/Scanner.h"
+#include "lexer/Tokens.h"
 #include "text/Unicode.h"
+#include "text/WordBytes.h"
 
 namespace declank {
 
@@ -54,32 +56,16 @@ bool IsQuote(char c) { return c == '"' || c == '\''; }
 // Scans that read the line eight bytes at a time: each byte of a word stands for one byte of the line, and
 // a mask marks bytes by their high bit. The line lies in a copy followed by a byte that every scan stops
 // at, so a scan needs no test of the line's end.
-using TWord = std::uint64_t;
-constexpr TWord kLowBits = 0x7F7F7F7F7F7F7F7F;
-constexpr TWord kHighBits = ~kLowBits;
-constexpr std::size_t kWordBytes = sizeof(TWord);
+using text::Broadcast;
+using text::Differs;
+using text::FirstMarked;
+using text::kHighBits;
+using text::kLowBits;
+using text::kWordBytes;
+using text::LoadWord;
+using text::StoreWord;
+using text::TWord;
 constexpr char kEndMark = '\xFF';  // non-ASCII: no member of a span, a stop of every run
-
-TWord LoadWord(const char* p) {
-  TWord word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-void StoreWord(char* p, TWord word) { std::memcpy(p, &word, sizeof word); }
-
-constexpr TWord Broadcast(char c) { return TWord{0x0101010101010101} * static_cast<unsigned char>(c); }
-
-// The high bit set in each byte of `ascii` (high bits clear) that differs from `c`, an ASCII byte. The sum
-// of a byte below 0x80 and 0x7F carries into no other byte.
-constexpr TWord Differs(TWord ascii, char c) { return (ascii ^ Broadcast(c)) + kLowBits; }
-
-// The index of the first marked byte of a mask with at least one.
-std::size_t FirstMarked(TWord mask) {
-  const int bit =
-      std::endian::native == std::endian::little ? std::countr_zero(mask) : std::countl_zero(mask);
-  return static_cast<std::size_t>(bit) / 8;
-}
 
 // Bytes that end a run of code: a blank, ";", "/", a quote and every non-ASCII byte.
 TWord CodeStops(TWord word) {
@@ -97,7 +83,7 @@ TWord StringStops(TWord word, char quote) {
 }
 
 // Bytes that are "*".
-TWord Stars(TWord word) { return ~(Differs(word & kLowBits, '*') | word) & kHighBits; }
+TWord Stars(TWord word) { return text::Equals(word, '*'); }
 
 // Bytes that end a label: a blank, a colon and every non-ASCII byte.
 TWord LabelStops(TWord word) {
@@ -150,38 +136,68 @@ struct TKeyword {
   TTidyWord Word;
 };
 
-// A block keyword counts in every spelling the assembler knows for it: sources close macros with ENDM far
-// more often than with MEND, and an unclosed level would push the rest of the file right.
-constexpr std::array kKeywords = {
-    TKeyword{"IF", TTidyWord::If},
-    TKeyword{"ELSE", TTidyWord::Else},
-    TKeyword{"ELIF", TTidyWord::Else},
-    TKeyword{"ELSEIF", TTidyWord::Else},
-    TKeyword{"ENDIF", TTidyWord::EndIf},
-    TKeyword{"SWITCH", TTidyWord::SwitchOpen},
-    TKeyword{"CASE", TTidyWord::SwitchOpen},
-    TKeyword{"DEFAULT", TTidyWord::Default},
-    TKeyword{"ENDCASE", TTidyWord::SwitchClose},
-    TKeyword{"ENDSWITCH", TTidyWord::SwitchClose},
-    TKeyword{"STRUCT", TTidyWord::Struct},
-    TKeyword{"SEND", TTidyWord::Struct},
-    TKeyword{"MACRO", TTidyWord::BlockOpen},
-    TKeyword{"LOOP", TTidyWord::BlockOpen},
-    TKeyword{"DUP", TTidyWord::BlockOpen},
-    TKeyword{"REPEAT", TTidyWord::BlockOpen},
-    TKeyword{"WHILE", TTidyWord::BlockOpen},
-    TKeyword{"MEND", TTidyWord::BlockClose},
-    TKeyword{"ENDM", TTidyWord::BlockClose},
-    TKeyword{"ENDMACRO", TTidyWord::BlockClose},
-    TKeyword{"LEND", TTidyWord::BlockClose},
-    TKeyword{"ENDL", TTidyWord::BlockClose},
-    TKeyword{"EDUP", TTidyWord::BlockClose},
-    TKeyword{"UNTIL", TTidyWord::BlockClose},
-    TKeyword{"WEND", TTidyWord::BlockClose},
-    TKeyword{"ENDW", TTidyWord::BlockClose},
-};
+// What a keyword means to the layout.
+constexpr TTidyWord TidyWordOf(TToken token) {
+  switch (token) {
+    case tIF:
+      return TTidyWord::If;
+    case tELSE:
+    case tELIF:
+    case tELSEIF:
+      return TTidyWord::Else;
+    case tENDIF:
+      return TTidyWord::EndIf;
+    case tSWITCH:
+    case tCASE:
+      return TTidyWord::SwitchOpen;
+    case tDEFAULT:
+      return TTidyWord::Default;
+    case tENDCASE:
+    case tENDSWITCH:
+      return TTidyWord::SwitchClose;
+    case tSTRUCT:
+    case tSEND:
+      return TTidyWord::Struct;
+    case tMACRO:
+    case tLOOP:
+    case tREPEAT:
+    case tWHILE:
+      return TTidyWord::BlockOpen;
+    case tMEND:
+    case tLEND:
+    case tUNTIL:
+    case tWEND:
+      return TTidyWord::BlockClose;
+    default:
+      return TTidyWord::Other;
+  }
+}
+
+constexpr std::size_t CountBlockWords() {
+  std::size_t count = 0;
+  for (const Keyword& keyword : declank::kKeywords) count += TidyWordOf(keyword.token) != TTidyWord::Other;
+  return count;
+}
+
+// A block keyword counts in every spelling of the keyword list, from the same list as the lexer's: sources
+// close macros with ENDM far more often than with MEND, and an unclosed level would push the rest of the
+// file right.
+constexpr std::array<TKeyword, CountBlockWords()> MakeBlockWords() {
+  std::array<TKeyword, CountBlockWords()> words{};
+  std::size_t next = 0;
+  for (const Keyword& keyword : declank::kKeywords) {
+    if (TidyWordOf(keyword.token) != TTidyWord::Other)
+      words[next++] = {keyword.text, TidyWordOf(keyword.token)};
+  }
+  return words;
+}
+
+constexpr auto kBlockWords = MakeBlockWords();
 constexpr std::size_t kShortestKeyword = 2;
 constexpr std::size_t kLongestKeyword = 9;
+static_assert(std::all_of(kBlockWords.begin(), kBlockWords.end(), [](const TKeyword& keyword) {
+  return keyword.Name.size() >= kShortestKeyword && keyword.Name.size() <= kLongestKeyword;
+}));
 
 // The first eight letters of a word in upper case, as a word loaded from the line would hold them: a
 // letter's upper case differs from its lower case in bit 5 alone.
@@ -211,7 +227,7 @@ constexpr std::size_t SlotOf(TWord key, TWord multiplier) {
 
 constexpr bool PartsAll(TWord multiplier) {
   std::array<bool, std::size_t{1} << kSlotBits> taken{};
-  for (const TKeyword& keyword : kKeywords) {
+  for (const TKeyword& keyword : kBlockWords) {
     const std::size_t slot = SlotOf(KeyOf(keyword.Name), multiplier);
     if (taken[slot]) return false;
     taken[slot] = true;
@@ -230,7 +246,7 @@ constexpr TWord kMultiplier = FindMultiplier();
 
 constexpr TKeywordTable MakeKeywordTable() {
   TKeywordTable table{};
-  for (const TKeyword& keyword : kKeywords) {
+  for (const TKeyword& keyword : kBlockWords) {
     const TWord key = KeyOf(keyword.Name);
     const char ninth =
         keyword.Name.size() > kWordBytes ? static_cast<char>(keyword.Name[kWordBytes] & ~0x20) : 0;

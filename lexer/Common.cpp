@@ -1,11 +1,13 @@
 #include "lexer/Common.h"
 
+#include "text/Chars.h"
+
 namespace declank {
 
 namespace {
 
 std::int32_t RomanValue(char letter) {
-  switch (letter | 0x20) {
+  switch (text::AsciiLower(letter)) {
     case 'i':
       return 1;
     case 'v':

@@ -187,7 +187,7 @@ void Lexer::ScanWord() {
   }
   Item = I_TokenN;
   ITokVal = token;
-  if (token == tAF && At(LPos) == '\'') {
+  if (scan::TakesPrime(token, Here(), LineEnd())) {
     LPos += 1;
     ITokVal = tAFPRIME;
     ITxt = ItemSource();

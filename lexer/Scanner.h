@@ -160,6 +160,12 @@ template <RunOf run>
   return detail::RunEnd<detail::RunOf::Digits>(p, end);
 }
 
+// The apostrophe right after the keyword "af" belongs to it: the alternate register "af'", which opens no
+// string.
+[[gnu::always_inline]] inline bool TakesPrime(TToken token, const char* after, const char* end) {
+  return token == tAF && after < end && *after == '\'';
+}
+
 // ---- Strings ----
 
 // Where a line's text stops a string: at the line's end only, or also at a CR or LF (the fast path reads a

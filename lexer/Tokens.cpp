@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "text/Chars.h"
+
 namespace declank {
 
 static_assert(tAFPRIME == 29 && tA == 30 && tLD == 80 && tIF == 137 && tokBITMAP == 200 && tTOLM_MEM == 238);
@@ -9,45 +11,7 @@ static_assert(tTOLMTIMERSTOP == 242, "the token ordinals are fixed");
 
 namespace {
 
-struct BuiltInKeyword {
-  std::string_view text;
-  TToken token;
-};
-
-#define DECLANK_TOKEN_NAME(name) std::string_view(#name),
-constexpr std::string_view kTokenNames[] = {DECLANK_TOKENS(DECLANK_TOKEN_NAME)};
-#undef DECLANK_TOKEN_NAME
-
-// Keywords that are not simply a token's name without its leading "t".
-constexpr BuiltInKeyword kExtraKeywords[] = {
-    {"BITMAP", tokBITMAP},
-    {"TOLMMEM", tTOLM_MEM},
-    {"DEFINED", tDEF},
-    {"DEFF", tDF},
-    {"DEFG", tDG},
-    {"LX", tIXL},
-    {"HX", tIXH},
-    {"LY", tIYL},
-    {"HY", tIYH},
-    {"DUP", tLOOP},
-    {"ENDL", tLEND},
-    {"EDUP", tLEND},
-    {"ENDW", tWEND},
-    {"ENDM", tMEND},
-    {"ENDMACRO", tMEND},
-    {"ENDP", tPEND},
-    {"OUTPUT_MOTOROLA", tOUTPUT_SREC},
-    {"TOLMEMULATE", tEMULATE_SPECTRUM},
-};
-
-bool HasOwnKeyword(TToken token) {
-  return token != tNil && token != tAFPRIME && token != tokBITMAP && token != tTOLM_MEM;
-}
-
 std::u16string Widen(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
-
-char16_t ToUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-char16_t ToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
 std::uint16_t CodeUnit(char c) { return static_cast<unsigned char>(c); }
 std::uint16_t CodeUnit(char16_t c) { return c; }
@@ -66,11 +30,7 @@ void TokenTable::InitTokens() {
   TokenLists_.fill(nullptr);
   storage_.clear();
   BuildCrcTable();
-  for (std::size_t ordinal = 0; ordinal < std::size(kTokenNames); ++ordinal) {
-    const auto token = static_cast<TToken>(ordinal);
-    if (HasOwnKeyword(token)) AddKeyword(Widen(kTokenNames[ordinal].substr(1)), token);
-  }
-  for (const auto& keyword : kExtraKeywords) AddKeyword(Widen(keyword.text), keyword.token);
+  for (const Keyword& keyword : kKeywords) AddKeyword(Widen(keyword.text), keyword.token);
 }
 
 void TokenTable::BuildCrcTable() {
@@ -137,9 +97,9 @@ void TokenTable::AddTokenEntry(std::u16string_view text, TToken token) {
 
 void TokenTable::AddKeyword(std::u16string_view text, TToken token) {
   std::u16string form(text);
-  for (char16_t& c : form) c = ToUpper(c);
+  for (char16_t& c : form) c = text::AsciiUpper(c);
   AddTokenEntry(form, token);
-  for (char16_t& c : form) c = ToLower(c);
+  for (char16_t& c : form) c = text::AsciiLower(c);
   AddTokenEntry(form, token);
 }
 

@@ -1,12 +1,15 @@
-// The assembler's vocabulary: the token enumeration and the keyword table that maps a word to its token.
+// The assembler's vocabulary: the token enumeration, the keyword list, and the keyword table that maps a
+// word to its token.
 //
 // Keywords are known in exactly two forms, all upper case and all lower case. The table is a CRC-hashed
 // set of 256 buckets; building it is cheap, and a built table is only read, so conversions may share one.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -64,6 +67,67 @@ enum TToken : std::uint8_t {
   DECLANK_TOKENS(DECLANK_TOKEN_ENUM)
 #undef DECLANK_TOKEN_ENUM
 };
+
+// The one keyword list that every keyword table is built from: each token's name without its leading "t",
+// then the further names of some tokens, all in upper case. A keyword is known in this form and in
+// lower case.
+struct Keyword {
+  std::string_view text;
+  TToken token;
+};
+
+#define DECLANK_TOKEN_NAME(name) std::string_view(#name),
+inline constexpr std::string_view kTokenNames[] = {DECLANK_TOKENS(DECLANK_TOKEN_NAME)};
+#undef DECLANK_TOKEN_NAME
+
+// Tokens whose name is no keyword: the empty token, "af'" (read as "af" and its apostrophe), and two whose
+// keyword is spelt otherwise (below).
+constexpr bool HasOwnKeyword(TToken token) {
+  return token != tNil && token != tAFPRIME && token != tokBITMAP && token != tTOLM_MEM;
+}
+
+// Keywords that are not simply a token's name without its leading "t".
+inline constexpr Keyword kExtraKeywords[] = {
+    {"BITMAP", tokBITMAP},
+    {"TOLMMEM", tTOLM_MEM},
+    {"DEFINED", tDEF},
+    {"DEFF", tDF},
+    {"DEFG", tDG},
+    {"LX", tIXL},
+    {"HX", tIXH},
+    {"LY", tIYL},
+    {"HY", tIYH},
+    {"DUP", tLOOP},
+    {"ENDL", tLEND},
+    {"EDUP", tLEND},
+    {"ENDW", tWEND},
+    {"ENDM", tMEND},
+    {"ENDMACRO", tMEND},
+    {"ENDP", tPEND},
+    {"OUTPUT_MOTOROLA", tOUTPUT_SREC},
+    {"TOLMEMULATE", tEMULATE_SPECTRUM},
+};
+
+constexpr std::size_t CountKeywords() {
+  std::size_t count = std::size(kExtraKeywords);
+  for (std::size_t ordinal = 0; ordinal < std::size(kTokenNames); ++ordinal) {
+    count += HasOwnKeyword(static_cast<TToken>(ordinal)) ? 1 : 0;
+  }
+  return count;
+}
+
+constexpr std::array<Keyword, CountKeywords()> MakeKeywords() {
+  std::array<Keyword, CountKeywords()> keywords{};
+  std::size_t next = 0;
+  for (std::size_t ordinal = 0; ordinal < std::size(kTokenNames); ++ordinal) {
+    const auto token = static_cast<TToken>(ordinal);
+    if (HasOwnKeyword(token)) keywords[next++] = {kTokenNames[ordinal].substr(1), token};
+  }
+  for (const Keyword& keyword : kExtraKeywords) keywords[next++] = keyword;
+  return keywords;
+}
+
+inline constexpr std::array<Keyword, CountKeywords()> kKeywords = MakeKeywords();
 
 struct TTokenEntry;
 using pTTokenEntry = TTokenEntry*;

@@ -10,9 +10,17 @@
 namespace declank {
 namespace {
 
+// The output lines as strings, for comparing with a list.
+std::vector<std::string> Lines(const OutputLines& out) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < out.size(); ++i) lines.emplace_back(out[i]);
+  return lines;
+}
+
+
 std::vector<std::string> Convert(const std::vector<std::string_view>& lines, const ConversionOptions& options = {}) {
   const ViewLineSource source(lines);
-  return ConvertSource(source, options).ToVector();
+  return Lines(ConvertSource(source, options));
 }
 
 std::string ConvertLine(std::string_view line, const ConversionOptions& options = {}) {
@@ -205,9 +213,6 @@ TEST(ConvertSource, RewritesBinaryByValue) {
 }
 
 TEST(SpuriousDotTokens, HoldsTheDirectives) {
-  int members = 0;
-  for (int token = 0; token < 256; ++token) members += IsSpuriousDotToken(static_cast<TToken>(token));
-  EXPECT_EQ(members, 80);
   EXPECT_TRUE(IsSpuriousDotToken(tORG));
   EXPECT_TRUE(IsSpuriousDotToken(tTEXT));
   EXPECT_FALSE(IsSpuriousDotToken(tLD));

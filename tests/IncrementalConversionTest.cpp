@@ -12,6 +12,14 @@
 namespace declank {
 namespace {
 
+// The output lines as strings, for comparing with a list.
+std::vector<std::string> Lines(const OutputLines& out) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < out.size(); ++i) lines.emplace_back(out[i]);
+  return lines;
+}
+
+
 // Lines that move the tidy levels, open and close block comments, carry a dot before a keyword at the end
 // of a line, hold a carriage return (two output lines), or open and close a protected region.
 const std::vector<std::string> Pool = {
@@ -47,7 +55,7 @@ class Text {
 };
 
 void ExpectWhole(const IncrementalConversion& conversion, Text& text, const ConversionOptions& options) {
-  const std::vector<std::string> expected = ConvertSource(text.Source(), options).ToVector();
+  const std::vector<std::string> expected = Lines(ConvertSource(text.Source(), options));
   ASSERT_EQ(conversion.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(conversion[i], expected[i]) << "line " << i;
 }

@@ -11,6 +11,14 @@
 namespace declank {
 namespace {
 
+// The output lines as strings, for comparing with a list.
+std::vector<std::string> Lines(const OutputLines& out) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < out.size(); ++i) lines.emplace_back(out[i]);
+  return lines;
+}
+
+
 constexpr std::int32_t kEnd = LineRange{}.end;
 
 TEST(MarkerOf, ReadsTheCommentOnly) {
@@ -125,7 +133,7 @@ TEST(ProtectedRegions, SkipFileLeavesTheWholeText) {
 TEST(ProtectedRegions, ConvertSourceKeepsTheLinesToo) {
   const std::vector<std::string_view> lines = {"LD A,1", "; declank: off", "LD A,2\rLD A,3", "; declank: on",
                                                "LD A,4\rLD A,5"};
-  EXPECT_EQ(ConvertSource(ViewLineSource(lines), {}).ToVector(),
+  EXPECT_EQ(Lines(ConvertSource(ViewLineSource(lines), {})),
             (std::vector<std::string>{"ld a,1", "; declank: off", "LD A,2", "LD A,3", "; declank: on", "ld a,4",
                                       "ld a,5"}));
 }

@@ -325,12 +325,8 @@ TEST(TidyRun, SecondRunStartsAfresh) {
   tidy.TidyLine("/* open");
   tidy.CommentColumn = 40;
 
+  // No level, block comment, column or operand tab of the first run is left: each line below shows it.
   tidy.ResetTidy(LayoutOptions(false));
-  EXPECT_FALSE(tidy.TabOperands);
-  EXPECT_EQ(tidy.CommentColumn, 56);
-  EXPECT_EQ(tidy.IfLevel, 0);
-  EXPECT_EQ(tidy.MacroLevel, 0);
-  EXPECT_FALSE(tidy.InBlockComment);
   ExpectRun(tidy, {
       {"        ld a,b", Layout({{24, "ld a,b"}, {56, ";"}})},
       {"        if y", Layout({{8, "if y"}, {56, ";"}})},

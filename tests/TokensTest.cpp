@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+
+#include "text/Chars.h"
 
 namespace declank {
 namespace {
@@ -66,18 +69,26 @@ TEST(TokenOf, EightBitFormMatchesTheUtf16Form) {
   EXPECT_EQ(Table().TokenOf(std::string_view("\xC5\x81")), tNil);
 }
 
-TEST(InitTokens, BuildsTwoFormsOfEveryKeyword) {
+TEST(InitTokens, HoldsEveryKeywordOfTheListInBothFormsAndNothingElse) {
   TokenTable table;
-  EXPECT_EQ(CountEntries(table), 514);
-  std::set<int> tokens;
+  std::set<std::u16string> forms;
+  for (const Keyword& keyword : kKeywords) {
+    std::u16string upper(keyword.text.begin(), keyword.text.end());
+    std::u16string lower = upper;
+    for (char16_t& c : lower) c = text::AsciiLower(c);
+    EXPECT_EQ(table.TokenOf(upper), keyword.token) << keyword.text;
+    EXPECT_EQ(table.TokenOf(lower), keyword.token) << keyword.text;
+    forms.insert(upper);
+    forms.insert(lower);
+  }
   for (pTTokenEntry entry = table.AllTokens(); entry != nullptr; entry = entry->AllTokensNext) {
-    tokens.insert(entry->Value);
+    EXPECT_EQ(forms.count(entry->Name), 1u);
     EXPECT_EQ(entry->Len, static_cast<std::int32_t>(entry->Name.size()));
     EXPECT_EQ(entry->CRC, table.TokenHash(entry->Name));
+    EXPECT_NE(entry->Value, tNil);
+    EXPECT_NE(entry->Value, tAFPRIME);
   }
-  EXPECT_EQ(tokens.size(), 241u);
-  EXPECT_EQ(tokens.count(tNil), 0u);
-  EXPECT_EQ(tokens.count(tAFPRIME), 0u);
+  EXPECT_EQ(static_cast<std::size_t>(CountEntries(table)), forms.size());
 }
 
 TEST(InitTokens, EveryEntrySitsInTheBucketOfItsHash) {
@@ -89,28 +100,30 @@ TEST(InitTokens, EveryEntrySitsInTheBucketOfItsHash) {
       ++inBuckets;
     }
   }
-  EXPECT_EQ(inBuckets, 514);
+  EXPECT_EQ(inBuckets, CountEntries(table));
 }
 
 TEST(InitTokens, RebuildingGivesTheSameTable) {
   TokenTable table;
+  const int entries = CountEntries(table);
   table.InitTokens();
-  EXPECT_EQ(CountEntries(table), 514);
+  EXPECT_EQ(CountEntries(table), entries);
   EXPECT_EQ(table.TokenOf(u"ld"), tLD);
   EXPECT_EQ(table.TokenOf(u"Ld"), tNil);
 }
 
 TEST(AddKeyword, KeepsTheFirstValueOfAForm) {
   TokenTable table;
+  const int entries = CountEntries(table);
   table.AddKeyword(u"LD", tNOP);
   EXPECT_EQ(table.TokenOf(u"LD"), tLD);
   EXPECT_EQ(table.TokenOf(u"ld"), tLD);
-  EXPECT_EQ(CountEntries(table), 514);
+  EXPECT_EQ(CountEntries(table), entries);
   table.AddKeyword(u"Zz9_", tNOP);
   EXPECT_EQ(table.TokenOf(u"ZZ9_"), tNOP);
   EXPECT_EQ(table.TokenOf(u"zz9_"), tNOP);
   EXPECT_EQ(table.TokenOf(u"Zz9_"), tNil);
-  EXPECT_EQ(CountEntries(table), 516);
+  EXPECT_EQ(CountEntries(table), entries + 2);
 }
 
 TEST(FindTokenEntry, ReturnsTheRegisteredForm) {

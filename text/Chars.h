@@ -14,9 +14,16 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The one case change of the tool: ASCII letters only, so a UTF-8 sequence never changes.
-constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+// The one case change of the tool: ASCII letters only, so a UTF-8 sequence never changes. For bytes and
+// for the keyword table's UTF-16 code units alike.
+template <typename Char>
+constexpr Char AsciiUpper(Char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 32) : c;
+}
+template <typename Char>
+constexpr Char AsciiLower(Char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<Char>(c + 32) : c;
+}
 
 // A word (keyword, label, name) starts with a letter or "_" and goes on with letters, digits, "_", "$"
 // and "%".

@@ -16,6 +16,7 @@ inline constexpr std::size_t kMaxSuggestionEdits = 2;
 std::size_t EditDistance(std::string_view a, std::string_view b);
 
 // The first of `names` nearest to `unknown`, when it is at most kMaxSuggestionEdits away.
-std::optional<std::string_view> NearestName(std::string_view unknown, std::span<const std::string_view> names);
+std::optional<std::string_view> NearestName(std::string_view unknown,
+                                            std::span<const std::string_view> names);
 
 }  // namespace declank::text

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,8 +88,13 @@ class WebConversion {
 
   // Input pane lines [first, first + oldCount) became the lines of `bytes`.
   val Edit(std::int32_t first, std::int32_t oldCount, const val& bytes, const ConversionOptions& options) {
+    // A range outside the lines held would mean the page and the worker disagree; the page then sends
+    // the whole text again.
+    if (first < 0 || oldCount < 1 || first + oldCount > paneLines_)
+      throw std::out_of_range("edit outside the input");
     const std::int32_t oldLines = input_.LineCount();
-    input_.Replace(static_cast<std::size_t>(first), static_cast<std::size_t>(oldCount), BytesOf(bytes, buffer_));
+    input_.Replace(static_cast<std::size_t>(first), static_cast<std::size_t>(oldCount),
+                   BytesOf(bytes, buffer_));
     const auto newCount = static_cast<std::int32_t>(input_.PaneLineCount()) - (paneLines_ - oldCount);
     const LineChange paneEdit{first, oldCount, newCount};
     return Answer(conversion_.Update(input_, options, SourceEdit(paneEdit, oldLines)), paneEdit);
@@ -100,9 +106,7 @@ class WebConversion {
   }
 
  private:
-  LineChange WholeInput() const {
-    return {0, paneLines_, static_cast<std::int32_t>(input_.PaneLineCount())};
-  }
+  LineChange WholeInput() const { return {0, paneLines_, static_cast<std::int32_t>(input_.PaneLineCount())}; }
 
   // An edit that reaches the last line of either text may have made a final empty pane line a line of
   // the source or taken one away, so it covers the rest of both.
@@ -136,7 +140,9 @@ class WebConversion {
       if (i > output.first) text_.push_back('\n');
       text_.append(OutputLine(static_cast<std::size_t>(i)));
     }
-    const LineChange marked = RemarkLines(output.Empty() ? paneEdit : paneEdit.Empty() ? output : Cover(paneEdit, output));
+    const LineChange marked = RemarkLines(output.Empty()     ? paneEdit
+                                          : paneEdit.Empty() ? output
+                                                             : Cover(paneEdit, output));
     paneLines_ = lines;
     outputLines_ = outputLines;
 
@@ -144,7 +150,8 @@ class WebConversion {
     answer.set("first", output.first);
     answer.set("oldCount", output.oldCount);
     answer.set("newCount", output.newCount);
-    answer.set("text", val(emscripten::typed_memory_view(text_.size(), reinterpret_cast<const unsigned char*>(text_.data()))));
+    answer.set("text", val(emscripten::typed_memory_view(
+                           text_.size(), reinterpret_cast<const unsigned char*>(text_.data()))));
     answer.set("marksFirst", marked.first);
     answer.set("marksOldCount", marked.oldCount);
     answer.set("marks", val(emscripten::typed_memory_view(static_cast<std::size_t>(marked.newCount),

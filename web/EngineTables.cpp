@@ -19,6 +19,7 @@ using declank::TToken;
 // Register names and condition codes: operands, coloured apart from the words that make a line's work.
 bool IsOperandWord(TToken token) {
   using namespace declank;
+  // clang-format off
   switch (token) {
     case tA: case tB: case tC: case tD: case tE: case tF: case tH: case tL: case tI: case tR:
     case tAF: case tBC: case tDE: case tHL: case tSP: case tIX: case tIY:
@@ -28,11 +29,13 @@ bool IsOperandWord(TToken token) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 // The Z80's instructions; every other keyword is a directive, an operator or a function.
 bool IsMnemonic(TToken token) {
   using namespace declank;
+  // clang-format off
   switch (token) {
     case tADC: case tADD: case tAND: case tBIT: case tCALL: case tCCF: case tCP: case tCPD: case tCPDR:
     case tCPI: case tCPIR: case tCPL: case tDAA: case tDEC: case tDI: case tDJNZ: case tEI: case tEX:
@@ -46,12 +49,14 @@ bool IsMnemonic(TToken token) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 void PrintList(const char* name, std::vector<std::string> words) {
   std::sort(words.begin(), words.end());
   std::printf("export const %s = new Set([", name);
-  for (std::size_t i = 0; i < words.size(); ++i) std::printf("%s'%s',", i % 8 ? " " : "\n  ", words[i].c_str());
+  for (std::size_t i = 0; i < words.size(); ++i)
+    std::printf("%s'%s',", i % 8 ? " " : "\n  ", words[i].c_str());
   std::printf("\n]);\n");
 }
 
@@ -85,7 +90,8 @@ int main() {
   std::vector<std::string> operands;
   std::vector<std::string> mnemonics;
   std::vector<std::string> directives;
-  for (auto entry = declank::TokenTable::Shared().AllTokens(); entry != nullptr; entry = entry->AllTokensNext) {
+  for (auto entry = declank::TokenTable::Shared().AllTokens(); entry != nullptr;
+       entry = entry->AllTokensNext) {
     const std::string word(entry->Name.begin(), entry->Name.end());  // keywords are ASCII
     const auto token = static_cast<TToken>(entry->Value & 0xFF);
     (IsOperandWord(token) ? operands : IsMnemonic(token) ? mnemonics : directives).push_back(word);

@@ -61,9 +61,16 @@ await page.evaluate(() => {
   for (const type of ['keydown', 'click', 'drop']) {
     document.addEventListener(type, () => { window.benchStart = performance.now(); }, true);
   }
+  // When the page asked the worker (the status turns busy): what the editor took to take the input in.
   const status = document.getElementById('status');
+  new MutationObserver(() => {
+    if (status.dataset.state === 'busy' && !window.benchAsked) window.benchAsked = performance.now();
+  }).observe(status, { attributes: true });
   window.benchShown = () => new Promise((done) => {
-    const painted = () => requestAnimationFrame(() => setTimeout(() => done(performance.now() - window.benchStart), 0));
+    const painted = () => requestAnimationFrame(() => setTimeout(() => {
+      done([performance.now() - window.benchStart, (window.benchAsked || performance.now()) - window.benchStart]);
+      window.benchAsked = 0;
+    }, 0));
     if (status.dataset.state === 'done') return painted();
     const watch = new MutationObserver(() => {
       if (status.dataset.state !== 'done') return;
@@ -74,10 +81,12 @@ await page.evaluate(() => {
   });
 });
 
+// [until painted, until the worker was asked]
 async function timed(act) {
   await act();
   return page.evaluate(() => window.benchShown());
 }
+const shownTimes = (pairs) => pairs.map(([shown]) => shown);
 
 const keystrokes = [];
 for (const lines of [1_000, 10_000, 100_000]) {
@@ -89,9 +98,10 @@ for (const lines of [1_000, 10_000, 100_000]) {
     mIn.dispatch({ selection: { anchor: middle.to }, scrollIntoView: true });
   });
   await converted(page);
-  const times = [];
-  for (let i = 0; i < 2 * runs; ++i) times.push(await timed(() => page.keyboard.press(i % 2 ? 'Backspace' : 'x')));
-  keystrokes.push({ lines, median: median(times), worst: Math.max(...times) });
+  const pairs = [];
+  for (let i = 0; i < 2 * runs; ++i) pairs.push(await timed(() => page.keyboard.press(i % 2 ? 'Backspace' : 'x')));
+  const times = shownTimes(pairs);
+  keystrokes.push({ lines, median: median(times), worst: Math.max(...times), editor: median(pairs.map(([, asked]) => asked)) });
 }
 
 await paste(page, linesOf(20_000, 3));
@@ -122,8 +132,9 @@ console.log(`input: ${bytes} bytes of generated source, ${megabyte.split('\n').l
 console.log(`native declank (whole process):       median ${median(native).toFixed(1)} ms, ${mbps(median(native))} MB/s`);
 console.log(`worker, encode + engine + decode:     median ${median(inWorker.engine).toFixed(1)} ms, ${mbps(median(inWorker.engine))} MB/s`);
 console.log(`worker, round trip from the page:     median ${median(inWorker.roundTrip).toFixed(1)} ms, ${mbps(median(inWorker.roundTrip))} MB/s`);
-for (const { lines, median: m, worst } of keystrokes) {
-  console.log(`key to output painted, ${String(lines).padStart(7)} lines: median ${m.toFixed(1)} ms, worst ${worst.toFixed(1)} ms`);
+for (const { lines, median: m, worst, editor } of keystrokes) {
+  console.log(`key to output painted, ${String(lines).padStart(7)} lines: median ${m.toFixed(1)} ms, worst ${worst.toFixed(1)} ms ` +
+    `(the input editor took the key in after ${editor.toFixed(1)} ms, median)`);
 }
-console.log(`option click to output painted, 20,000 lines: ${figures(clicks)}`);
-console.log(`3 MB file dropped to output painted (${Buffer.byteLength(threeMegabytes)} bytes): ${figures(loads)}`);
+console.log(`option click to output painted, 20,000 lines: ${figures(shownTimes(clicks))}`);
+console.log(`3 MB file dropped to output painted (${Buffer.byteLength(threeMegabytes)} bytes): ${figures(shownTimes(loads))}`);
