@@ -59,7 +59,10 @@ const inWorker = await page.evaluate(async (text, count) => {
 await page.evaluate(() => {
   window.benchStart = 0;
   for (const type of ['keydown', 'click', 'drop']) {
-    document.addEventListener(type, () => { window.benchStart = performance.now(); }, true);
+    document.addEventListener(type, () => {
+      window.benchStart = performance.now();
+      window.benchAsked = 0;
+    }, true);
   }
   // When the page asked the worker (the status turns busy): what the editor took to take the input in.
   const status = document.getElementById('status');
@@ -71,9 +74,10 @@ await page.evaluate(() => {
       done([performance.now() - window.benchStart, (window.benchAsked || performance.now()) - window.benchStart]);
       window.benchAsked = 0;
     }, 0));
-    if (status.dataset.state === 'done') return painted();
+    // A file is read before it is converted: until the page has asked, a 'done' is the last input's.
+    if (window.benchAsked && status.dataset.state === 'done') return painted();
     const watch = new MutationObserver(() => {
-      if (status.dataset.state !== 'done') return;
+      if (!window.benchAsked || status.dataset.state !== 'done') return;
       watch.disconnect();
       painted();
     });
