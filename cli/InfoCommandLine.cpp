@@ -28,6 +28,11 @@ std::optional<InfoExit> ParseInfoCommandLine(const InfoProgram& program, int arg
   app.set_help_flag("-h,--help", "print this help and exit")->group("Options");
   app.set_version_flag("-V,--version", version);
   app.get_version_ptr()->description("print the version and exit")->group("Options");
+  if (program.takesStdio) {
+    app.add_flag("--stdio")
+        ->description("use standard input and output, the one transport (as without it)")
+        ->group("Options");
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

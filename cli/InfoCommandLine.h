@@ -15,6 +15,8 @@ struct InfoProgram {
   // Arguments other than --help and --version are left to the program (the window passes them on to Qt)
   // instead of being a usage error.
   bool leavesOtherArguments = false;
+  // Takes --stdio and runs: language clients (VS Code's among them) pass it to name the one transport.
+  bool takesStdio = false;
 };
 
 // What to print, and the status to end with, instead of running.

@@ -8,8 +8,8 @@
 
 namespace {
 
-// An editor starts the server without arguments; anything but --help and --version is a usage error, so
-// that a mistyped flag does not leave the server silently waiting for messages.
+// An editor starts the server without arguments or with --stdio; anything but those, --help and --version
+// is a usage error, so that a mistyped flag does not leave the server silently waiting for messages.
 constexpr declank::cli::InfoProgram kProgram{
     "declank-lsp", "Formats Z80 assembler source in any editor with an LSP client.",
     "\n"
@@ -18,7 +18,9 @@ constexpr declank::cli::InfoProgram kProgram{
     "declank.toml (or .declank.toml) found from its path, as declank would find it.\n"
     "\n"
     "Exit status: 0 after shutdown and exit; 1 when exit comes without shutdown or\n"
-    "the input ends; 2 usage error.\n"};
+    "the input ends; 2 usage error.\n",
+    false,
+    true};
 
 }  // namespace
 

@@ -93,7 +93,8 @@ TEST(LspServer, ExitsWithOneUnlessShutdownCameFirst) {
 }
 
 // A person who runs the server by hand gets an answer at once; a flag it does not know is a usage error in
-// declank's form, so a mistyped editor configuration fails to start instead of hanging.
+// declank's form, so a mistyped editor configuration fails to start instead of hanging. --stdio, which
+// some clients always pass, runs the session.
 TEST(LspServer, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
   struct Case {
     std::vector<std::string> arguments;
@@ -106,14 +107,15 @@ TEST(LspServer, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
       {{"-V"}, 0, "declank-lsp " DECLANK_VERSION "\n", ""},
       {{"--help"}, 0, "Formats Z80 assembler source in any editor with an LSP client.\nUsage: declank-lsp [OPTION...]\n", ""},
       {{"-h"}, 0, "Formats Z80 assembler source", ""},
-      {{"--stdio"}, 2, "", "declank-lsp: The following argument was not expected: --stdio (see --help)\n"},
+      {{"--stdio"}, 0, "Content-Length: ", ""},
+      {{"--stdio", "main.asm"}, 2, "", "declank-lsp: The following argument was not expected: main.asm (see --help)\n"},
       {{"main.asm"}, 2, "", "declank-lsp: The following argument was not expected: main.asm (see --help)\n"},
   };
   for (const Case& c : cases) {
     TemporaryDirectory dir;
     std::vector<std::string> argv{DECLANK_LSP_BINARY};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    // Standard input would hold a whole session: none of it may be read.
+    // Standard input holds a whole session: only --stdio may read it.
     declank::test::WriteFileBytes(dir / "in", Start() + Stop());
     const auto result = declank::test::RunProgram(argv, dir / "in", dir / "out");
     EXPECT_EQ(result.exitStatus, c.status) << c.arguments[0];
