@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "conversion/Conversion.h"
+#include "conversion/DialectMarks.h"
+#include "conversion/Dialects.h"
 #include "conversion/IncrementalConversion.h"
 #include "lexer/LineSource.h"
 
@@ -79,11 +81,16 @@ class PaneLines final : public declank::LineSource {
 // differs from the input line); `changed` counts the flagged lines, `lines` the pane lines.
 class WebConversion {
  public:
-  // A new input: the answer covers all of both panes.
+  // A new input: the answer covers all of both panes, and with the classic reading it names the first
+  // mark of another assembler's source in `mark` ({dialect, text, line}; null when there is none).
   val Load(const val& bytes, const ConversionOptions& options) {
-    input_.Load(BytesOf(bytes, buffer_));
+    const std::string_view text = BytesOf(bytes, buffer_);
+    const auto mark = options.dialect == declank::TDialect::Classic ? declank::FindDialectMark(text) : std::nullopt;
+    input_.Load(text);
     conversion_.Convert(input_, options);
-    return Answer(WholeInput(), WholeInput());
+    val answer = Answer(WholeInput(), WholeInput());
+    answer.set("mark", mark ? MarkOf(*mark) : val::null());
+    return answer;
   }
 
   // Input pane lines [first, first + oldCount) became the lines of `bytes`.
@@ -106,6 +113,14 @@ class WebConversion {
   }
 
  private:
+  static val MarkOf(const declank::TDialectMark& mark) {
+    val found = val::object();
+    found.set("dialect", std::string(declank::DialectName(mark.dialect)));
+    found.set("text", std::string(mark.mark));
+    found.set("line", static_cast<double>(mark.line));
+    return found;
+  }
+
   LineChange WholeInput() const { return {0, paneLines_, static_cast<std::int32_t>(input_.PaneLineCount())}; }
 
   // An edit that reaches the last line of either text may have made a final empty pane line a line of
@@ -197,6 +212,12 @@ class WebConversion {
   std::string text_;
 };
 
+// The dialect travels as its name; a name the engine does not know is the classic reading.
+std::string DialectOf(const ConversionOptions& options) { return std::string(declank::DialectName(options.dialect)); }
+void SetDialect(ConversionOptions& options, std::string name) {
+  options.dialect = declank::DialectFromName(name).value_or(declank::TDialect::Classic);
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(declank) {
@@ -215,7 +236,8 @@ EMSCRIPTEN_BINDINGS(declank) {
       .field("codeColumn", &ConversionOptions::codeColumn)
       .field("commentColumn", &ConversionOptions::commentColumn)
       .field("blockIndent", &ConversionOptions::blockIndent)
-      .field("emptyComment", &ConversionOptions::emptyComment);
+      .field("emptyComment", &ConversionOptions::emptyComment)
+      .field("dialect", &DialectOf, &SetDialect);
   emscripten::class_<WebConversion>("WebConversion")
       .constructor<>()
       .function("load", &WebConversion::Load)

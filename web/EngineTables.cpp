@@ -1,6 +1,7 @@
 // Writes what the page takes from the engine as a JavaScript module: the highlighting words from the
 // keyword table the engine converts with, so that the panes colour exactly the words the engine knows (in
-// the two case forms it knows), and the tidy layout's numbers with their defaults and limits. Run at
+// the two case forms it knows), the tidy layout's numbers with their defaults and limits, and the
+// dialects' names. Run at
 // build time; the page's bundle imports its output.
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "config/ConfigFile.h"
 #include "conversion/Conversion.h"
+#include "conversion/Dialects.h"
 #include "lexer/Tokens.h"
 
 namespace {
@@ -84,6 +86,17 @@ void PrintLayoutNumbers() {
   std::printf("};\nexport const emptyCommentInitial = %s;\n", defaults.emptyComment ? "true" : "false");
 }
 
+// The dialects as the command line spells them, the one a run starts with first.
+void PrintDialects() {
+  const declank::ConversionOptions defaults;
+  std::printf("export const dialectNames = ['%.*s'", static_cast<int>(declank::DialectName(defaults.dialect).size()),
+              declank::DialectName(defaults.dialect).data());
+  for (const std::string_view name : declank::kDialectNames) {
+    if (name != declank::DialectName(defaults.dialect)) std::printf(", '%.*s'", static_cast<int>(name.size()), name.data());
+  }
+  std::printf("];\n");
+}
+
 }  // namespace
 
 int main() {
@@ -101,4 +114,5 @@ int main() {
   PrintList("mnemonicWords", mnemonics);
   PrintList("directiveWords", directives);
   PrintLayoutNumbers();
+  PrintDialects();
 }

@@ -5,7 +5,8 @@
 // answer is {kind: 'converted', id, first, oldCount, newCount, text, marksFirst, marksOldCount, marks,
 // changed, ms, whole}: output lines [first, first + oldCount) become the newCount lines of `text`, and the
 // change flags of lines [marksFirst, marksFirst + marksOldCount) become `marks`; `whole` says they are
-// all of both (a load). An answer with `error`
+// all of both (a load), and a load's `mark` names the first mark of another assembler's source that the
+// classic reading found ({dialect, text, line}, or null). An answer with `error`
 // says the engine failed (and has started over, holding no input); {kind: 'failed', error} says that the
 // module did not load.
 'use strict';
@@ -116,7 +117,7 @@ onmessage = async ({ data }) => {
     const marks = answer.marks.slice();
     const ms = performance.now() - started;
     postMessage({
-      kind: 'converted', id: data.id, whole: data.kind === 'load', first: answer.first, oldCount: answer.oldCount, newCount: answer.newCount,
+      kind: 'converted', id: data.id, whole: data.kind === 'load', mark: answer.mark ?? null, first: answer.first, oldCount: answer.oldCount, newCount: answer.newCount,
       text, marksFirst: answer.marksFirst, marksOldCount: answer.marksOldCount, marks, changed: answer.changed, ms,
     }, [marks.buffer]);
   } catch (error) {

@@ -2,7 +2,7 @@
 // lines and converts only what an edit touched. Edits made while a conversion runs are gathered into one,
 // so a burst of keystrokes costs one conversion more, not one per key.
 import { Transaction } from '@codemirror/state';
-import { emptyCommentInitial, layoutNumbers } from 'engine-tables';
+import { dialectNames, emptyCommentInitial, layoutNumbers } from 'engine-tables';
 import { createInputPane, createOutputPane, redrawMarksEffect, redrawMarks } from './panes.js';
 
 const DEFAULT_TEXT = [
@@ -49,6 +49,7 @@ const status = $('status');
 const errorLine = $('error');
 const boxes = Object.fromEntries([...OPTION_IDS, 'emptyComment'].map((id) => [id, $(id)]));
 const numbers = Object.fromEntries(NUMBER_IDS.map((id) => [id, $(id)]));
+const dialect = $('dialect');
 const form1 = $('TForm1');
 
 // The change flags: one byte per output line, 1 where it differs from the input line at the same index.
@@ -222,6 +223,7 @@ function currentOptions() {
   return {
     ...Object.fromEntries(Object.entries(boxes).map(([id, box]) => [id, box.checked])),
     ...Object.fromEntries(NUMBER_IDS.map((id) => [id, numberProblem(id) ? layoutNumbers[id].initial : Number(numbers[id].value)])),
+    dialect: dialect.value,
   };
 }
 
@@ -250,6 +252,7 @@ function storeOptions() {
     localStorage.setItem(STORAGE_KEY, JSON.stringify({
       ...Object.fromEntries(REMEMBERED_IDS.map((id) => [id, boxes[id].checked])),
       ...Object.fromEntries(NUMBER_IDS.map((id) => [id, numbers[id].value])),
+      dialect: dialect.value,
     }));
   } catch {
     // Storage may be off or full; the options then last as long as the page.
@@ -278,6 +281,7 @@ function loadOptions() {
   for (const id of NUMBER_IDS) {
     if (typeof stored[id] === 'string') numbers[id].value = stored[id];
   }
+  if (dialectNames.includes(stored.dialect)) dialect.value = stored.dialect;
   for (const id of REMEMBERED_IDS) {
     if (typeof stored[id] === 'boolean' && stored[id] !== boxes[id].checked) {
       boxes[id].checked = stored[id];
@@ -418,6 +422,12 @@ worker.onmessage = ({ data }) => {
     takeFlags(data);
     showOutput(data);
     if (form1.classList.contains('changes')) redrawMarks(mIn);
+    // Another assembler's notations read the classic way may mean other bytes: said, not refused, since
+    // the input stays as it is and the choice is one click away.
+    if (data.mark) {
+      showError(`This looks like ${data.mark.dialect} source ("${data.mark.text}" at line ${data.mark.line}); ` +
+        `choose its dialect (classic converts it as before).`);
+    }
     if (data.id === requested && !waiting) {
       setStatus('done', `${lineCount(mIn.state.doc).toLocaleString('en')} lines, ` +
         `${data.changed.toLocaleString('en')} changed, ${data.ms.toFixed(1)} ms`);
@@ -471,6 +481,12 @@ for (const id of NUMBER_IDS) {
   });
 }
 boxes.emptyComment.checked = emptyCommentInitial;
+dialect.replaceChildren(...dialectNames.map((name) => new Option(name, name)));
+dialect.addEventListener('change', () => {
+  clearError();
+  storeOptions();
+  convert();
+});
 $('btnParse').addEventListener('click', convert);
 $('btnOpen').addEventListener('click', () => $('OpenDialog1').click());
 $('OpenDialog1').addEventListener('change', (event) => {

@@ -38,6 +38,13 @@ async function expectOutputAsDeclank(options) {
 
 async function setOptions(wanted) {
   for (const [id, on] of Object.entries(wanted)) {
+    if (typeof on !== 'boolean') {
+      if ((await page.$eval(`#${id}`, (control) => control.value)) !== on) {
+        await page.select(`#${id}`, on);
+        await converted(page);
+      }
+      continue;
+    }
     const checked = await page.$eval(`#${id}`, (box) => box.checked);
     if (checked !== on) {
       await page.click(`#${id}`);
@@ -310,7 +317,8 @@ test('the changes view: the panes side by side, scrolling together, the changed 
 });
 
 describe('options', () => {
-  const cases = Object.keys(defaultOptions).map((id) => [id, { ...defaultOptions, [id]: !defaultOptions[id] }]);
+  const cases = Object.keys(defaultOptions).filter((id) => typeof defaultOptions[id] === 'boolean')
+    .map((id) => [id, { ...defaultOptions, [id]: !defaultOptions[id] }]);
   // The interlock: checking upper case unchecks lower case.
   cases.find(([id]) => id === 'cbTokensToUpperCase')[1].cbTokensToLowerCase = false;
 
@@ -510,11 +518,40 @@ test('the tidy layout\'s numbers and empty comment convert as declank\'s; a layo
   await context.close();
 });
 
+describe('dialects', () => {
+  const dialects = join(repo, 'tests/oracle/dialects');
+  for (const name of readdirSync(dialects).sort()) {
+    const dialect = name.replace(/\.\w+$/, '');
+    test(`${name} in its dialect converts as declank --dialect=${dialect} converts it`, async () => {
+      await paste(page, readFileSync(join(dialects, name), 'utf8'));
+      for (const options of [{ ...defaultOptions, dialect }, { ...defaultOptions, dialect, cbTidyText: true, cbFixColons: true }]) {
+        await setOptions(options);
+        await expectOutputAsDeclank(options);
+      }
+      await setOptions(defaultOptions);
+    });
+  }
+
+  test('another assembler\'s source read the classic way is converted so, and its mark is named', async () => {
+    await setOptions(defaultOptions);
+    await paste(page, readFileSync(join(dialects, 'sdas.asm'), 'utf8'));
+    await page.waitForSelector('#error:not([hidden])');
+    assert.match(await page.$eval('#error', (line) => line.textContent), /looks like sdas source \("\.area" at line 3\); choose its dialect/);
+    await expectOutputAsDeclank(defaultOptions);
+    await page.select('#dialect', 'sdas');
+    await converted(page);
+    assert.equal(await page.$eval('#error', (line) => line.hidden), true);
+    await expectOutputAsDeclank({ ...defaultOptions, dialect: 'sdas' });
+    await setOptions(defaultOptions);
+  });
+});
+
 test('a reload restores the options; "Tab out operands" starts unchecked again', async () => {
   const { page: fresh, context } = await freshPage();
-  const wanted = { ...defaultOptions, cbTokensToLowerCase: false, cbTokensToUpperCase: true, cbAlterHex: false, cbTidyText: true, cbTabOperands: true };
+  const wanted = { ...defaultOptions, cbTokensToLowerCase: false, cbTokensToUpperCase: true, cbAlterHex: false, cbTidyText: true, cbTabOperands: true, dialect: 'pasmo' };
   for (const [id, on] of Object.entries(wanted)) {
-    if ((await fresh.$eval(`#${id}`, (box) => box.checked)) !== on) await fresh.click(`#${id}`);
+    if (id === 'dialect') await fresh.select('#dialect', on);
+    else if ((await fresh.$eval(`#${id}`, (box) => box.checked)) !== on) await fresh.click(`#${id}`);
   }
   await converted(fresh);
   await fresh.reload();

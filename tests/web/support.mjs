@@ -79,7 +79,7 @@ export async function launch() {
 export const defaultOptions = {
   cbTokensToLowerCase: true, cbTokensToUpperCase: false, cbAlterHex: true, cbAlterOctal: true, cbAlterBin: true,
   cbStripSpuriousDPs: true, cbAllToHex: false, cbTidyText: false, cbStripLineComments: false, cbFixColons: false,
-  cbTabOperands: false, emptyComment: true,
+  cbTabOperands: false, emptyComment: true, dialect: 'classic',
 };
 
 // The command-line flags that ask declank for the same conversion as the page's boxes (and the tidy
@@ -91,7 +91,7 @@ export function flagsOf(options) {
     `--case=${kase}`, flag(options.cbAlterHex, 'hex'), flag(options.cbAlterOctal, 'octal'), flag(options.cbAlterBin, 'bin'),
     flag(options.cbAllToHex, 'all-to-hex'), flag(options.cbStripSpuriousDPs, 'strip-dots'), flag(options.cbFixColons, 'fix-colons'),
     flag(options.cbStripLineComments, 'strip-comments'), flag(options.cbTidyText, 'tidy'), flag(options.cbTabOperands, 'tab-operands'),
-    flag(options.emptyComment ?? true, 'empty-comment'),
+    flag(options.emptyComment ?? true, 'empty-comment'), `--dialect=${options.dialect ?? 'classic'}`,
     ...[['codeColumn', 'code-column'], ['commentColumn', 'comment-column'], ['blockIndent', 'block-indent']]
       .flatMap(([field, name]) => (field in options ? [`--${name}=${options[field]}`] : [])),
   ];
@@ -129,8 +129,10 @@ export async function converted(page) {
 }
 
 export async function optionsOf(page) {
-  return page.evaluate((ids) => Object.fromEntries(ids.map((id) => [id, document.getElementById(id).checked])),
-    Object.keys(defaultOptions));
+  return page.evaluate((ids) => Object.fromEntries(ids.map((id) => {
+    const control = document.getElementById(id);
+    return [id, control.tagName === 'SELECT' ? control.value : control.checked];
+  })), Object.keys(defaultOptions));
 }
 
 // A pane's text, read from its editor's state.
