@@ -585,7 +585,9 @@ inline void LayOutLabel(TLayout& layout) {
   layout.Pos += ScanTo<NonBlanks>(layout.Here());
   if (layout.AtEnd()) return;
   if (wordLabel) TakeWord(layout);
-  if (!colons) Append(layout, ' ');
+  // A code field that starts with a colon keeps a blank from a label's colons, which would take it in on
+  // the next run.
+  if (!colons || layout.Next() == ':') Append(layout, ' ');
   PadTo(layout, layout.OpcodeColumn);
   LayOutField(layout, CommentMarkerAt(layout.In, layout.Pos));
 }

@@ -135,6 +135,8 @@ TEST(TidyLine, LongFieldsPushTheNextFieldBehindThem) {
   ExpectTidyLines(false, {
       {"AVeryLongLabelNameThatIsLong: ld a,b", Layout({{0, "AVeryLongLabelNameThatIsLong:ld a,b"}, {56, ";"}})},
       {"AVeryLongLabelNameThatIsLong ld a,b", Layout({{0, "AVeryLongLabelNameThatIsLong ld a,b"}, {56, ";"}})},
+      // Glued to the label, a leading colon of the code would join the label's colons on the next run.
+      {"AVeryLongLabelNameThatIsLong:  :  ld", Layout({{0, "AVeryLongLabelNameThatIsLong: : ld"}, {56, ";"}})},
       {"abcdefghijklmnopqrstuvw: ld a,b", Layout({{0, "abcdefghijklmnopqrstuvw:"}, {24, "ld a,b"}, {56, ";"}})},
       {"abcdefghijklmnopqrstuv: ld a,b", Layout({{0, "abcdefghijklmnopqrstuv:"}, {24, "ld a,b"}, {56, ";"}})},
       {"abcdefghijklmnopqrstuvw ld a,b", Layout({{0, "abcdefghijklmnopqrstuvw"}, {24, "ld a,b"}, {56, ";"}})},
