@@ -453,6 +453,7 @@ template <std::uint32_t base>
   }
   if (q != number.end) {
     number.kind = I_Unknown;
+    number.width += static_cast<std::uint32_t>(q - number.end);  // the groups are item text too
     number.end = q;
     number.blanks = 0;
   }

@@ -235,6 +235,29 @@ TEST(NumericScanner, MarksDigitsThatDenoteTwoToTheThirtyTwoOrMore) {
   }
 }
 
+// Where apostrophes separate digit groups, the groups are the item's text, however many there are.
+TEST(NumericScanner, TakesDigitGroupsIntoTheItemText) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"1'000", "1'000"},
+      {"%1110'0011", "%1110'0011"},
+      {"1'000'000'000'000'000'000'000", "1'000'000'000'000'000'000'000"},
+      {"0ffh'ab'cd'ef'01'23'45'67'89", "0FFH'AB'CD'EF'01'23'45'67'89"},
+  };
+  scan::Reading reading;
+  reading.digitSeparators = true;
+  for (const auto& [input, text] : cases) {
+    const std::vector<std::string_view> lines = {input};
+    const ViewLineSource source(lines);
+    Lexer lexer(source, TokenTable::Shared(), reading);
+    lexer.ResetLexer();
+    lexer.NextItem();
+    EXPECT_EQ(lexer.Item, I_Unknown) << input;
+    EXPECT_EQ(lexer.ITxt, text) << input;
+    lexer.NextItem();
+    EXPECT_EQ(lexer.Item, I_Null) << input;
+  }
+}
+
 TEST(NumericScanner, ANumberEndsWithItsLine) {
   EXPECT_EQ(Lex({"12", "h"}), (std::vector<Lexed>{{I_Integer, "12"}, kEol, {I_TokenN, "h"}, kEnd}));
 }
