@@ -184,7 +184,7 @@ void Converter::ApplyLabelPasses() {
 // line does not begin with a word.
 bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const {
   if (!shape_.known) {
-    if (!SplitLabelLine(false, line, split, tokens_)) return false;
+    if (!SplitLabelLine(false, line, split, tokens_, DialectRules(options_.dialect).reading)) return false;
     labelIsKeyword = tokens_.TokenOf(split.LabelWord) != tNil || words_.IsDialectKeyword(split.LabelWord);
     return true;
   }
@@ -437,7 +437,8 @@ void ConvertTextInto(std::string_view text, const ConversionOptions& options, Li
 
 // ---- The label and comment passes ----
 
-bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens) {
+bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens,
+                    const scan::Reading& reading) {
   split = TLabelSplit{};
   if (Line.empty()) return false;
   std::size_t i = 0;
@@ -456,7 +457,7 @@ bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, c
     i = colonsEnd;
   }
   split.LabelText = Line.substr(0, i);
-  split.CodeText = Line.substr(0, CommentStart(Line));
+  split.CodeText = Line.substr(0, CommentStart(Line, reading));
   while (!split.CodeText.empty() && IsBlank(split.CodeText.back())) split.CodeText.remove_suffix(1);
   if (LabelMode && result && tokens.TokenOf(LabelWord) != tNil) result = false;
   return result;

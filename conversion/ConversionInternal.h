@@ -28,7 +28,9 @@ struct TLabelSplit {
   bool HasColon = false;
   std::string_view CodeText;
 };
-bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens);
+// The comment is found by `reading`, the numbers of the source's assembler.
+bool SplitLabelLine(bool LabelMode, std::string_view Line, TLabelSplit& split, const TokenTable& tokens,
+                    const scan::Reading& reading);
 
 // The pending line at the end of the output, which the label passes edit where it stands.
 class PendingLine {

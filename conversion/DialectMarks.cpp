@@ -177,7 +177,7 @@ std::optional<std::string_view> AmpersandOutsideStrings(std::string_view code) {
 std::optional<TDialectMark> LineMark(std::string_view line, std::size_t number, bool ampersand) {
   TDialect dialect = TDialect::Classic;
   if (!ampersand && !DirectiveMark(line, dialect, false)) return std::nullopt;
-  const std::string_view code = line.substr(0, CommentStart(line));
+  const std::string_view code = line.substr(0, CommentStart(line, scan::Reading{}));
   if (auto word = DirectiveMark(code, dialect)) return TDialectMark{dialect, *word, number};
   if (!ampersand) return std::nullopt;
   if (auto hex = AmpersandOutsideStrings(code)) return TDialectMark{TDialect::Maxam, *hex, number};

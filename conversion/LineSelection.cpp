@@ -83,7 +83,7 @@ LineSelection LineSelection::Without(const std::vector<LineRange>& removed) cons
 
 ProtectionMarker MarkerOf(std::string_view line) {
   if (!HoldsWord(line)) return ProtectionMarker::None;
-  std::string_view rest = line.substr(CommentStart(line));
+  std::string_view rest = line.substr(CommentStart(line, scan::Reading{}));
   if (rest.empty()) return ProtectionMarker::None;
   rest.remove_prefix(rest.front() == ';' ? 1 : 2);
   rest = SkipBlanks(rest);

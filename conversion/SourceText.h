@@ -25,6 +25,21 @@ inline bool IsAlternateAfQuote(std::string_view line, std::size_t pos) {
   return (word == "af" || word == "AF") && (pos == 2 || !IsWordChar(line[pos - 3]));
 }
 
+// The apostrophe at `pos` stands between two digit groups of one number, where the reading has digit
+// separators ("1'000", "%1110'0011"): it opens no string. The line is read from the start of the run of
+// word bytes before it, number by number, as the scanner reads them.
+inline bool IsDigitSeparator(std::string_view line, std::size_t pos, const scan::Reading& reading) {
+  if (!reading.digitSeparators) return false;
+  std::size_t at = pos;
+  while (at > 0 && IsWordChar(line[at - 1])) --at;
+  const char* const end = line.data() + line.size();
+  while (at < pos) {
+    if (IsWordStart(line[at])) return false;  // a word runs up to the apostrophe
+    at = static_cast<std::size_t>(scan::ReadNumber(line.data() + at, end, reading).end - line.data());
+  }
+  return at > pos;
+}
+
 // Where a label's colons end, from `pos` just past its word: a label ends after its last consecutive colon
 // ("_sum::" is a global label to sdas, and "_sum:" with a lone ":" behind it no label at all).
 inline std::size_t LabelColonsEnd(std::string_view line, std::size_t pos) {
@@ -59,14 +74,14 @@ inline std::size_t StringEnd(std::string_view line, std::size_t pos) {
 }  // namespace detail
 
 // Position of the first ";" or "//" outside a string, or the line's length. Strings are read as the
-// scanner reads them (scan::StringEnd). Unlike the lexer, this reading does not split runs of "/" and "*"
+// scanner reads them (scan::StringEnd), and an apostrophe in a number of `reading` opens none. Unlike the lexer, this reading does not split runs of "/" and "*"
 // from their left, so the "//" of "*//" is a comment here.
-inline std::size_t CommentStart(std::string_view line) {
+inline std::size_t CommentStart(std::string_view line, const scan::Reading& reading) {
   std::size_t i = detail::NextCommentOrQuote(line, 0);
   while (i < line.size()) {
     const char c = line[i];
     if (c == ';' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return i;
-    if (c == '/' || (c == '\'' && IsAlternateAfQuote(line, i))) {
+    if (c == '/' || (c == '\'' && (IsAlternateAfQuote(line, i) || IsDigitSeparator(line, i, reading)))) {
       i = detail::NextCommentOrQuote(line, i + 1);
     } else {
       i = detail::NextCommentOrQuote(line, detail::StringEnd(line, i));

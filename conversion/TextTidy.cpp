@@ -359,7 +359,8 @@ struct TLayout {
         BlockIndent(tidy.BlockIndent),
         OpcodeColumn(LevelColumn(tidy.CodeColumn, tidy.BlockIndent, tidy.MacroLevel)),
         TabOperands(tidy.TabOperands),
-        EmptyComment(tidy.EmptyComment) {}
+        EmptyComment(tidy.EmptyComment),
+        Reading(tidy.Reading) {}
 
   std::string_view In;
   std::size_t Pos = 0;
@@ -372,6 +373,7 @@ struct TLayout {
   std::int32_t OpcodeColumn;
   bool TabOperands;
   bool EmptyComment;
+  const scan::Reading& Reading;
   TTidyWord Word = TTidyWord::Other;
   char QuoteChar = 0;
   bool HasCode = false;
@@ -522,7 +524,8 @@ inline void LayOutCodeStop(TLayout& layout) {
   Append(layout, c);
   layout.Pos += 1;
   const std::string_view written = layout.Written();
-  if (IsAlternateAfQuote(written, written.size() - 1)) return;
+  if (IsAlternateAfQuote(written, written.size() - 1) || IsDigitSeparator(layout.In, layout.Pos - 1, layout.Reading))
+    return;
   layout.QuoteChar = c;
   CopyString(layout);
 }
@@ -622,6 +625,7 @@ void Tidy::ResetTidy(const ConversionOptions& options) {
   MacroLevel = 0;
   IfLevel = 0;
   InBlockComment = false;
+  Reading = DialectRules(options.dialect).reading;
 }
 
 // Flattened, so that the line's layout stays in registers throughout.

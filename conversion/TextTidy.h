@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "conversion/Conversion.h"
+#include "lexer/Scanner.h"
 
 namespace declank {
 
@@ -47,6 +48,7 @@ class Tidy {
   std::int32_t MacroLevel = 0;
   std::int32_t IfLevel = 0;
   bool InBlockComment = false;
+  scan::Reading Reading;  // the dialect's numbers, whose digit separators open no string
 
  private:
   std::int64_t FarthestPad() const;

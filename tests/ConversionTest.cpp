@@ -483,14 +483,14 @@ TEST(SplitLabelLine, FindsTheLabelAndTheCode) {
   };
   for (const auto& c : cases) {
     TLabelSplit split;
-    const bool result = SplitLabelLine(c.labelMode, c.line, split, TokenTable::Shared());
+    const bool result = SplitLabelLine(c.labelMode, c.line, split, TokenTable::Shared(), scan::Reading{});
     EXPECT_EQ(result, c.result) << c.line;
     EXPECT_EQ(split.LabelText, c.labelText) << c.line;
     EXPECT_EQ(split.HasColon, c.hasColon) << c.line;
     EXPECT_EQ(split.CodeText, c.codeText) << c.line;
   }
   TLabelSplit split;
-  EXPECT_FALSE(SplitLabelLine(true, "", split, TokenTable::Shared()));
+  EXPECT_FALSE(SplitLabelLine(true, "", split, TokenTable::Shared(), scan::Reading{}));
 }
 
 ConversionOptions FixColons() {

@@ -197,13 +197,16 @@ TEST(LineFastPathTest, GivesTheShapeThatTheLinePassesWouldRead) {
   for (const std::string_view line : EdgeLines()) lines.push_back(line);
   for (const std::string_view line :
        {"Fred: ; c", "  .db 1 ; x", "  .  equ 5", "TEXT 'a'", "TEXT 1 ; c", "Fred", "Fred:", "  nop   ; c",
-        "lbl:ld a,1", "x: // y", "\tfoo\t; bar", "ld a,1 ;", "5 nop", "+x: nop"}) {
+        "lbl:ld a,1", "x: // y", "\tfoo\t; bar", "ld a,1 ;", "5 nop", "+x: nop",
+        // Apostrophes that separate digit groups, where the dialect has them, and that open strings
+        "x ld a,30'37 ; c", "y ld a,%1110'0011;c", "z db 1'000'000 ;'", "w ld a,x1'2' ; c", "v db 12%3'4 ;c"}) {
     lines.push_back(line);
   }
   std::size_t known = 0;
-  for (const unsigned bits : {0u, 1u, 2u, 127u}) {
+  for (const unsigned bits : {0u, 1u, 2u, 127u, 127u | static_cast<unsigned>(TDialect::Sjasmplus) << fuzz::kDialectShift}) {
     ConversionOptions options = OptionsFromBits(bits);
     options.cbFixColons = true;  // the first word is only given to a label pass
+    const scan::Reading reading = DialectRules(options.dialect).reading;
     const LineFastPath fast(options, TokenTable::Shared());
     std::string out;
     for (const std::string_view line : lines) {
@@ -214,7 +217,7 @@ TEST(LineFastPathTest, GivesTheShapeThatTheLinePassesWouldRead) {
       known += 1;
       const std::string_view written(out.data(), static_cast<std::size_t>(end - out.data()));
       TLabelSplit split;
-      const bool beginsWithWord = SplitLabelLine(false, written, split, TokenTable::Shared());
+      const bool beginsWithWord = SplitLabelLine(false, written, split, TokenTable::Shared(), reading);
       ASSERT_EQ(shape.wordEnd != 0, beginsWithWord) << written;
       if (!beginsWithWord) continue;
       std::string_view code = written.substr(0, shape.commentAt);

@@ -355,6 +355,21 @@ TEST(TidyLine, OtherApostrophesAndBackslashesKeepTheStringRules) {
   });
 }
 
+// Where the dialect separates digit groups with apostrophes, they open no string, and the comment behind
+// them moves to its column; elsewhere the apostrophe opens a string to the line's end.
+TEST(TidyLine, DigitSeparatorsOpenNoStringWhereTheDialectHasThem) {
+  ConversionOptions sjasmplus;
+  sjasmplus.dialect = TDialect::Sjasmplus;
+  Tidy tidy;
+  tidy.ResetTidy(sjasmplus);
+  ExpectRun(tidy, {
+      {"        ld a,30'37 ; c", Layout({{24, "ld a,30'37"}, {56, "; c"}})},
+      {"        ld a,%1110'0011 ; c", Layout({{24, "ld a,%1110'0011"}, {56, "; c"}})},
+      {"        ld a,x1'2' ; c", Layout({{24, "ld a,x1'2'"}, {56, "; c"}})},
+  });
+  ExpectTidyLines(false, {{"        ld a,30'37 ; c", Layout({{24, "ld a,30'37 ; c"}})}});
+}
+
 // Each of these gains one more ";" on every run when a string that opens the code field is not taken as
 // one, or when an open string gets an empty comment.
 TEST(TidyLine, AStringThatOpensTheCodeFieldIsAString) {

@@ -12,8 +12,8 @@ start                   LD      A,$FF                   ;
                         LD      C,$0F                   ;
                         LD      C,0q17                  ;
                         LD      D,$11                   ;
-                        LD      HL,1'000
-                        LD      DE,%1110'0011
+                        LD      HL,1'000                ;
+                        LD      DE,%1110'0011           ;
                         LD      BC,$12_34               ;
                         LD      A,$07%3                 ;
 .loop:                  DJNZ    .loop                   ;

@@ -12,8 +12,8 @@ start:                  ld a,$FF                        ;
                         ld c,$0F                        ;
                         ld c,0q17                       ;
                         ld d,017                        ; decimal
-                        ld hl,1'000
-                        ld de,%1110'0011
+                        ld hl,1'000                     ;
+                        ld de,%1110'0011                ;
                         ld bc,$12_34                    ;
                         ld a,7%3                        ;
 .loop:                  djnz .loop                      ;
