@@ -20,22 +20,54 @@ void OutputLines::push_back(std::string_view line) {
   ends_.push_back(text_.size());
 }
 
+namespace {
+
+// The radix that the line sets with `directive` is other than ten: its operand is no plain "10" (the
+// operand is read in decimal whatever the radix).
+bool SetsAnotherRadix(std::string_view line, std::string_view directive) {
+  const std::string_view code = line.substr(0, CommentStart(line, scan::Reading{}));
+  for (std::size_t at = 0; at + directive.size() <= code.size(); ++at) {
+    if (at > 0 && !IsBlank(code[at - 1]) && code[at - 1] != ':') continue;
+    if (!text::EqualsLowerCase(code.substr(at, directive.size()), directive)) continue;
+    std::string_view operand = code.substr(at + directive.size());
+    if (!operand.empty() && !IsBlank(operand.front())) continue;
+    while (!operand.empty() && IsBlank(operand.front())) operand.remove_prefix(1);
+    while (!operand.empty() && IsBlank(operand.back())) operand.remove_suffix(1);
+    return operand != "10";
+  }
+  return false;
+}
+
+}  // namespace
+
+ConversionOptions OptionsForSource(const LineSource& source, const ConversionOptions& options) {
+  const std::string_view directive = DialectRules(options.dialect).radixDirective;
+  if (directive.empty()) return options;
+  for (std::int32_t i = 0; i < source.LineCount(); ++i) {
+    if (!SetsAnotherRadix(source.LineAt(i), directive)) continue;
+    ConversionOptions narrowed = options;
+    narrowed.cbAllToHex = narrowed.cbAlterHex = narrowed.cbAlterOctal = narrowed.cbAlterBin = false;
+    return narrowed;
+  }
+  return options;
+}
+
 Converter::Converter(const LineSource& source, const ConversionOptions& options, TextBuffer& out,
                      std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path,
                      const TextLineSource* text)
-    : options_(options),
-      numbers_(options),
-      words_(options),
-      case_(CaseOf(options)),
+    : options_(OptionsForSource(source, options)),
+      numbers_(options_),
+      words_(options_),
+      case_(CaseOf(options_)),
       tokens_(TokenTable::Shared()),
-      lexer_(source, tokens_, DialectRules(options.dialect).reading),
-      fastPath_(options, tokens_, source.LinesMayHoldCR()),
+      lexer_(source, tokens_, DialectRules(options_.dialect).reading),
+      fastPath_(options_, tokens_, source.LinesMayHoldCR()),
       useFastPath_(path == LinePath::Fast),
       out_(out),
       lineEnds_(lineEnds),
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
-      labelPasses_(options.cbFixColons || options.cbStripLineComments),
-      nothingBetweenLines_(!labelPasses_ && !options.cbTidyText && lineEnds == nullptr),
+      labelPasses_(options_.cbFixColons || options_.cbStripLineComments),
+      nothingBetweenLines_(!labelPasses_ && !options_.cbTidyText && lineEnds == nullptr),
       lineBreak_(lineBreak) {}
 
 void Converter::ConvertInto(const LineSource& source, const ConversionOptions& options, LinePath path,

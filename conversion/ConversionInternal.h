@@ -95,7 +95,7 @@ class Converter {
   bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;
   void TidyPendingLine();
 
-  const ConversionOptions& options_;
+  const ConversionOptions options_;  // the caller's, narrowed to what the source allows
   const NumberRules numbers_;
   const WordRules words_;
   const KeywordCase case_;
@@ -116,6 +116,10 @@ class Converter {
   Tidy tidy_;
   BinaryChain chain_;  // the item path's number look-ahead's memory
 };
+
+// The options a conversion of `source` takes: where the dialect's numbers depend on a radix that the
+// source sets, it rewrites no number.
+ConversionOptions OptionsForSource(const LineSource& source, const ConversionOptions& options);
 
 // ConvertSource and ConvertText by the chosen path.
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);

@@ -12,6 +12,7 @@ namespace declank {
 namespace {
 
 using text::AsciiLower;
+using text::EqualsLowerCase;
 using text::HexDigitValue;
 using text::IsBlank;
 
@@ -76,14 +77,6 @@ constexpr std::array<std::uint32_t, 256> MakeMarkSizes() {
   return sizes;
 }
 constexpr std::array<std::uint32_t, 256> kMarkSizes = MakeMarkSizes();
-
-bool EqualsLowerCase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (AsciiLower(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
 
 bool IsMarkChar(char c) { return text::IsWordChar(c) || c == '.' || c == '#'; }
 

@@ -101,9 +101,16 @@ struct TDialectRules {
   // The free-text directive that opens a block of free text: its operand's first byte is the delimiter,
   // and the block ends with the line that holds the delimiter again (M80's ".COMMENT *").
   std::string_view freeTextBlock = "";
+  // The directive that sets the radix of numbers without a suffix (M80's ".RADIX 16"): a source that
+  // sets one other than ten has every number left as written, as no line alone tells what it reads.
+  std::string_view radixDirective = "";
   // Keywords of the dialect's own, beside the classic table's, in lower case without their dot: re-cased
   // as keywords are, and never labels.
   std::array<std::string_view, 16> keywords = {};
+
+  // Whether a line may convert otherwise for the lines above it: inside a block of free text, or after
+  // the radix changed.
+  constexpr bool LinesReadOnTheirOwn() const { return freeTextBlock.empty() && radixDirective.empty(); }
 };
 
 namespace detail {
@@ -200,6 +207,7 @@ constexpr std::array<TDialectRules, 13> MakeDialectRules() {
        .colons = ColonRule::Never,
        .freeText = {"title", "subttl", ".printx", "name", ".comment", ".radix"},
        .freeTextBlock = ".comment",
+       .radixDirective = ".radix",
        .keywords = {"z80", "aseg", "cseg", "dseg", "common", "public", "extrn", "entry", "phase", "dephase",
                     "request", "list", "xlist", "irp", "irpc", "exitm"}},
       {.dialect = TDialect::Sdas,

@@ -1,7 +1,6 @@
 #include "conversion/IncrementalConversion.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <span>
 
@@ -21,10 +20,6 @@ void Resize(std::vector<T>& items, std::size_t first, std::size_t oldCount, std:
   } else {
     items.erase(at + static_cast<std::ptrdiff_t>(count), at + static_cast<std::ptrdiff_t>(oldCount));
   }
-}
-
-bool HoldsCarriageReturn(std::string_view line) {
-  return std::memchr(line.data(), '\r', line.size()) != nullptr;
 }
 
 }  // namespace
@@ -141,7 +136,8 @@ LineChange IncrementalConversion::Convert(const LineSource& source, const Conver
   const std::size_t oldSize = valid_ ? size() : 0;
   valid_ = true;
   options_ = options;
-  plainOptions_ = options;
+  // A line converted on its own takes what the whole source allows.
+  plainOptions_ = OptionsForSource(source, options);
   plainOptions_.cbTidyText = false;
   lineCount_ = source.LineCount();
   ConvertAllLines(source);
@@ -154,33 +150,31 @@ LineChange IncrementalConversion::Convert(const LineSource& source, const Conver
   return KeepProtected(source, {0, static_cast<std::int32_t>(oldSize), static_cast<std::int32_t>(size())});
 }
 
-// One run over the whole source is quickest. Without a carriage return inside a line every input line
-// gives one output line, except an empty last line, which gives none; otherwise line by line.
+// One run over the whole source is quickest, and the only way where a line may read otherwise for the
+// lines above it. Every input line gives one output line and one more for each carriage return inside
+// it, except an empty last line, which gives none; where the run gives another count, line by line.
 void IncrementalConversion::ConvertAllLines(const LineSource& source) {
   plain_.clear();
   firstOutput_.clear();
-  bool holdsCarriageReturn = false;
+  firstOutput_.reserve(static_cast<std::size_t>(lineCount_) + 1);
   std::size_t bytes = 0;
-  for (std::int32_t i = 0; i < lineCount_ && !holdsCarriageReturn; ++i) {
+  std::int32_t outputs = 0;
+  for (std::int32_t i = 0; i < lineCount_; ++i) {
     const std::string_view line = source.LineAt(i);
     bytes += line.size();
-    holdsCarriageReturn = HoldsCarriageReturn(line);
+    firstOutput_.push_back(outputs);
+    outputs += 1 + static_cast<std::int32_t>(std::count(line.begin(), line.end(), '\r'));
   }
-  if (!holdsCarriageReturn) {
-    TextBuffer text(plain_.text_);
-    text.Reserve(bytes + bytes / 8 + 16);
-    Converter(source, plainOptions_, text, {}, &plain_.ends_).ConvertSource();
-    text.Finish();
-    const std::int32_t expected =
-        lineCount_ == 0 ? 1 : lineCount_ - (lineCount_ >= 2 && source.LineAt(lineCount_ - 1).empty() ? 1 : 0);
-    if (plain_.size() == static_cast<std::size_t>(expected)) {
-      firstOutput_.resize(static_cast<std::size_t>(lineCount_) + 1);
-      for (std::int32_t i = 0; i < lineCount_; ++i) firstOutput_[static_cast<std::size_t>(i)] = i;
-      firstOutput_.back() = expected;
-      return;
-    }
-    plain_.clear();
-  }
+  if (lineCount_ == 0) outputs = 1;
+  if (lineCount_ >= 2 && source.LineAt(lineCount_ - 1).empty()) outputs -= 1;
+  firstOutput_.push_back(outputs);
+  TextBuffer text(plain_.text_);
+  text.Reserve(bytes + bytes / 8 + 16);
+  Converter(source, plainOptions_, text, {}, &plain_.ends_).ConvertSource();
+  text.Finish();
+  if (plain_.size() == static_cast<std::size_t>(outputs)) return;
+  plain_.clear();
+  firstOutput_.clear();
   for (std::int32_t i = 0; i < lineCount_; ++i) {
     firstOutput_.push_back(static_cast<std::int32_t>(plain_.size()));
     ConvertLine(source, i, plain_);
@@ -262,7 +256,9 @@ LineChange IncrementalConversion::Update(const LineSource& source, const Convers
   const bool fits = edit.first >= 0 && edit.oldCount >= 0 && edit.newCount >= 0 &&
                     edit.first + edit.oldCount <= lineCount_ && edit.first + edit.newCount <= count &&
                     count - edit.newCount == lineCount_ - edit.oldCount;
-  if (!valid_ || options != options_ || !fits || lineCount_ == 0 || count == 0)
+  // Where a line may read otherwise for the lines above it, no line converts on its own.
+  if (!valid_ || options != options_ || !fits || lineCount_ == 0 || count == 0 ||
+      !DialectRules(options.dialect).LinesReadOnTheirOwn())
     return Convert(source, options);
   if (edit.Empty()) return {};
   // Whether the last line is empty decides whether it gives an output line, so an edit that reaches the

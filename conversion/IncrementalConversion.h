@@ -5,7 +5,9 @@
 //
 // The lexer carries nothing from one line to the next that changes an item (each line is lexed on its
 // own; a look-ahead past a line end is always taken back), so a line converts the same on its own as in
-// the whole text. Only the tidy layout's levels and block comment flow down the text.
+// the whole text. Only the tidy layout's levels and block comment flow down the text. In a dialect whose
+// lines may read otherwise for the lines above them (M80's blocks of free text and its radix), every
+// update converts the whole text.
 #pragma once
 
 #include <cstddef>

@@ -84,11 +84,7 @@ bool WordRules::IsOwnKeyword(std::string_view word) const {
 
 bool WordRules::OpensBlock(std::string_view word) const {
   const std::string_view name = freeTextBlock_.substr(freeTextBlock_.empty() ? 0 : 1);
-  if (name.empty() || word.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (text::AsciiLower(word[i]) != name[i]) return false;
-  }
-  return true;
+  return !name.empty() && text::EqualsLowerCase(word, name);
 }
 
 bool WordRules::TakesFreeText(std::string_view written, std::string_view word) const {
@@ -97,10 +93,7 @@ bool WordRules::TakesFreeText(std::string_view written, std::string_view word) c
     if (directive.empty()) break;
     const bool dotted = directive.front() == '.';
     const std::string_view name = directive.substr(dotted ? 1 : 0);
-    if (name.size() != word.size() || text::AsciiLower(word.front()) != name.front()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) same = text::AsciiLower(word[i]) == name[i];
-    if (!same) continue;
+    if (!text::EqualsLowerCase(word, name)) continue;
     std::string_view before = written.substr(0, written.size() - word.size());
     if (dotted) {
       if (before.empty() || before.back() != '.') continue;

@@ -362,6 +362,25 @@ TEST(ConvertSource, LeavesAnM80CommentBlockAsWritten) {
             (std::vector<std::string>{" .COMMENT * one line *", " ld a,0FFH"}));
 }
 
+// A number without a suffix is read in the radix that M80's ".RADIX" sets, which no line alone tells:
+// where a source sets one other than ten, every number stays as written, before the directive too.
+TEST(ConvertSource, LeavesM80NumbersAsWrittenWhereTheSourceSetsAnotherRadix) {
+  struct Case {
+    std::vector<std::string_view> lines;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{" ld a,10", " .RADIX 16", " ld a,10,0ffH,101B"}, {" LD A,10", " .RADIX 16", " LD A,10,0ffH,101B"}},
+      {{"x: .radix\t8 ; octal", " db 17"}, {"x: .radix\t8 ; octal", " DB 17"}},
+      {{" .RADIX", " db 17"}, {" .RADIX", " DB 17"}},
+      {{" .RADIX 10", " db 17,0ffh"}, {" .RADIX 10", " DB 11H,0FFH"}},
+      {{" db 17 ; .radix 16", " db radix16"}, {" DB 11H ; .radix 16", " DB radix16"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Convert(c.lines, In(TDialect::M80, UpperAllToHex())), c.expected) << c.lines.front();
+  }
+}
+
 TEST(ConvertText, KeepsTheLineBreaksOfTheInput) {
   const LineCase cases[] = {
       {"", ""},

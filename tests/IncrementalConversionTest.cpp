@@ -21,14 +21,15 @@ std::vector<std::string> Lines(const OutputLines& out) {
 
 
 // Lines that move the tidy levels, open and close block comments, carry a dot before a keyword at the end
-// of a line, hold a carriage return (two output lines), or open and close a protected region.
+// of a line, hold a carriage return (two output lines), open and close a protected region, or (to M80)
+// open and close a block of free text and set the radix.
 const std::vector<std::string> Pool = {
     "",           "        ld a,0x10 ; load",  "Start .org 01234h",  "m1 macro",        "        mend",
     "        if x",  "        else",              "        endif",       "/* start",        "end */ ld a,b",
     "  switch a",   "  case 1",                  "  endcase",           "  endswitch",     "Fred",
     "Bert:equ 0  ; c", "        db 'a ; b',1",  "nop // x",            "        .",       "  loop",
     "  lend",       "a\rb",                      "x: ld a,(ix+0x12)",   "    ; four",      "  struct",
-    "; declank: off", "  LD A,0x10 // declank: on",
+    "; declank: off", "  LD A,0x10 // declank: on", " .COMMENT *", " LD A,10 ; *", " .RADIX 16", " .radix 10",
 };
 
 class Text {
@@ -65,6 +66,8 @@ struct OptionsCase {
   bool tidy;
   bool tabOperands;
   bool fixColons;
+  TDialect dialect = TDialect::Classic;
+  bool allToHex = false;
 };
 
 class IncrementalConversionTest : public ::testing::TestWithParam<OptionsCase> {};
@@ -76,6 +79,8 @@ TEST_P(IncrementalConversionTest, EveryEditGivesTheWholeConversion) {
   options.cbTidyText = GetParam().tidy;
   options.cbTabOperands = GetParam().tabOperands;
   options.cbFixColons = GetParam().fixColons;
+  options.dialect = GetParam().dialect;
+  options.cbAllToHex = GetParam().allToHex;
   std::mt19937 random(11);
   const auto pick = [&random](std::int32_t bound) {
     return bound <= 0 ? 0 : static_cast<std::int32_t>(random() % static_cast<unsigned>(bound));
@@ -128,7 +133,9 @@ TEST_P(IncrementalConversionTest, EveryEditGivesTheWholeConversion) {
 INSTANTIATE_TEST_SUITE_P(Options, IncrementalConversionTest,
                          ::testing::Values(OptionsCase{"Plain", false, false, false},
                                            OptionsCase{"Tidy", true, false, false},
-                                           OptionsCase{"TidyTabbedColons", true, true, true}),
+                                           OptionsCase{"TidyTabbedColons", true, true, true},
+                                           OptionsCase{"M80AllToHex", false, false, false, TDialect::M80, true},
+                                           OptionsCase{"M80Tidy", true, false, false, TDialect::M80, true}),
                          [](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.label); });
 
 // The change reported covers exactly the output lines that differ from the previous run's.

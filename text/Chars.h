@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace declank::text {
 
@@ -23,6 +25,15 @@ constexpr Char AsciiUpper(Char c) {
 template <typename Char>
 constexpr Char AsciiLower(Char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<Char>(c + 32) : c;
+}
+
+// `text` in any case is `lower`, which is in lower case.
+constexpr bool EqualsLowerCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (AsciiLower(text[i]) != lower[i]) return false;
+  }
+  return true;
 }
 
 // A word (keyword, label, name) starts with a letter or "_" and goes on with letters, digits, "_", "$"
