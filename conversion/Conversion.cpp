@@ -68,6 +68,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
       labelPasses_(options_.cbFixColons || options_.cbStripLineComments),
       nothingBetweenLines_(!labelPasses_ && !options_.cbTidyText && lineEnds == nullptr),
+      layoutTakesFastLines_(options_.cbTidyText && !labelPasses_),
       lineBreak_(lineBreak) {}
 
 void Converter::ConvertInto(const LineSource& source, const ConversionOptions& options, LinePath path,
@@ -107,12 +108,13 @@ void Converter::ConvertSource() {
 // items had been read one by one. False when the fast path leaves the line to the item loop.
 bool Converter::FastPathLine() {
   const std::string_view line = lexer_.lTxt;
-  char* const end = fastPath_.ConvertLine(line, out_.Room(LineFastPath::Room(line.size())), shape_);
+  char* const start = FastLineRoom(LineFastPath::Room(line.size()));
+  char* const end = fastPath_.ConvertLine(line, start, shape_);
   if (end == nullptr) {
     shape_.known = false;  // the item path writes the line; what the fast path saw of it counts no more
     return false;
   }
-  out_.CommitTo(end);
+  CommitFastLine(start, end);
   lexer_.LPos = lexer_.LEnd + 1;
   return true;
 }
@@ -140,10 +142,10 @@ bool Converter::FastPathTextLines() {
       index += lines;
     }
     const char* lineEnd = nullptr;
-    char* const end =
-        fastPath_.ConvertTextLine(line, textEnd, out_.Room(LineFastPath::TextLineRoom()), shape_, lineEnd);
+    char* const start = FastLineRoom(LineFastPath::TextLineRoom());
+    char* const end = fastPath_.ConvertTextLine(line, textEnd, start, shape_, lineEnd);
     if (end == nullptr) break;
-    out_.CommitTo(end);
+    CommitFastLine(start, end);
     FinishLine();
     line = LineFastPath::NextLineStart(lineEnd, textEnd);
     index += 1;
@@ -193,11 +195,27 @@ void Converter::EmitText(std::string_view text) {
 
 [[gnu::always_inline]] inline void Converter::FinishLine() {
   if (labelPasses_) ApplyLabelPasses();
-  if (options_.cbTidyText) TidyPendingLine();
+  if (options_.cbTidyText && !lineLaidOut_) TidyPendingLine();
   if (lineEnds_ != nullptr) lineEnds_->push_back(out_.size());
   out_.CommitTo(lineBreak_.WriteAt(out_.Room(TLineBreak::kRoom)));
   lineStart_ = out_.size();
   shape_.known = false;
+  lineLaidOut_ = false;
+}
+
+// Where the fast path writes a line of `size` bytes at most: the layout's input where it lays the line
+// out from there, else the output.
+char* Converter::FastLineRoom(std::size_t size) {
+  return layoutTakesFastLines_ ? tidy_.InputRoom(size) : out_.Room(size);
+}
+
+// The line the fast path wrote from `start` to `end` joins the output, laid out where the layout takes
+// it, with the comment where the fast path found it.
+void Converter::CommitFastLine(char* start, char* end) {
+  if (!layoutTakesFastLines_) return out_.CommitTo(end);
+  const auto size = static_cast<std::size_t>(end - start);
+  out_.CommitTo(tidy_.TidyWrittenInto(size, shape_.commentAt, out_.Room(tidy_.TidyRoom(size))));
+  lineLaidOut_ = true;
 }
 
 // The colon pass, then the comment pass, on the pending line where it stands, from one split.

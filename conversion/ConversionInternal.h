@@ -94,6 +94,8 @@ class Converter {
   void ApplyLabelPasses();
   bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;
   void TidyPendingLine();
+  char* FastLineRoom(std::size_t size);
+  void CommitFastLine(char* start, char* end);
 
   const ConversionOptions options_;  // the caller's, narrowed to what the source allows
   const NumberRules numbers_;
@@ -112,6 +114,9 @@ class Converter {
   const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
   bool labelPasses_;            // the colon pass or the comment pass runs on each line
   bool nothingBetweenLines_;    // nothing runs between lines but their breaks
+  // The fast path writes a line into the layout's input, which lays it out by the fields it found.
+  bool layoutTakesFastLines_;
+  bool lineLaidOut_ = false;  // the pending line is laid out already
   TLineBreak lineBreak_;
   Tidy tidy_;
   BinaryChain chain_;  // the item path's number look-ahead's memory

@@ -614,6 +614,134 @@ inline void LayOut(TLayout& layout) {
   }
 }
 
+// Bytes that a line laid out by its fields holds in no label or code field: every byte that stops the
+// state machine's runs but a blank and a colon, and a tab, which the blank rules treat apart.
+TWord FieldStops(TWord word) {
+  const TWord ascii = word & kLowBits;
+  const TWord others = Differs(ascii, ';') & Differs(ascii, '/') & Differs(ascii, '"') & Differs(ascii, '\'') &
+                       Differs(ascii, '\t') & ~word;
+  return ~others & kHighBits;
+}
+
+// Whether the `length` bytes at `text` hold a byte that `marks` marks; the bytes after them are read
+// but not counted.
+template <TWord (*marks)(TWord)>
+bool HoldsAny(const char* text, std::size_t length) {
+  for (std::size_t n = 0; n < length; n += kWordBytes) {
+    if (FirstBytes(marks(LoadWord(text + n)), length - n) != 0) return true;
+  }
+  return false;
+}
+
+// Blanks that a blank follows.
+TWord DoubledBlanks(const char* text) {
+  return text::Equals(LoadWord(text), ' ') & text::Equals(LoadWord(text + 1), ' ');
+}
+
+bool HoldsDoubledBlank(const char* text, std::size_t length) {
+  for (std::size_t n = 0; n + 1 < length; n += kWordBytes) {
+    if (FirstBytes(DoubledBlanks(text + n), length - 1 - n) != 0) return true;
+  }
+  return false;
+}
+
+// Where the fields of a line lie, as the state machine would find them.
+struct TFields {
+  std::size_t LabelEnd = 0;   // past the label and its colons; 0 on an indented line
+  bool WordLabel = false;     // a label of word characters, after which a keyword may follow
+  bool KeepsBlank = true;     // a blank stands between the label or the indentation and the next field
+  std::size_t CodeStart = 0;  // the first byte after the label's or the indentation's blanks
+  std::size_t CodeEnd = 0;    // past the code field's last byte, before the blanks that end it
+  std::size_t CommentAt = 0;  // where the comment starts, or the line's end
+  std::size_t Marker = 0;     // the comment marker's size, or 0 where the line has no comment
+};
+
+// Past the last byte before `end` that is no blank, where one stands before it; eight bytes at a time,
+// from the end back.
+std::size_t NonBlanksEnd(const char* text, std::size_t end) {
+  for (; end >= kWordBytes; end -= kWordBytes) {
+    const TWord found = NonBlanks(LoadWord(text + end - kWordBytes));
+    if (found == 0) continue;
+    const int last = std::endian::native == std::endian::little ? std::countl_zero(found) : std::countr_zero(found);
+    return end - static_cast<std::size_t>(last / 8);
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return end;
+}
+
+// The fields of a line whose comment starts at `commentAt` (or which ends there), found from that
+// alone where the label and code hold no byte that FieldStops marks and the code field's words stand one
+// blank apart; false for any other line, which the state machine lays out.
+bool FindFields(std::string_view line, std::size_t commentAt, TFields& fields) {
+  if (line.empty() || commentAt > line.size() || HoldsAny<FieldStops>(line.data(), commentAt)) return false;
+  fields.Marker = commentAt < line.size() ? CommentMarkerAt(line, commentAt) : 0;
+  if (commentAt < line.size() && fields.Marker == 0) return false;
+  if (line[0] == ' ') {
+    fields.CodeStart = ScanTo<NonBlanks>(line.data());
+    if (fields.CodeStart == line.size()) return false;
+  } else if (commentAt > 0) {
+    const std::size_t wordEnd = 1 + ScanTo<LabelStops>(line.data() + 1);
+    if (wordEnd >= commentAt) return false;
+    const bool colons = line[wordEnd] == ':';
+    fields.WordLabel = !colons && ScanTo<NonWordChars>(line.data()) == wordEnd;
+    fields.LabelEnd = colons ? LabelColonsEnd(line, wordEnd) : wordEnd;
+    fields.CodeStart = fields.LabelEnd + (colons ? 0 : 1);
+    fields.CodeStart += ScanTo<NonBlanks>(line.data() + fields.CodeStart);
+    fields.KeepsBlank = !colons || line[fields.CodeStart] == ':';
+  }
+  fields.CommentAt = commentAt;
+  fields.CodeEnd = fields.CodeStart == commentAt ? commentAt : NonBlanksEnd(line.data(), commentAt);
+  return !HoldsDoubledBlank(line.data() + fields.CodeStart, fields.CodeEnd - fields.CodeStart);
+}
+
+// The code field, one blank between its words, which it holds already; with the operands tabbed out,
+// the first blank pads to the operand column, and no later one can pad further. A field of one
+// character does not make the line one of code, as in LayOutCode.
+inline void CopyCodeField(TLayout& layout, std::size_t codeEnd) {
+  const std::size_t length = codeEnd - layout.Pos;
+  layout.HasCode = length > 1;
+  if (layout.TabOperands) {
+    const auto* const blank = static_cast<const char*>(std::memchr(layout.Here(), ' ', length));
+    if (blank != nullptr) {
+      CopyAscii(layout, static_cast<std::size_t>(blank - layout.Here()) + 1);
+      PadTo(layout, layout.OpcodeColumn + kOperandShift);
+    }
+  }
+  CopyAscii(layout, codeEnd - layout.Pos);
+}
+
+// The state machine's layout (LayOut) of a line whose fields FindFields found, written field by field.
+inline void LayOutFields(TLayout& layout, const TFields& fields) {
+  const std::size_t commentAt = fields.CommentAt;
+  if (fields.LabelEnd == 0 && fields.CodeStart == 0) return CopyComment(layout, fields.Marker);
+  CopyAscii(layout, fields.LabelEnd);
+  layout.Pos = fields.CodeStart;
+  if (layout.AtEnd()) return;
+  if (fields.LabelEnd == 0 || fields.WordLabel) TakeWord(layout);
+  if (fields.LabelEnd == 0 && fields.CodeStart == commentAt && fields.CodeStart == kKeptCommentIndent) {
+    AppendBlanks(layout, kKeptCommentIndent);
+  } else {
+    if (fields.KeepsBlank) Append(layout, ' ');
+    PadTo(layout, layout.OpcodeColumn);
+  }
+  if (fields.CodeStart == commentAt) return CopyComment(layout, fields.Marker);
+  CopyCodeField(layout, fields.CodeEnd);
+  if (fields.Marker != 0) {
+    if (fields.CodeEnd < commentAt) {
+      Append(layout, ' ');
+      if (layout.TabOperands) PadTo(layout, layout.OpcodeColumn + kOperandShift);
+    }
+    layout.Pos = commentAt;
+    layout.HasComment = true;
+    PadTo(layout, TrailingCommentColumn(layout));
+    return CopyComment(layout, fields.Marker);
+  }
+  if (layout.EmptyComment && layout.HasCode) {
+    PadTo(layout, TrailingCommentColumn(layout));
+    Append(layout, ';');
+  }
+}
+
 }  // namespace
 
 void Tidy::ResetTidy(const ConversionOptions& options) {
@@ -641,12 +769,34 @@ void Tidy::ResetTidy(const ConversionOptions& options) {
   const bool holdsStar = CopyIn(line);
   const std::string_view copy(TidyIn.data(), line.size());
   if (holdsStar) TrackBlockComment(copy);
+  return LayOutCopy(copy, std::string_view::npos, out);
+}
+
+char* Tidy::InputRoom(std::size_t size) {
+  if (TidyIn.size() < size + kWideRoom) TidyIn.resize(size + kWideRoom);
+  return TidyIn.data();
+}
+
+[[gnu::flatten]] char* Tidy::TidyWrittenInto(std::size_t size, std::size_t commentAt, char* out) {
+  StoreWord(TidyIn.data() + size, Broadcast(kEndMark));
+  const std::string_view copy(TidyIn.data(), size);
+  if (std::memchr(copy.data(), '*', size) != nullptr) TrackBlockComment(copy);
+  return LayOutCopy(copy, commentAt, out);
+}
+
+// The line in TidyIn, after its stars have been tracked: a line inside a block comment stays as it is.
+char* Tidy::LayOutCopy(std::string_view copy, std::size_t commentAt, char* out) {
   if (InBlockComment) {
     std::memcpy(out, copy.data(), copy.size());
     return out + copy.size();
   }
   TLayout layout(copy, out, *this);
-  LayOut(layout);
+  TFields fields;
+  if (FindFields(copy, commentAt, fields)) {
+    LayOutFields(layout, fields);
+  } else {
+    LayOut(layout);
+  }
   IfLevel = layout.IfLevel;
   ApplyLevelRules(layout.Word, MacroLevel, IfLevel);
   return layout.Out;

@@ -37,6 +37,14 @@ class Tidy {
   // no copy of the result is needed. Returns the end of the laid-out line; bytes behind it may change.
   char* TidyLineInto(std::string_view line, char* out);
 
+  // The layout's own input, with room for a line of up to `size` bytes: the conversion writes a line
+  // there, and TidyWrittenInto lays it out with no copy.
+  char* InputRoom(std::size_t size);
+  // Lays out the line of `size` bytes written at InputRoom into `out`, which has TidyRoom(size) bytes.
+  // `commentAt` is where the conversion found the line's comment, or the line's end: a line whose label
+  // and code are plain ASCII words is then laid out by its fields, without reading it byte by byte.
+  char* TidyWrittenInto(std::size_t size, std::size_t commentAt, char* out);
+
   // The most bytes a line can gain, at any levels: its padding and the marks the rules add.
   std::size_t MostAddedPerLine() const;
 
@@ -54,6 +62,7 @@ class Tidy {
   std::int64_t FarthestPad() const;
   void TrackBlockComment(std::string_view line);
   bool CopyIn(std::string_view line);
+  char* LayOutCopy(std::string_view copy, std::size_t commentAt, char* out);
 
   std::string TidyIn;  // the line being laid out, followed by a mark and room for wide loads
 

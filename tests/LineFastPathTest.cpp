@@ -365,5 +365,31 @@ TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPathInEveryDialect) {
   }
 }
 
+// With the tidy layout on, the fast path's lines are laid out from the fields it found, the item path's by
+// the layout's state machine: whole texts against each other with option sets that include the layout,
+// its columns, steps and empty comments drawn from all their bits, in every dialect.
+TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPathWithTheLayout) {
+  std::string edges;
+  for (const std::string_view line : EdgeLines()) edges.append(line).append("\n");
+  for (const std::string_view line : DialectEdgeLines()) edges.append(line).append("\n");
+  const std::vector<std::string> texts = {
+      edges,
+      test::GenerateZ80Source(12u << 10, 21),
+      test::GenerateZ80Source(12u << 10, 22, test::SourceShape::RealSource),
+      "  if x\n  macro m\n  nop ; in\n  endm\n  else\nlbl: ld a,b ; c\n  endif\n/* open\n  ld a,b\n*/ x\n",
+  };
+  constexpr unsigned kTidyBit = 1u << 9;
+  const auto dialects = static_cast<unsigned>(kDialectNames.size());
+  for (unsigned i = 0; i < 120 * dialects; ++i) {
+    const unsigned bits = ((i * 2654435761u) >> 8 & 0xFFFFu) | kTidyBit | (i % dialects) << fuzz::kDialectShift;
+    const ConversionOptions options = OptionsFromBits(bits);
+    ASSERT_TRUE(options.cbTidyText);
+    for (const std::string& text : texts) {
+      ASSERT_EQ(ConvertText(text, options, LinePath::Fast), ConvertText(text, options, LinePath::ItemsOnly))
+          << DialectName(options.dialect) << " options " << bits;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace declank

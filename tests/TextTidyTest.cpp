@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Generator.h"
 #include "conversion/Conversion.h"
 
 namespace declank {
@@ -534,6 +536,68 @@ TEST(TidyLine, PassesBytesOfNoCharacterThroughAsOneColumnEach) {
     const std::string line = std::string(label) + ": ld a,b";
     EXPECT_EQ(TidyOne(line), std::string(label) + ":" + Blanks(23 - columns) + "ld a,b" + Blanks(26) + ";")
         << columns;
+  }
+}
+
+// Lines at the edges of the layout by fields: each field's form, what ends it, and the bytes that leave a
+// line to the state machine (tabs, quotes, slashes, stars, doubled blanks, characters beyond ASCII).
+std::vector<std::string_view> LayoutEdgeLines() {
+  return {
+      "", " ", "        ", "x", "xy", "lbl", "lbl:", "lbl::", "lbl:  ", "lbl ", ":", "::x", ": x", "lbl: :x",
+      "lbl::ld a,b", "lbl:ld a,b", "lbl ld a,b", "lbl  ld  a,b", "lbl: ld a,b  ", "a.b ld a,b", "1$: jr 1$",
+      "lbl;c", "lbl ;c", "lbl: ; c", "lbl:;c", "lbl:\t; c", "lbl ld;c", "lbl ld ;c", "lbl ld a ; c",
+      " x", "  xy", " x ;c", " ld a,b", "  ld a,b;c", "  ld a,b ;c", "  ld a,b    ; c", "  ld a, b ; c",
+      "  ld a,  b ; c", "  ld\ta,b", "        ; kept", "       ; one less", "         ; one more", "; top",
+      ";", "// top", "//", "  // c", "  ld a,b // c", "  ld a,b //c", "  ld a,b / 2", "  ld a,3*//c",
+      "  ld a,2*3 ; c", "  ld a,2*3", "; *** stars ***", "  ld a,b ; /* opens", "  nop ; */ closes",
+      "/* block", "  ld a,b", "*/", "  db \"a;b\" ; c", "  db 'x' ; c", "  ex af,af' ; c", "  ld a,\xc3\xa9",
+      "\xc3\xa9t: nop", "  nop ; \xc3\xa9", "  nop ;\xf0\x9f\x98\x80", "  if x", "  nop", "  else",
+      "  endif", "  macro m", "  nop ; in", "  endm", "m macro", "  rept 2", "  nop", "  endr", "  struct s",
+      "  send", "  switch x", "  case 1", "  default", "  endswitch", "  endif", "  endif", "  endm",
+      "lbl: if x ; c", "lbl endif", "  ld a,b\r", "x ; y z", "x: y:", "  ld a,b;", "  ld a,b ;",
+  };
+}
+
+// The layout by the fields the conversion found gives what the state machine gives, whatever it is told
+// of the comment's start, and in a run, where the levels carry from line to line: the edge lines and a
+// generated source, in every layout the options allow.
+TEST(TidyFields, LaysOutEachLineAsTheStateMachineDoes) {
+  std::vector<std::string> lines;
+  for (const std::string_view line : LayoutEdgeLines()) lines.emplace_back(line);
+  const std::string generated = test::GenerateZ80Source(6u << 10, 5, test::SourceShape::RealSource);
+  for (std::size_t start = 0, end = 0; start < generated.size(); start = end + 1) {
+    end = std::min(generated.find('\n', start), generated.size());
+    lines.push_back(generated.substr(start, end - start));
+  }
+  constexpr std::int32_t kColumns[4][2] = {{24, 56}, {0, 0}, {9, 30}, {40, 100}};
+  for (unsigned layout = 0; layout < 32; ++layout) {
+    ConversionOptions options;
+    options.cbTabOperands = (layout & 1) != 0;
+    options.codeColumn = kColumns[(layout >> 1) & 3][0];
+    options.commentColumn = kColumns[(layout >> 1) & 3][1];
+    options.blockIndent = (layout & 8) != 0 ? 7 : 2;
+    options.emptyComment = (layout & 16) == 0;
+    Tidy machine;
+    Tidy fields;
+    machine.ResetTidy(options);
+    fields.ResetTidy(options);
+    for (const std::string& line : lines) {
+      const std::string expected(machine.TidyLine(line));
+      const std::size_t firstStop = std::min(line.find_first_of(";/\"'"), line.size());
+      const Tidy before = fields;
+      for (std::size_t commentAt = 0; commentAt <= line.size() + 1; ++commentAt) {
+        Tidy told = before;
+        std::string out(told.TidyRoom(line.size()), '\0');
+        std::memcpy(told.InputRoom(line.size()), line.data(), line.size());
+        const char* const end = told.TidyWrittenInto(line.size(), commentAt, out.data());
+        ASSERT_EQ(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())), expected)
+            << "layout " << layout << ", comment told at " << commentAt << ": \"" << line << '"';
+        ASSERT_EQ(told.MacroLevel, machine.MacroLevel) << line;
+        ASSERT_EQ(told.IfLevel, machine.IfLevel) << line;
+        ASSERT_EQ(told.InBlockComment, machine.InBlockComment) << line;
+        if (commentAt == firstStop) fields = told;
+      }
+    }
   }
 }
 
