@@ -14,6 +14,7 @@
 
 #include "Generator.h"
 #include "conversion/Conversion.h"
+#include "conversion/Dialects.h"
 
 namespace {
 
@@ -91,6 +92,39 @@ void ConvertReal(benchmark::State& state, const declank::ConversionOptions optio
   ConvertInput(state, RealInput(), options);
 }
 
+// The real-shaped input in the reading of each dialect, with the initial options: the dialects other than
+// the classic one read their number cells at run time, and should cost about the same.
+void ConvertDialect(benchmark::State& state) {
+  declank::ConversionOptions options;
+  options.dialect = static_cast<declank::TDialect>(state.range(0));
+  state.SetLabel(std::string(declank::DialectName(options.dialect)));
+  ConvertInput(state, RealInput(), options);
+}
+
+// Lines of state.range(0) bytes, each a data directive of numbers in several notations and a string, so
+// that a long line holds what a short one does: the cost per byte should not grow with the line.
+const std::string& LinesOf(std::size_t length) {
+  static std::string text;
+  static std::size_t madeFor = 0;
+  if (madeFor == length) return text;
+  constexpr std::string_view kItems[] = {"0x1F,", "12,", "0FFh,", "101b,", "'a;b',", "label+1,", "$C0,"};
+  text.clear();
+  text.reserve(kInputBytes + length);
+  std::size_t item = 0;
+  while (text.size() < kInputBytes) {
+    const std::size_t lineStart = text.size();
+    text += "\tdb ";
+    while (text.size() - lineStart + 4 < length) text += kItems[item++ % std::size(kItems)];
+    text += "0\n";
+  }
+  madeFor = length;
+  return text;
+}
+
+void ConvertLines(benchmark::State& state) {
+  ConvertInput(state, LinesOf(static_cast<std::size_t>(state.range(0))), Initial());
+}
+
 // Linux keeps the process's resident peak ("VmHWM"); writing "5" to clear_refs lowers it to the
 // current resident size, so the peak after one conversion is that conversion's own.
 std::optional<std::size_t> StatusKilobytes(std::string_view field) {
@@ -146,6 +180,10 @@ BENCHMARK_CAPTURE(ConvertReal, EveryFlag, EveryFlag())->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(ConvertReal, TidyOnly, TidyOnly())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertReal, ColonsAndComments, ColonsAndComments())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertReal, Verbatim, Verbatim())->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertDialect)
+    ->DenseRange(0, static_cast<int>(declank::kDialectNames.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertLines)->Arg(80)->Arg(4000)->Arg(4200)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemory, Initial, Initial())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(PeakMemory, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond)->Iterations(3);
 
