@@ -101,8 +101,9 @@ void ConvertDialect(benchmark::State& state) {
   ConvertInput(state, RealInput(), options);
 }
 
-// Lines of state.range(0) bytes, each a data directive of numbers in several notations and a string, so
-// that a long line holds what a short one does: the cost per byte should not grow with the line.
+// Lines of state.range(0) bytes with their line feed, each a data directive of numbers in several notations
+// and a string, so that a long line holds what a short one does: the cost per byte should not grow with the
+// line.
 const std::string& LinesOf(std::size_t length) {
   static std::string text;
   static std::size_t madeFor = 0;
@@ -114,7 +115,8 @@ const std::string& LinesOf(std::size_t length) {
   while (text.size() < kInputBytes) {
     const std::size_t lineStart = text.size();
     text += "\tdb ";
-    while (text.size() - lineStart + 4 < length) text += kItems[item++ % std::size(kItems)];
+    while (text.size() - lineStart + 12 < length) text += kItems[item++ % std::size(kItems)];
+    text.append(lineStart + length - 2 - text.size(), ' ');
     text += "0\n";
   }
   madeFor = length;

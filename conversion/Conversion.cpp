@@ -130,22 +130,27 @@ bool Converter::FastPathTextLines() {
   std::int32_t index = lexer_.Line - 1;
   const char* line = lexer_.lTxt.data();
   for (;;) {
+    // A line too long for the room it was given has its end found, in `lineEnd`.
+    const char* lineEnd = nullptr;
     // Where nothing happens between lines, the fast path runs through them on its own, in the room the
     // output already has; the last two lines, where the text's end is decided, come one by one.
     if (nothingBetweenLines_ && count - index > 2) {
-      char* const at = out_.Room(LineFastPath::TextLineRoom() + TLineBreak::kRoom);
+      char* const at = out_.Room(LineFastPath::TextLineRoom(line, textEnd));
       std::int32_t lines = 0;
       char* const end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), lineBreak_,
-                                                 count - index - 2, lines);
+                                                 count - index - 2, lines, lineEnd);
       out_.CommitTo(end);
       lineStart_ = out_.size();
       index += lines;
     }
-    const char* lineEnd = nullptr;
-    char* const start = FastLineRoom(LineFastPath::TextLineRoom());
-    char* const end = fastPath_.ConvertTextLine(line, textEnd, start, shape_, lineEnd);
-    if (end == nullptr) break;
-    CommitFastLine(start, end);
+    bool taken =
+        lineEnd == nullptr && TakeTextLine(line, textEnd, LineFastPath::TextLineRoom(line, textEnd), lineEnd);
+    if (!taken && lineEnd != nullptr) {
+      // Again, in room for the line's own length.
+      taken = TakeTextLine(line, textEnd,
+                           LineFastPath::TextLineRoom(static_cast<std::size_t>(lineEnd - line)), lineEnd);
+    }
+    if (!taken) break;
     FinishLine();
     line = LineFastPath::NextLineStart(lineEnd, textEnd);
     index += 1;
@@ -162,6 +167,15 @@ bool Converter::FastPathTextLines() {
     lexer_.NextItem();
   }
   return false;
+}
+
+// The fast path's conversion of the text line at `line` in `room` bytes, committed where it takes the line.
+bool Converter::TakeTextLine(const char* line, const char* textEnd, std::size_t room, const char*& lineEnd) {
+  char* const start = FastLineRoom(room);
+  char* const end = fastPath_.ConvertTextLine(line, textEnd, start, start + room, shape_, lineEnd);
+  if (end == nullptr) return false;
+  CommitFastLine(start, end);
+  return true;
 }
 
 void Converter::NextConvertItem() {

@@ -90,6 +90,7 @@ class Converter {
   bool FollowsWordChar() const;
   bool FastPathLine();
   bool FastPathTextLines();
+  bool TakeTextLine(const char* line, const char* textEnd, std::size_t room, const char*& lineEnd);
   void FinishLine();
   void ApplyLabelPasses();
   bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;

@@ -247,46 +247,71 @@ char* LineFastPath::ConvertLine(std::string_view line, char* out, TLineShape& sh
   return cursor.out;
 }
 
-char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
-                                    const char*& lineEnd) const {
+char* LineFastPath::ConvertTextLine(const char* line, const char* textEnd, char* out, const char* outEnd,
+                                    TLineShape& shape, const char*& lineEnd) const {
   BinaryChain chain;
-  return numbers_.Classic() ? InlineTextLine<true>(line, textEnd, out, shape, lineEnd, chain)
-                            : InlineTextLine<false>(line, textEnd, out, shape, lineEnd, chain);
+  return numbers_.Classic() ? InlineTextLine<true>(line, textEnd, out, outEnd, shape, lineEnd, chain)
+                            : InlineTextLine<false>(line, textEnd, out, outEnd, shape, lineEnd, chain);
 }
 
-// ConvertTextLine's body, which the run of lines below inlines.
+namespace {
+
+// The end of the line of a text that starts at `line`, where the fast path read up to `readTo` without
+// meeting it: the line is longer than what was read, or else its end lies before `readTo` and nullptr.
+const char* EndPast(const char* line, const char* readTo, const char* textEnd) {
+  const auto* const lf =
+      static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(textEnd - line)));
+  if (lf == nullptr) return textEnd;
+  const char* const end = lf != line && lf[-1] == '\r' ? lf - 1 : lf;
+  return end >= readTo ? end : nullptr;
+}
+
+}  // namespace
+
+// ConvertTextLine's body, which the run of lines below inlines. It reads as far as the room can hold
+// whatever the bytes become.
 template <bool kClassic>
 [[gnu::always_inline]] inline char* LineFastPath::InlineTextLine(const char* line, const char* textEnd,
-                                                                 char* out, TLineShape& shape,
-                                                                 const char*& lineEnd,
+                                                                 char* out, const char* outEnd,
+                                                                 TLineShape& shape, const char*& lineEnd,
                                                                  BinaryChain& chain) const {
-  const bool whole = textEnd - line <= static_cast<std::ptrdiff_t>(kLongestTextLine);
-  Cursor cursor{line, whole ? textEnd : line + kLongestTextLine, out, out, true, whole};
-  if (!ConvertItems<kClassic>(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) return nullptr;
+  // The most bytes whose conversion (Room) and break the room holds; the room is at least TextLineRoom(0).
+  const std::size_t readable = (static_cast<std::size_t>(outEnd - out) - Room(0) - TLineBreak::kRoom) / 5;
+  const bool whole = static_cast<std::size_t>(textEnd - line) <= readable;
+  Cursor cursor{line, whole ? textEnd : line + readable, out, out, true, whole};
+  if (!ConvertItems<kClassic>(cursor, shape, chain) || (cursor.p == cursor.end && !whole)) {
+    if (!whole) {
+      if (const char* const end = EndPast(line, line + readable, textEnd)) lineEnd = end;
+    }
+    return nullptr;
+  }
   lineEnd = cursor.p;
   return cursor.out;
 }
 
 char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
-                                   const TLineBreak& lineBreak, std::int32_t maxLines,
-                                   std::int32_t& lines) const {
-  return numbers_.Classic() ? TextRun<true>(line, textEnd, out, outEnd, lineBreak, maxLines, lines)
-                            : TextRun<false>(line, textEnd, out, outEnd, lineBreak, maxLines, lines);
+                                   const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
+                                   const char*& lineEnd) const {
+  return numbers_.Classic() ? TextRun<true>(line, textEnd, out, outEnd, lineBreak, maxLines, lines, lineEnd)
+                            : TextRun<false>(line, textEnd, out, outEnd, lineBreak, maxLines, lines, lineEnd);
 }
 
 template <bool kClassic>
 char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
-                            const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const {
+                            const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
+                            const char*& lineEnd) const {
   TLineShape shape;   // nobody reads it between lines
   BinaryChain chain;  // one for the run: its lines are parts of one text
   lines = 0;
-  while (lines < maxLines &&
-         outEnd - out >= static_cast<std::ptrdiff_t>(TextLineRoom() + TLineBreak::kRoom)) {
-    const char* lineEnd = nullptr;
-    char* const end = InlineTextLine<kClassic>(line, textEnd, out, shape, lineEnd, chain);
-    if (end == nullptr) break;
-    out = lineBreak.WriteAt(end);
-    line = NextLineStart(lineEnd, textEnd);
+  while (lines < maxLines && static_cast<std::size_t>(outEnd - out) >= TextLineRoom(line, textEnd)) {
+    const char* end = nullptr;
+    char* const written = InlineTextLine<kClassic>(line, textEnd, out, outEnd, shape, end, chain);
+    if (written == nullptr) {
+      if (end != nullptr) lineEnd = end;
+      break;
+    }
+    out = lineBreak.WriteAt(written);
+    line = NextLineStart(end, textEnd);
     lines += 1;
   }
   return out;

@@ -54,12 +54,22 @@ class LineFastPath {
   char* ConvertLine(std::string_view line, char* out, TLineShape& shape) const;
 
   // The same for the line of a text that starts at `line` and runs to the next CR or LF, which it finds on
-  // the way, in `lineEnd`: the text holds no lone CR. `out` has TextLineRoom() bytes; a longer
-  // line is declined.
-  static constexpr std::size_t kLongestTextLine = 4096;
-  static constexpr std::size_t TextLineRoom() { return Room(kLongestTextLine); }
-  char* ConvertTextLine(const char* line, const char* textEnd, char* out, TLineShape& shape,
-                        const char*& lineEnd) const;
+  // the way, in `lineEnd`: the text holds no lone CR. `out` has room up to `outEnd`, at least
+  // TextLineRoom(line, textEnd) bytes. A line longer than that room holds whatever it becomes (Room) is
+  // declined with `lineEnd` at its end, so that the caller can give it TextLineRoom of its size and call
+  // again;
+  // a line left to the item path leaves `lineEnd` as it was.
+  char* ConvertTextLine(const char* line, const char* textEnd, char* out, const char* outEnd,
+                        TLineShape& shape, const char*& lineEnd) const;
+
+  // The room that a text line of `size` bytes and its break take (one byte more is read, where its end is
+  // seen); and the room to give the line at `line` before its end is known: no line of up to
+  // kLongestTextLine bytes needs more. Capped by the text's rest, so that a short text asks for little.
+  static constexpr std::size_t TextLineRoom(std::size_t size) { return Room(size + 1) + TLineBreak::kRoom; }
+  static constexpr std::size_t kLongestTextLine = 8192;
+  static std::size_t TextLineRoom(const char* line, const char* textEnd) {
+    return TextLineRoom(std::min(static_cast<std::size_t>(textEnd - line), kLongestTextLine));
+  }
 
   // Where the next line starts after the line that ends at `lineEnd` (its CR LF or LF, or the text's end).
   static const char* NextLineStart(const char* lineEnd, const char* textEnd) {
@@ -67,11 +77,13 @@ class LineFastPath {
   }
 
   // Lines of a text, as ConvertTextLine converts them, each followed by `lineBreak`, for a conversion
-  // that does nothing else between lines: up to `maxLines` of them, for as
-  // long as the fast path takes them and `out` has room for one more line and its break before `outEnd`.
-  // Returns the end of what it wrote; `line` is then the first line not converted, `lines` their count.
+  // that does nothing else between lines: up to `maxLines` of them, for as long as the fast path takes
+  // them and `out` has TextLineRoom for one more before `outEnd`. Returns the end of what
+  // it wrote; `line` is then the first line not converted, `lines` their count, and `lineEnd` that line's end
+  // where it stopped there for the line's length, as ConvertTextLine gives it.
   char* ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
-                       const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const;
+                       const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
+                       const char*& lineEnd) const;
 
  private:
   struct Cursor;
@@ -80,10 +92,11 @@ class LineFastPath {
   // reading does (kClassic), or from the run.
   template <bool kClassic>
   char* TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
-                const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines) const;
+                const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
+                const char*& lineEnd) const;
   template <bool kClassic>
   [[gnu::always_inline]] char* InlineTextLine(const char* line, const char* textEnd, char* out,
-                                              TLineShape& shape, const char*& lineEnd,
+                                              const char* outEnd, TLineShape& shape, const char*& lineEnd,
                                               BinaryChain& chain) const;
   template <bool kClassic>
   [[gnu::always_inline]] bool ConvertItems(Cursor& cursor, TLineShape& shape, BinaryChain& chain) const;

@@ -255,6 +255,50 @@ TEST(LineFastPathTest, DeclinesWhatItCannotBeSureOf) {
   }
 }
 
+// Data lines of lengths about the most a text line is given room for before its end is known, and far
+// longer, each ending in an item that runs over those lengths: a word, numbers, a string or a comment.
+std::string LongLines() {
+  std::string text;
+  const std::size_t longest = LineFastPath::kLongestTextLine;
+  for (const std::size_t length : {longest - 1, longest, longest + 1, longest + 7, 3 * longest + 5}) {
+    for (const std::string_view last : {"LABEL_NAME", "0FFh,101b", "'str;ing'", "; note 0FFh"}) {
+      const std::size_t start = text.size();
+      text += "\tdb ";
+      while (text.size() - start + 16 + last.size() < length) text += "0x1F,12,101b,";
+      text.append(start + length - last.size() - text.size(), ' ');
+      text += last;
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+// No line of a text is left to the item path for its length: one longer than its room is declined with
+// its end found, and taken in the room of its own length, as the item path writes it.
+TEST(LineFastPathTest, TakesATextLineOfAnyLengthInRoomOfItsLength) {
+  const ConversionOptions initial;
+  const LineFastPath fast(initial, TokenTable::Shared());
+  const std::string lines = LongLines();
+  for (const std::string_view line : LinesOf(lines)) {
+    const std::string text = std::string(line) + "\nnop\n";
+    const char* const textEnd = text.data() + text.size();
+    std::string out(LineFastPath::TextLineRoom(text.data(), textEnd), '\0');
+    TLineShape shape;
+    const char* lineEnd = nullptr;
+    const char* end = fast.ConvertTextLine(text.data(), textEnd, out.data(), out.data() + out.size(), shape, lineEnd);
+    if (line.size() > LineFastPath::kLongestTextLine) {
+      EXPECT_EQ(end, nullptr) << line.size();
+      ASSERT_EQ(lineEnd, text.data() + line.size()) << line.size();
+      out.assign(LineFastPath::TextLineRoom(line.size()), '\0');
+      end = fast.ConvertTextLine(text.data(), textEnd, out.data(), out.data() + out.size(), shape, lineEnd);
+    }
+    ASSERT_NE(end, nullptr) << line.size();
+    EXPECT_EQ(lineEnd, text.data() + line.size());
+    EXPECT_EQ(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())), ItemPathLine(line, initial))
+        << line.size();
+  }
+}
+
 // The whole conversion, fast path and item path side by side, with the line passes too: lines the fast
 // path takes and lines it declines meet in one text, and a dot at a line's end looks at the next line.
 TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPath) {
@@ -271,6 +315,7 @@ TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPath) {
       // Lines about as long as the fast path reads in one go from a text, and longer.
       std::string(4090, 'a') + " ; x\nnop\n" + std::string(5000, ' ') + "ld a,1 ; y\n" + std::string(4100, ';') +
           "\n" + "db \"" + std::string(4500, 's') + "\nnop",
+      LongLines(),
       // A string, a comment and a dot at the very end of a text.
       "db 'open",
       "nop ; end",
