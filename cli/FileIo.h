@@ -1,8 +1,9 @@
-// Reading whole files and writing them so that nothing half-written is ever seen: a write goes to a
-// temporary file in the target's directory, is flushed to disk and renamed over the target. Each call
-// returns the reason of a failure as text ("No such file or directory"), empty on success.
+// Reading whole files, and the plan by which new bytes reach a file so that nothing half-written is ever
+// seen. Each call returns the reason of a failure as text ("No such file or directory"), empty on
+// success.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,24 +23,34 @@ namespace declank::cli {
 // Writes all of `bytes` to standard error; a failure there has nowhere left to be reported.
 void WriteToStandardError(std::string_view bytes);
 
-// Replaces the file at `path` by `bytes`, or creates it.
+// The reason given when a file changed between its read and its rewrite.
+inline constexpr std::string_view kChangedMeanwhile = "changed while being converted; left alone";
+
+// How new bytes reach the file at `path` (cli/FileWriter writes them), decided before the first byte:
 // - A symbolic link is followed: its final target is rewritten and the link stays.
 // - An existing file keeps its permission bits (and its owner where the system allows).
 // - A file with no write permission for this process, or with no write bit at all, is left alone and
 //   reported: a rename would otherwise replace it regardless of its permissions.
 // - A target that is no regular file (a device such as /dev/null, a pipe) is written directly.
-// - On any failure the target is unchanged and no temporary file remains.
-[[nodiscard]] std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+// - Otherwise the bytes go to a temporary file that is renamed over the target when they are whole.
+// With `original` (a rewrite in place of the file read as that): a file that is no longer the one read
+// (an editor saved it, a process appended to it, it was deleted) is left as it now is, and never made
+// again (kChangedMeanwhile); a file with more than one hard link is rewritten through its own inode,
+// once the new text is whole, so that every name keeps seeing one file.
+struct WritePlan {
+  enum class Route : std::uint8_t { Refused, Directly, ViaTemporary, ThroughInode };
+  Route route = Route::Refused;
+  std::string path;           // the file opened or replaced
+  posix::NewFileMode mode;    // of a temporary file
+  std::string reason;         // why it is refused
+};
+[[nodiscard]] WritePlan PlanWrite(const std::string& path, const posix::FileIdentity* original);
 
-// The reason given when a file changed between its read and its rewrite.
-inline constexpr std::string_view kChangedMeanwhile = "changed while being converted; left alone";
+// Opens `path` for writing from its start, for WritePlan::Route::Directly; the descriptor, or -1 with
+// errno set.
+[[nodiscard]] int OpenDirectly(const std::string& path);
 
-// Rewrites the file at `path`, read as `original`, in place, as WriteFileAtomically does, and further:
-// - When the file is no longer the one read (an editor saved it, a process appended to it, it was
-//   deleted), it is left as it now is, and never made again: kChangedMeanwhile.
-// - A file with more than one hard link is rewritten through its own inode, once the new text is whole,
-//   so that every name keeps seeing one file.
-[[nodiscard]] std::string RewriteFile(const std::string& path, std::string_view bytes,
-                                      const posix::FileIdentity& original);
+// The reason of a failure as text, empty for 0.
+std::string SystemReason(int error);
 
 }  // namespace declank::cli

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "cli/FileIo.h"
+#include "cli/FileWriter.h"
 #include "cli/UnifiedDiff.h"
 #include "cli/Verifier.h"
 #include "conversion/DialectMarks.h"
@@ -38,9 +40,11 @@ bool LeftAlone(std::string_view text, std::string_view original, bool detectDial
 }
 
 // `release` runs once the original bytes are no longer read, so a decoded file does not hold both.
+// With a sink, a UTF-8 form's result goes there as it is made (the other forms still come whole).
 template <typename Release>
 ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions& options,
-                              const LineSelection& lines, bool compare, bool detectDialect, Release release) {
+                              const LineSelection& lines, bool compare, bool detectDialect, Release release,
+                              TextSink* sink = nullptr, text::TextBuffer* room = nullptr) {
   ConvertedFile converted;
   converted.encoding = DetectEncoding(original);
   // UTF-16 holds zero bytes in every ASCII character, so only its decoded text can tell.
@@ -54,6 +58,12 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
     const std::string_view mark = MarkOf(converted.encoding);
     const std::string_view text = Utf8Body(original, converted.encoding);
     if (LeftAlone(text, original, detectDialect, converted)) return converted;
+    if (sink != nullptr) {
+      sink->Write(mark);
+      ConvertTextTo(text, options, lines, *room, *sink);
+      converted.streamed = true;
+      return converted;
+    }
     converted.bytes.append(mark);
     ConvertTextInto(text, options, lines, converted.bytes);
     converted.differs = compare && converted.bytes.View(mark.size()) != text;
@@ -73,6 +83,45 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
   converted.bytes.append(EncodeFromUtf8(result.View(), converted.encoding));
   return converted;
 }
+
+// Takes the result as it comes and tells whether it differs from the original; passes it on to `next`
+// only from the first difference on (with the original's bytes before it), so that a file that would
+// not change is never written.
+class DifferenceSink final : public TextSink {
+ public:
+  DifferenceSink(std::string_view original, TextSink* next) : original_(original), next_(next) {}
+
+  void Write(std::string_view bytes) override {
+    if (!differs_) {
+      if (original_.substr(matched_, bytes.size()) == bytes) {
+        matched_ += bytes.size();
+        return;
+      }
+      differs_ = true;
+      PassOnMatched();
+    }
+    if (next_ != nullptr) next_->Write(bytes);
+  }
+
+  // Whether the whole result differs; a result that is a part of the original also does.
+  bool Finish() {
+    if (!differs_ && matched_ != original_.size()) {
+      differs_ = true;
+      PassOnMatched();
+    }
+    return differs_;
+  }
+
+ private:
+  void PassOnMatched() {
+    if (next_ != nullptr && matched_ > 0) next_->Write(original_.substr(0, matched_));
+  }
+
+  std::string_view original_;
+  TextSink* next_;
+  std::size_t matched_ = 0;  // the result so far is the original's first bytes
+  bool differs_ = false;
+};
 
 ConvertedFile Unconverted(text::TextBuffer original) {
   ConvertedFile same;
@@ -119,10 +168,10 @@ ConvertedFile ConvertFileBytesFreeing(text::TextBuffer& original, const Conversi
 namespace {
 
 // The job's work; `step` names what it is doing, for a failure to name.
-JobResult RunSteps(const InputFile& input, const RunOptions& options, std::string_view& step) {
+JobResult RunSteps(const InputFile& input, const RunOptions& options, JobRoom& room, std::string_view& step) {
   JobResult result;
   step = "reading it";
-  text::TextBuffer original;
+  text::TextBuffer& original = room.input;
   posix::FileIdentity identity;
   const std::string readError =
       input.IsStandardInput() ? ReadStandardInput(original) : ReadWholeFile(input.path, original, &identity);
@@ -134,13 +183,33 @@ JobResult RunSteps(const InputFile& input, const RunOptions& options, std::strin
   // Only a diff and a verification read the original again; the other modes free it as early as they can.
   const bool compare = options.mode != OutputMode::Stdout && options.mode != OutputMode::OutputFile;
   const bool verify = compare && !input.verifyWith.empty() && !input.excluded;
+  const bool whole = options.mode == OutputMode::Diff || verify;
+  // Where nothing needs the whole result, it goes on as it is made: to the output file, to the file's
+  // rewrite from its first difference on, to standard output, or only to the comparison.
+  std::optional<FileWriter> writer;
+  if (options.mode == OutputMode::OutputFile) writer.emplace(options.outputFile, nullptr);
+  if (options.mode == OutputMode::InPlace && !whole) writer.emplace(input.path, &identity);
+  std::optional<DifferenceSink> difference;
+  if ((options.mode == OutputMode::InPlace || options.mode == OutputMode::Check) && !whole)
+    difference.emplace(original.View(), writer ? &*writer : nullptr);
+  TextSink* const sink = difference ? static_cast<TextSink*>(&*difference)
+                         : writer   ? static_cast<TextSink*>(&*writer)
+                         : options.mode == OutputMode::Stdout ? room.standardOutput
+                                                              : nullptr;
   step = "converting it";
   const bool detect = !input.dialectSet;
-  ConvertedFile converted =
-      input.excluded ? Unconverted(std::move(original))
-      : options.mode == OutputMode::Diff || verify
-          ? ConvertFileBytes(original.View(), input.conversion, input.lines, compare, detect)
-          : ConvertFileBytesFreeing(original, input.conversion, input.lines, compare, detect);
+  ConvertedFile converted;
+  if (input.excluded && sink != nullptr) {
+    sink->Write(original.View());
+    converted.streamed = true;
+  } else {
+    converted = input.excluded ? Unconverted(std::move(original))
+                : whole        ? ConvertFileBytes(original.View(), input.conversion, input.lines, compare, detect)
+                : sink != nullptr
+                    ? ConvertDetected(original.View(), input.conversion, input.lines, false, detect, [] {}, sink,
+                                      &room.conversion)
+                    : ConvertFileBytesFreeing(original, input.conversion, input.lines, compare, detect);
+  }
   if (converted.holdsNul) {
     Fail(result, input.DisplayName(), "not a text file (holds a NUL byte); left alone");
     return result;
@@ -151,6 +220,11 @@ JobResult RunSteps(const InputFile& input, const RunOptions& options, std::strin
     if (options.mode == OutputMode::Stdout) result.convertedOutput = std::move(converted.bytes);
     return result;
   }
+  if (sink != nullptr && !converted.streamed) {
+    sink->Write(converted.bytes.View());
+    converted.streamed = true;
+  }
+  if (difference) converted.differs = difference->Finish();
   if (verify && converted.differs) {
     step = "verifying it";
     const Verdict verdict = VerifyConversion(input.path, original.View(), converted.bytes.View(), input.verifyWith,
@@ -169,21 +243,19 @@ JobResult RunSteps(const InputFile& input, const RunOptions& options, std::strin
   step = options.mode == OutputMode::Diff ? "comparing it" : "writing it";
   switch (options.mode) {
     case OutputMode::Stdout:
-      result.convertedOutput = std::move(converted.bytes);
+      if (!converted.streamed) result.convertedOutput = std::move(converted.bytes);
       break;
     case OutputMode::OutputFile:
-      if (const std::string error = WriteFileAtomically(options.outputFile, converted.bytes.View());
-          !error.empty()) {
-        Fail(result, options.outputFile, error);
-      }
+      if (const std::string error = writer->Finish(); !error.empty()) Fail(result, options.outputFile, error);
       break;
     case OutputMode::InPlace:
       SweepLeftovers(input, result);
       if (!converted.differs) break;
-      if (const std::string error = RewriteFile(input.path, converted.bytes.View(), identity);
-          !error.empty()) {
-        Fail(result, input.path, error);
+      if (!writer) {
+        writer.emplace(input.path, &identity);
+        writer->Write(converted.bytes.View());
       }
+      if (const std::string error = writer->Finish(); !error.empty()) Fail(result, input.path, error);
       break;
     case OutputMode::Check:
       // With -v the run names the file on standard error instead ("would rewrite PATH").
@@ -201,14 +273,28 @@ JobResult RunSteps(const InputFile& input, const RunOptions& options, std::strin
   return result;
 }
 
+// A thread's room keeps no more than this between jobs: one large file must not hold its memory for the
+// rest of the run.
+constexpr std::size_t kKeptRoom = 16u << 20;
+
+void TrimRoom(JobRoom& room) {
+  if (room.input.Capacity() > kKeptRoom) room.input = text::TextBuffer();
+  if (room.conversion.Capacity() > kKeptRoom) room.conversion = text::TextBuffer();
+  room.input.clear();
+  room.conversion.clear();
+}
+
 }  // namespace
 
-JobResult RunJob(const InputFile& input, const RunOptions& options) {
+JobResult RunJob(const InputFile& input, const RunOptions& options, JobRoom& room) {
   std::string_view step;
   try {
-    return RunSteps(input, options, step);
+    JobResult result = RunSteps(input, options, room, step);
+    TrimRoom(room);
+    return result;
   } catch (const std::bad_alloc&) {
-    // What was read and made is freed by now; the file is as it was (a rewrite is wholly done or not).
+    // What was made is freed by now; the file is as it was (a rewrite is wholly done or not).
+    room = JobRoom{{}, {}, room.standardOutput};
     JobResult result;
     Fail(result, input.DisplayName(), "out of memory while " + std::string(step));
     return result;

@@ -26,6 +26,7 @@ struct ConvertedFile {
   bool differs = false;
   bool holdsNul = false;
   std::string foreignSource;  // why the file is left alone, when it is
+  bool streamed = false;      // the result went to the sink as it was made; `bytes` is empty
 };
 
 // UTF-8 text is converted where it lies; the other encodings are decoded first and encoded back. Only
@@ -54,8 +55,19 @@ struct JobResult {
   }
 };
 
+// What a job thread keeps from one job to the next, so that a run of many files does not fault in fresh
+// memory for each: the bytes read and the conversion's working room. Where jobs run one at a time, a
+// converted file goes to standard output as it is made, through `standardOutput`.
+struct JobRoom {
+  text::TextBuffer input;
+  text::TextBuffer conversion;
+  TextSink* standardOutput = nullptr;
+};
+
 // A job that runs out of memory fails alone, naming what it was doing ("out of memory while converting
-// it"); the file is left as it was.
-[[nodiscard]] JobResult RunJob(const InputFile& input, const RunOptions& options);
+// it"); the file is left as it was. A UTF-8 file whose result goes to a file, to standard output through
+// `room`, or only to a comparison with the original (--check) is converted a piece at a time, so that
+// its result is never held whole.
+[[nodiscard]] JobResult RunJob(const InputFile& input, const RunOptions& options, JobRoom& room);
 
 }  // namespace declank::cli

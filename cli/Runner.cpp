@@ -86,10 +86,26 @@ class ParallelRun {
   }
 
  private:
+  // Where jobs run one at a time, each one's converted text goes out as it is made.
+  class DirectOutput final : public TextSink {
+   public:
+    explicit DirectOutput(ParallelRun& run) : run_(run) {}
+    void Write(std::string_view bytes) override {
+      run_.FlushOutput();
+      run_.WriteOutput(bytes);
+    }
+
+   private:
+    ParallelRun& run_;
+  };
+
   // One job at a time needs no threads.
   int RunHere() {
+    DirectOutput direct(*this);
+    JobRoom room;
+    room.standardOutput = &direct;
     for (std::size_t index = 0; index < files_.size() && !StopRequested(); ++index) {
-      const JobResult result = GuardedJob(files_[index]);
+      const JobResult result = GuardedJob(files_[index], room);
       bytesDone_ += result.bytesRead;
       Print(result, files_[index]);
       progress_.Update(index + 1, bytesDone_);
@@ -129,6 +145,7 @@ class ParallelRun {
   // Workers claim runs of consecutive small inputs, so that a hand-over serves several files.
   void Work() {
     std::vector<JobResult> done;
+    JobRoom room;
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idleWorkers_;
@@ -147,7 +164,7 @@ class ParallelRun {
       lock.unlock();
       done.clear();
       for (std::size_t index = first; index < end && !StopRequested(); ++index)
-        done.push_back(GuardedJob(files_[index]));
+        done.push_back(GuardedJob(files_[index], room));
       lock.lock();
       for (std::size_t index = first; index < first + done.size(); ++index) {
         ++filesDone_;
@@ -159,9 +176,9 @@ class ParallelRun {
   }
 
   // A job that runs out of memory fails alone; the run goes on with the others.
-  JobResult GuardedJob(const InputFile& input) const {
+  JobResult GuardedJob(const InputFile& input, JobRoom& room) const {
     try {
-      return RunJob(input, options_);
+      return RunJob(input, options_, room);
     } catch (const std::exception& error) {
       JobResult result;
       result.failure = Failure{std::string(input.DisplayName()), error.what()};

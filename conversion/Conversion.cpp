@@ -54,7 +54,7 @@ ConversionOptions OptionsForSource(const LineSource& source, const ConversionOpt
 
 Converter::Converter(const LineSource& source, const ConversionOptions& options, TextBuffer& out,
                      std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path,
-                     const TextLineSource* text)
+                     const TextLineSource* text, TextSink* sink)
     : options_(OptionsForSource(source, options)),
       numbers_(options_),
       words_(options_),
@@ -65,6 +65,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       useFastPath_(path == LinePath::Fast),
       out_(out),
       lineEnds_(lineEnds),
+      sink_(sink),
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
       labelPasses_(options_.cbFixColons || options_.cbStripLineComments),
       nothingBetweenLines_(!labelPasses_ && !options_.cbTidyText && lineEnds == nullptr),
@@ -142,6 +143,7 @@ bool Converter::FastPathTextLines() {
       out_.CommitTo(end);
       lineStart_ = out_.size();
       index += lines;
+      PassOnFinishedLines();
     }
     bool taken =
         lineEnd == nullptr && TakeTextLine(line, textEnd, LineFastPath::TextLineRoom(line, textEnd), lineEnd);
@@ -215,6 +217,19 @@ void Converter::EmitText(std::string_view text) {
   lineStart_ = out_.size();
   shape_.known = false;
   lineLaidOut_ = false;
+  if (sink_ != nullptr && out_.size() >= kSinkPiece) PassOnFinishedLines();
+}
+
+// Between lines only. The last line break stays behind, so that a text without a final break can take
+// it back at its end.
+void Converter::PassOnFinishedLines() {
+  if (sink_ == nullptr || out_.size() < kSinkPiece) return;
+  const std::size_t kept = std::min(lineBreak_.size(), out_.size());
+  const std::size_t passed = out_.size() - kept;
+  sink_->Write(out_.View().substr(0, passed));
+  for (std::size_t i = 0; i < kept; ++i) out_[i] = out_[passed + i];
+  out_.Truncate(kept);
+  lineStart_ = kept;
 }
 
 // Where the fast path writes a line of `size` bytes at most: the layout's input where it lays the line
@@ -480,23 +495,63 @@ void ConvertChosenLines(const TextLineSource& source, const ConversionOptions& o
 
 }  // namespace
 
+namespace {
+
+// The whole text's conversion into `out`, or, with a sink, handed to it as it is made (`out` is then the
+// working room and holds only the text's last line break at the end).
+void ConvertWholeText(const TextLineSource& source, const ConversionOptions& options, LinePath path,
+                      TextBuffer& out, TextSink* sink) {
+  const std::string_view text = source.Text();
+  // The tidy layout pads code to column 24 and comments to 56, which can triple a source of short lines.
+  // Only what is written is ever touched, so a generous reservation costs nothing. Pieces for a sink end
+  // where a line ends past kSinkPiece, and the fast path's run of lines fills what room there is.
+  const std::size_t whole = options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16;
+  const std::size_t piece = kSinkPiece + 2 * LineFastPath::TextLineRoom(LineFastPath::kLongestTextLine);
+  out.Reserve(out.size() + (sink != nullptr ? std::min(whole, piece) : whole));
+  const std::string_view lineBreak = source.FirstBreak();
+  Converter(source, options, out, lineBreak, nullptr, path, &source, sink).ConvertSource();
+  // Every input line keeps its output line, so that a text ending in empty lines comes back as it was.
+  if (source.EndsWithEmptyLine()) out.append(lineBreak);
+  if (!source.EndsWithBreak()) out.Truncate(out.size() - lineBreak.size());
+}
+
+// The lines to convert: `chosen` less the protected ones. Only these and mixed breaks need the line by
+// line route.
+LineSelection LinesToConvert(const TextLineSource& source, const LineSelection& chosen) {
+  return MayHoldMarker(source.Text()) ? chosen.Without(ProtectedLines(source)) : chosen;
+}
+
+}  // namespace
+
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path,
                      const LineSelection& chosen, TextBuffer& out) {
   const TextLineSource source(text);
-  const LineSelection lines = MayHoldMarker(text) ? chosen.Without(ProtectedLines(source)) : chosen;
+  const LineSelection lines = LinesToConvert(source, chosen);
   // Where the breaks differ, each line is joined with its own, as with chosen lines.
   if (!lines.IsAll() || source.HasMixedBreaks()) {
     ConvertChosenLines(source, options, path, lines, out);
     return;
   }
-  // The tidy layout pads code to column 24 and comments to 56, which can triple a source of short lines.
-  // Only what is written is ever touched, so a generous reservation costs nothing.
-  out.Reserve(out.size() + (options.cbTidyText ? 3 * text.size() + 64 : text.size() + text.size() / 8 + 16));
-  const std::string_view lineBreak = source.FirstBreak();
-  Converter(source, options, out, lineBreak, nullptr, path, &source).ConvertSource();
-  // Every input line keeps its output line, so that a text ending in empty lines comes back as it was.
-  if (source.EndsWithEmptyLine()) out.append(lineBreak);
-  if (!source.EndsWithBreak()) out.Truncate(out.size() - lineBreak.size());
+  ConvertWholeText(source, options, path, out, nullptr);
+}
+
+void ConvertTextTo(std::string_view text, const ConversionOptions& options, LinePath path,
+                   const LineSelection& chosen, TextBuffer& buffer, TextSink& sink) {
+  buffer.clear();
+  const TextLineSource source(text);
+  const LineSelection lines = LinesToConvert(source, chosen);
+  if (!lines.IsAll() || source.HasMixedBreaks()) {
+    ConvertChosenLines(source, options, path, lines, buffer);
+  } else {
+    ConvertWholeText(source, options, path, buffer, &sink);
+  }
+  if (!buffer.empty()) sink.Write(buffer.View());
+  buffer.clear();
+}
+
+void ConvertTextTo(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
+                   TextBuffer& buffer, TextSink& sink) {
+  ConvertTextTo(text, options, LinePath::Fast, lines, buffer, sink);
 }
 
 // ---- The label and comment passes ----

@@ -95,4 +95,22 @@ void ConvertTextInto(std::string_view text, const ConversionOptions& options, Te
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
                      TextBuffer& out);
 
+// Where a conversion's output goes as it is made, so that it is never held whole: pieces that each end
+// at a line break (the last piece at the text's end).
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+};
+
+// The output pieces are about this size; a line longer than a piece comes whole.
+inline constexpr std::size_t kSinkPiece = std::size_t{1} << 20;
+
+// ConvertTextInto's result for `lines`, handed to `sink` in pieces as it is made. `buffer` is the
+// working room, which a caller converting many texts keeps from one to the next; it is empty afterwards.
+// A text whose line breaks are not all of one kind, or of which only some lines are chosen, is converted
+// whole and then handed over.
+void ConvertTextTo(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
+                   TextBuffer& buffer, TextSink& sink);
+
 }  // namespace declank

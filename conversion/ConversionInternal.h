@@ -71,7 +71,7 @@ class Converter {
  public:
   Converter(const LineSource& source, const ConversionOptions& options, TextBuffer& out,
             std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path = LinePath::Fast,
-            const TextLineSource* text = nullptr);
+            const TextLineSource* text = nullptr, TextSink* sink = nullptr);
   void ConvertSource();
   // A run into output lines.
   static void ConvertInto(const LineSource& source, const ConversionOptions& options, LinePath path,
@@ -92,6 +92,7 @@ class Converter {
   bool FastPathTextLines();
   bool TakeTextLine(const char* line, const char* textEnd, std::size_t room, const char*& lineEnd);
   void FinishLine();
+  void PassOnFinishedLines();
   void ApplyLabelPasses();
   bool SplitPendingLine(std::string_view line, TLabelSplit& split, bool& labelIsKeyword) const;
   void TidyPendingLine();
@@ -112,6 +113,7 @@ class Converter {
   std::size_t lineStart_ = 0;  // the pending line runs from here to the end of out_
   char blockEnd_ = '\0';       // the delimiter that ends the block of free text the lines are in
   std::vector<std::size_t>* lineEnds_;
+  TextSink* sink_;  // takes the finished lines once they fill a piece; without one, out_ keeps them all
   const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
   bool labelPasses_;            // the colon pass or the comment pass runs on each line
   bool nothingBetweenLines_;    // nothing runs between lines but their breaks
@@ -133,5 +135,7 @@ std::string ConvertText(std::string_view text, const ConversionOptions& options,
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path, TextBuffer& out);
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path,
                      const LineSelection& lines, TextBuffer& out);
+void ConvertTextTo(std::string_view text, const ConversionOptions& options, LinePath path,
+                   const LineSelection& lines, TextBuffer& buffer, TextSink& sink);
 
 }  // namespace declank

@@ -165,6 +165,7 @@ class TLineBreak {
     std::memcpy(out, bytes_.data(), kRoom);
     return out + size_;
   }
+  std::size_t size() const { return size_; }
 
  private:
   std::array<char, kRoom> bytes_{};

@@ -55,16 +55,6 @@ bool StillTheFile(const std::string& target, const FileIdentity& original) {
   return ::lstat(target.c_str(), &info) == 0 && FileIdentity::Of(info) == original;
 }
 
-// Writes, flushes and closes the temporary file; the failed step and its errno, or Done.
-ReplaceResult FillTemporary(Descriptor& file, std::string_view bytes, const NewFileMode& mode) {
-  using Step = ReplaceResult::Step;
-  if (const int error = SetMode(file.get(), mode)) return {Step::SetMode, error};
-  if (const int error = WriteAll(file.get(), bytes)) return {Step::Write, error};
-  if (::fsync(file.get()) != 0) return {Step::Flush, errno};
-  if (const int error = file.Close()) return {Step::Close, error};
-  return {};
-}
-
 }  // namespace
 
 int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
@@ -186,21 +176,47 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
 
 ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode,
                           const FileIdentity* original) {
+  FileReplacement replacement;
+  if (ReplaceResult result = replacement.Begin(target, mode); !result.replaced()) return result;
+  if (ReplaceResult result = replacement.Append(bytes); !result.replaced()) return result;
+  return replacement.Commit(original);
+}
+
+FileReplacement::~FileReplacement() { static_cast<void>(Abandon({})); }
+
+ReplaceResult FileReplacement::Abandon(ReplaceResult result) {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (!temporaryPath_.empty()) ::unlink(std::exchange(temporaryPath_, {}).c_str());
+  return result;
+}
+
+ReplaceResult FileReplacement::Begin(const std::string& target, const NewFileMode& mode) {
   using Step = ReplaceResult::Step;
+  target_ = target;
   std::string temporaryPath;
-  Descriptor file(CreateTemporary(target, mode.permissions.value_or(0666) & 0777, temporaryPath));
-  if (!file.valid()) return {Step::CreateTemporary, errno};
-  ReplaceResult result = FillTemporary(file, bytes, mode);
+  fd_ = CreateTemporary(target, mode.permissions.value_or(0666) & 0777, temporaryPath);
+  if (fd_ < 0) return {Step::CreateTemporary, errno};
+  temporaryPath_ = std::move(temporaryPath);
+  if (const int error = SetMode(fd_, mode)) return Abandon({Step::SetMode, error});
+  return {};
+}
+
+ReplaceResult FileReplacement::Append(std::string_view bytes) {
+  if (fd_ < 0) return {ReplaceResult::Step::Write, EBADF};
+  if (const int error = WriteAll(fd_, bytes)) return Abandon({ReplaceResult::Step::Write, error});
+  return {};
+}
+
+ReplaceResult FileReplacement::Commit(const FileIdentity* original) {
+  using Step = ReplaceResult::Step;
+  if (fd_ < 0) return {Step::Write, EBADF};
+  if (::fsync(fd_) != 0) return Abandon({Step::Flush, errno});
+  if (::close(std::exchange(fd_, -1)) != 0) return Abandon({Step::Close, errno});
   // Checked as late as it can be: what an editor saved meanwhile, or a deletion, stands.
-  if (result.step == Step::Done && original != nullptr && !StillTheFile(target, *original))
-    result = {Step::Changed, 0};
-  if (result.step == Step::Done && ::rename(temporaryPath.c_str(), target.c_str()) != 0)
-    result = {Step::Rename, errno};
-  if (result.step != Step::Done) {
-    ::unlink(temporaryPath.c_str());
-    return result;
-  }
-  if (const int error = FlushDirectory(DirectoryOf(target))) return {Step::FlushDirectory, error};
+  if (original != nullptr && !StillTheFile(target_, *original)) return Abandon({Step::Changed, 0});
+  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) return Abandon({Step::Rename, errno});
+  temporaryPath_.clear();
+  if (const int error = FlushDirectory(DirectoryOf(target_))) return {Step::FlushDirectory, error};
   return {};
 }
 

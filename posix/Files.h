@@ -138,6 +138,31 @@ struct ReplaceResult {
 [[nodiscard]] ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes,
                                         const NewFileMode& mode, const FileIdentity* original = nullptr);
 
+// ReplaceFile for bytes that come a piece at a time: Begin creates the temporary file beside `target`,
+// Append adds to it, Commit flushes it and renames it over the target (checking `original` as ReplaceFile
+// does). Until Commit the target is unchanged; a replacement that fails at any step, or that is
+// destroyed before its Commit, leaves no temporary file.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+  [[nodiscard]] ReplaceResult Begin(const std::string& target, const NewFileMode& mode);
+  [[nodiscard]] ReplaceResult Append(std::string_view bytes);
+  [[nodiscard]] ReplaceResult Commit(const FileIdentity* original = nullptr);
+
+ private:
+  ReplaceResult Abandon(ReplaceResult result);
+  std::string target_;
+  std::string temporaryPath_;  // empty while no temporary file exists
+#ifdef _WIN32
+  void* file_ = nullptr;
+#else
+  int fd_ = -1;
+#endif
+};
+
 // Rewrites the file at `target` (no symbolic link is followed) through its own inode, so that every hard
 // link to it sees the new bytes: once the descriptor shows it is still `original`, writes `bytes` from
 // its start, cuts it to their length and flushes it. Not atomic: a crash during the write leaves a mix.

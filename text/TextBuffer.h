@@ -58,6 +58,7 @@ class TextBuffer {
 
   char& operator[](std::size_t index) { return data_[index]; }
   std::size_t size() const { return size_; }
+  std::size_t Capacity() const { return capacity_; }
   bool empty() const { return size_ == 0; }
   void Truncate(std::size_t size) { size_ = size; }
   void clear() { size_ = 0; }

@@ -8,16 +8,13 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "posix/Files.h"
 #include "posix/Paths.h"
 
 namespace declank::cli {
 namespace {
-
-std::string SystemReason(int error) {
-  return error == 0 ? std::string() : std::generic_category().message(error);
-}
 
 std::string LastReason() { return SystemReason(posix::ErrnoFromWin32(::GetLastError())); }
 
@@ -47,28 +44,9 @@ Target Examine(const std::wstring& path) {
   return target;
 }
 
-std::string WriteDirectly(const std::wstring& target, std::string_view bytes) {
-  posix::Descriptor file(::_wopen(target.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT));
-  if (!file.valid()) return SystemReason(errno);
-  const int writeError = posix::WriteAll(file.get(), bytes);
-  const int closeError = file.Close();
-  return SystemReason(writeError != 0 ? writeError : closeError);
-}
+WritePlan Refused(std::string reason) { return {WritePlan::Route::Refused, {}, {}, std::move(reason)}; }
 
-std::string Reason(const std::string& target, const posix::ReplaceResult& result) {
-  if (result.replaced()) return {};
-  if (result.step == posix::ReplaceResult::Step::Changed) return std::string(kChangedMeanwhile);
-  const std::string reason = SystemReason(result.error);
-  if (result.step == posix::ReplaceResult::Step::CreateTemporary) {
-    return "cannot create a temporary file in " + posix::DirectoryOf(target) + ": " + reason;
-  }
-  return reason;
-}
-
-std::string ReplaceViaTemporary(const std::string& target, std::string_view bytes,
-                                const posix::FileIdentity* original = nullptr) {
-  return Reason(target, posix::ReplaceFile(target, bytes, {}, original));
-}
+WritePlan Planned(WritePlan::Route route, std::string path) { return {route, std::move(path), {}, {}}; }
 
 // What a rewrite needs to know of the file it replaces, through one handle.
 struct Replaced {
@@ -90,7 +68,53 @@ Replaced Describe(const std::wstring& path) {
   return replaced;
 }
 
+// NUL and CON have no attributes.
+WritePlan PlanOutput(const std::string& path) {
+  using Route = WritePlan::Route;
+  const std::wstring wide = posix::WideFromUtf8(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (Examine(wide).device) return Planned(Route::Directly, path);
+    if (error != ERROR_FILE_NOT_FOUND) return Refused(SystemReason(posix::ErrnoFromWin32(error)));
+    return Planned(Route::ViaTemporary, path);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refused(SystemReason(EISDIR));
+  const Target target = Examine(wide);
+  if (target.device) return Planned(Route::Directly, path);
+  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (link && target.finalPath.empty()) return Refused(LastReason());
+  const std::wstring replaced = link ? target.finalPath : wide;
+  const DWORD replacedAttributes = link ? ::GetFileAttributesW(replaced.c_str()) : attributes;
+  if (replacedAttributes != INVALID_FILE_ATTRIBUTES && (replacedAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return Refused("file is read-only");
+  }
+  return Planned(Route::ViaTemporary, link ? posix::Utf8FromWide(replaced) : path);
+}
+
+WritePlan PlanRewrite(const std::string& path, const posix::FileIdentity& original) {
+  using Route = WritePlan::Route;
+  const std::wstring wide = posix::WideFromUtf8(path);
+  const Target target = Examine(wide);
+  if (target.device) return Planned(Route::Directly, path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  const std::wstring replaced = link ? target.finalPath : wide;
+  const Replaced file = Describe(replaced);
+  if (!file.found || !(file.identity == original)) return Refused(std::string(kChangedMeanwhile));
+  const DWORD replacedAttributes = ::GetFileAttributesW(replaced.c_str());
+  if (replacedAttributes != INVALID_FILE_ATTRIBUTES && (replacedAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return Refused("file is read-only");
+  }
+  std::string targetPath = link ? posix::Utf8FromWide(replaced) : path;
+  return Planned(file.links > 1 ? Route::ThroughInode : Route::ViaTemporary, std::move(targetPath));
+}
+
 }  // namespace
+
+std::string SystemReason(int error) {
+  return error == 0 ? std::string() : std::generic_category().message(error);
+}
 
 std::string ReadWholeFile(const std::string& path, text::TextBuffer& bytes, posix::FileIdentity* identity) {
   posix::Descriptor file(posix::OpenForReading(path));
@@ -108,46 +132,12 @@ std::string WriteToDescriptor(int fd, std::string_view bytes) {
 
 void WriteToStandardError(std::string_view bytes) { static_cast<void>(posix::WriteAll(2, bytes)); }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  const std::wstring wide = posix::WideFromUtf8(path);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = ::GetLastError();
-    const Target device = Examine(wide);  // NUL and CON have no attributes
-    if (device.device) return WriteDirectly(wide, bytes);
-    if (error != ERROR_FILE_NOT_FOUND) return SystemReason(posix::ErrnoFromWin32(error));
-    return ReplaceViaTemporary(path, bytes);
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return SystemReason(EISDIR);
-  const Target target = Examine(wide);
-  if (target.device) return WriteDirectly(wide, bytes);
-  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  if (link && target.finalPath.empty()) return LastReason();
-  const std::wstring replaced = link ? target.finalPath : wide;
-  const DWORD replacedAttributes = link ? ::GetFileAttributesW(replaced.c_str()) : attributes;
-  if (replacedAttributes != INVALID_FILE_ATTRIBUTES && (replacedAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return "file is read-only";
-  }
-  return ReplaceViaTemporary(link ? posix::Utf8FromWide(replaced) : path, bytes);
+WritePlan PlanWrite(const std::string& path, const posix::FileIdentity* original) {
+  return original == nullptr ? PlanOutput(path) : PlanRewrite(path, *original);
 }
 
-std::string RewriteFile(const std::string& path, std::string_view bytes,
-                        const posix::FileIdentity& original) {
-  const std::wstring wide = posix::WideFromUtf8(path);
-  const Target target = Examine(wide);
-  if (target.device) return WriteDirectly(wide, bytes);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  const std::wstring replaced = link ? target.finalPath : wide;
-  const Replaced file = Describe(replaced);
-  if (!file.found || !(file.identity == original)) return std::string(kChangedMeanwhile);
-  const DWORD replacedAttributes = ::GetFileAttributesW(replaced.c_str());
-  if (replacedAttributes != INVALID_FILE_ATTRIBUTES && (replacedAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return "file is read-only";
-  }
-  const std::string targetPath = link ? posix::Utf8FromWide(replaced) : path;
-  if (file.links > 1) return Reason(targetPath, posix::RewriteInPlace(targetPath, bytes, original));
-  return ReplaceViaTemporary(targetPath, bytes, &original);
+int OpenDirectly(const std::string& path) {
+  return ::_wopen(posix::WideFromUtf8(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
 }
 
 }  // namespace declank::cli

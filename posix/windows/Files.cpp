@@ -81,15 +81,6 @@ int WriteHandle(HANDLE file, std::string_view bytes) {
   return 0;
 }
 
-// Writes, flushes and closes the temporary file; the failed step and its errno, or Done.
-ReplaceResult FillTemporary(Handle& file, std::string_view bytes) {
-  using Step = ReplaceResult::Step;
-  if (const int error = WriteHandle(file.get(), bytes)) return {Step::Write, error};
-  if (!::FlushFileBuffers(file.get())) return {Step::Flush, LastErrno()};
-  if (const int error = file.Close()) return {Step::Close, error};
-  return {};
-}
-
 HANDLE OpenExisting(const std::string& path, DWORD access) {
   return ::CreateFileW(WideFromUtf8(path).c_str(), access,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -282,24 +273,51 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
          changeTime.tv_sec == other.changeTime.tv_sec && changeTime.tv_nsec == other.changeTime.tv_nsec;
 }
 
-ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode&,
+ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode,
                           const FileIdentity* original) {
-  using Step = ReplaceResult::Step;
-  std::string temporaryPath;
-  Handle file(CreateTemporary(target, temporaryPath));
-  if (!file.valid()) return {Step::CreateTemporary, LastErrno()};
-  ReplaceResult result = FillTemporary(file, bytes);
-  // Checked as late as it can be: what an editor saved meanwhile, or a deletion, stands.
-  if (result.step == Step::Done && original != nullptr && !StillTheFile(target, *original))
-    result = {Step::Changed, 0};
-  const std::wstring temporary = WideFromUtf8(temporaryPath);
-  if (result.step == Step::Done && !MoveIntoPlace(temporary, WideFromUtf8(target)))
-    result = {Step::Rename, LastErrno()};
-  if (result.step != Step::Done) {
-    if (file.valid()) static_cast<void>(file.Close());
-    ::DeleteFileW(temporary.c_str());
-  }
+  FileReplacement replacement;
+  if (ReplaceResult result = replacement.Begin(target, mode); !result.replaced()) return result;
+  if (ReplaceResult result = replacement.Append(bytes); !result.replaced()) return result;
+  return replacement.Commit(original);
+}
+
+FileReplacement::~FileReplacement() { static_cast<void>(Abandon({})); }
+
+ReplaceResult FileReplacement::Abandon(ReplaceResult result) {
+  if (file_ != nullptr) ::CloseHandle(std::exchange(file_, nullptr));
+  if (!temporaryPath_.empty()) ::DeleteFileW(WideFromUtf8(std::exchange(temporaryPath_, {})).c_str());
   return result;
+}
+
+// Windows has no permission bits or owners in this form: the new file keeps the folder's security.
+ReplaceResult FileReplacement::Begin(const std::string& target, const NewFileMode&) {
+  target_ = target;
+  std::string temporaryPath;
+  const HANDLE file = CreateTemporary(target, temporaryPath);
+  if (file == INVALID_HANDLE_VALUE) return {ReplaceResult::Step::CreateTemporary, LastErrno()};
+  file_ = file;
+  temporaryPath_ = std::move(temporaryPath);
+  return {};
+}
+
+ReplaceResult FileReplacement::Append(std::string_view bytes) {
+  if (file_ == nullptr) return {ReplaceResult::Step::Write, EBADF};
+  if (const int error = WriteHandle(static_cast<HANDLE>(file_), bytes))
+    return Abandon({ReplaceResult::Step::Write, error});
+  return {};
+}
+
+ReplaceResult FileReplacement::Commit(const FileIdentity* original) {
+  using Step = ReplaceResult::Step;
+  if (file_ == nullptr) return {Step::Write, EBADF};
+  if (!::FlushFileBuffers(static_cast<HANDLE>(file_))) return Abandon({Step::Flush, LastErrno()});
+  if (!::CloseHandle(std::exchange(file_, nullptr))) return Abandon({Step::Close, LastErrno()});
+  // Checked as late as it can be: what an editor saved meanwhile, or a deletion, stands.
+  if (original != nullptr && !StillTheFile(target_, *original)) return Abandon({Step::Changed, 0});
+  if (!MoveIntoPlace(WideFromUtf8(temporaryPath_), WideFromUtf8(target_)))
+    return Abandon({Step::Rename, LastErrno()});
+  temporaryPath_.clear();
+  return {};
 }
 
 ReplaceResult RewriteInPlace(const std::string& target, std::string_view bytes,

@@ -106,6 +106,126 @@ TEST(CliModes, InPlaceRewritesOnlyFilesThatChange) {
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"clean.asm", "dirty.asm"}));
 }
 
+// ---- Large files: their result goes out in pieces as it is made ----
+
+// A text of several pieces' size (kSinkPiece) whose blocks span many lines, so that pieces end inside
+// them: conditional and macro blocks, an M80 comment block, the tidy layout's indented blocks.
+std::string LargeText(std::string_view lineBreak, std::string_view block) {
+  std::string text;
+  for (int round = 0; text.size() < 3 * kSinkPiece + 1000; ++round) {
+    text += std::string(block) + std::string(lineBreak);
+    for (int i = 0; i < 3000; ++i) {
+      text += "label" + std::to_string(round) + "_" + std::to_string(i) + ": LD A,0x1F ; c" + std::string(lineBreak);
+      text += "  IF X" + std::to_string(i) + std::string(lineBreak) + "  .ORG 100H" + std::string(lineBreak);
+      text += " DB 'a;b',01B" + std::string(lineBreak) + "  ENDIF" + std::string(lineBreak);
+    }
+  }
+  return text;
+}
+
+struct LargeCase {
+  std::string name;
+  std::string text;
+  std::vector<std::string> flags;
+  ConversionOptions options;
+};
+
+std::vector<LargeCase> LargeCases() {
+  ConversionOptions tidy;
+  tidy.cbTidyText = true;
+  ConversionOptions m80;
+  m80.dialect = TDialect::M80;
+  std::string m80Text = "  .Z80\n  .COMMENT *\n";
+  while (m80Text.size() < 2 * kSinkPiece) m80Text += "  LD A,0x1F ; inside the comment block\n";
+  m80Text += "*\n" + LargeText("\n", "  NOP");
+  std::string unended = LargeText("\n", "  MACRO m\n  LD A,1\n  ENDM");
+  unended += "  LD A,0x1F";
+  return {
+      {"line feeds", LargeText("\n", "m MACRO\n  LD A,1\n  ENDM"), {}, {}},
+      {"CR LF", LargeText("\r\n", "  IF 1"), {}, {}},
+      {"tidy", LargeText("\n", "  IF 1"), {"--tidy"}, tidy},
+      {"M80 comment block", m80Text, {"--dialect", "m80"}, m80},
+      {"no final break", unended, {}, {}},
+      {"empty lines at the end", LargeText("\r\n", "  NOP") + "\r\n\r\n", {}, {}},
+  };
+}
+
+std::vector<std::string> With(std::vector<std::string> flags, std::initializer_list<std::string> more) {
+  flags.insert(flags.end(), more);
+  return flags;
+}
+
+// Standard output, -o, -i and --check each give the whole-text conversion, byte for byte.
+TEST(CliLargeFiles, EveryModeGivesTheWholeTextConversion) {
+  for (const LargeCase& c : LargeCases()) {
+    const TemporaryDirectory dir;
+    const std::string expected = ConvertText(c.text, c.options);
+    ASSERT_NE(expected, c.text) << c.name;
+    WriteFileBytes(dir / "in.asm", c.text);
+    const ToolRun printed = RunTool(With(c.flags, {(dir / "in.asm").string()}));
+    EXPECT_EQ(printed.status, 0) << c.name << printed.standardError;
+    EXPECT_TRUE(printed.standardOutput == expected) << c.name;
+    const ToolRun written = RunTool(With(c.flags, {"-o", (dir / "out.asm").string(), (dir / "in.asm").string()}));
+    EXPECT_EQ(written.status, 0) << c.name << written.standardError;
+    EXPECT_TRUE(ReadFileBytes(dir / "out.asm") == expected) << c.name;
+    const ToolRun checked = RunTool(With(c.flags, {"--check", (dir / "in.asm").string()}));
+    EXPECT_EQ(checked.status, 1) << c.name << checked.standardError;
+    const ToolRun rewritten = RunTool(With(c.flags, {"-i", (dir / "in.asm").string()}));
+    EXPECT_EQ(rewritten.status, 0) << c.name << rewritten.standardError;
+    EXPECT_TRUE(ReadFileBytes(dir / "in.asm") == expected) << c.name;
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.asm", "out.asm"})) << c.name;
+    // Converted once more, it stays as it is: -i leaves it untouched and --check finds nothing.
+    SetOldModificationTime(dir / "in.asm");
+    const fs::file_time_type time = fs::last_write_time(dir / "in.asm");
+    EXPECT_EQ(RunTool(With(c.flags, {"-i", (dir / "in.asm").string()})).status, 0) << c.name;
+    EXPECT_EQ(fs::last_write_time(dir / "in.asm"), time) << c.name;
+    EXPECT_EQ(RunTool(With(c.flags, {"--check", (dir / "in.asm").string()})).status, 0) << c.name;
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.asm", "out.asm"})) << c.name;
+  }
+}
+
+// A result that differs from the original only in its last bytes, or that is shorter, still counts as
+// differing and is written whole.
+TEST(CliLargeFiles, ADifferenceAtTheEndIsFound) {
+  const TemporaryDirectory dir;
+  const std::string clean = ConvertText(LargeText("\n", "  NOP"), {});
+  const std::string shorter = clean + "  .ORG 100H\n";
+  ASSERT_LT(ConvertText(shorter, {}).size(), shorter.size());
+  for (const std::string& text : {clean + "  LD A,0x1F\n", shorter}) {
+    WriteFileBytes(dir / "in.asm", text);
+    EXPECT_EQ(RunTool({"--check", (dir / "in.asm").string()}).status, 1);
+    EXPECT_EQ(RunTool({"-i", (dir / "in.asm").string()}).status, 0);
+    EXPECT_TRUE(ReadFileBytes(dir / "in.asm") == ConvertText(text, {}));
+  }
+}
+
+// What decides about the whole file, found near its end, still comes before the first byte is written:
+// nothing reaches -o or -i, and standard output gets the text as it was (nothing for a NUL).
+TEST(CliLargeFiles, AVerdictNearTheEndWritesNothing) {
+  const std::string text = LargeText("\n", "  NOP");
+  const struct {
+    std::string name;
+    std::string tail;
+    std::string message;
+    bool printsOriginal;
+  } cases[] = {
+      {"NUL", std::string("  nop\0\n", 7), "not a text file (holds a NUL byte); left alone", false},
+      {"mark", "  .area _CODE\n", "looks like sdas source", true},
+  };
+  for (const auto& c : cases) {
+    const TemporaryDirectory dir;
+    WriteFileBytes(dir / "in.asm", text + c.tail);
+    const ToolRun printed = RunTool({(dir / "in.asm").string()});
+    EXPECT_EQ(printed.status, 3) << c.name;
+    EXPECT_NE(printed.standardError.find(c.message), std::string::npos) << c.name << printed.standardError;
+    EXPECT_TRUE(printed.standardOutput == (c.printsOriginal ? text + c.tail : std::string())) << c.name;
+    EXPECT_EQ(RunTool({"-o", (dir / "out.asm").string(), (dir / "in.asm").string()}).status, 3) << c.name;
+    EXPECT_EQ(RunTool({"-i", (dir / "in.asm").string()}).status, 3) << c.name;
+    EXPECT_TRUE(ReadFileBytes(dir / "in.asm") == text + c.tail) << c.name;
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.asm"})) << c.name;
+  }
+}
+
 TEST(CliModes, CheckListsFilesThatDifferAndWritesNothing) {
   const TemporaryDirectory dir;
   WriteFileBytes(dir / "dirty.asm", kDirty);
@@ -845,6 +965,7 @@ TEST(CliFailures, FewerJobsRunWhenThreadsCannotStart) {
 }
 
 // Out of memory fails the one file, naming it and the step, and leaves it as it was; the others are done.
+// A file's result goes out in pieces, so only a limit below the file's own size leaves no room for it.
 TEST(CliFailures, OutOfMemoryNamesTheFileAndTheStep) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
   const TemporaryDirectory dir;
@@ -852,7 +973,7 @@ TEST(CliFailures, OutOfMemoryNamesTheFileAndTheStep) {
   while (big.size() < (140u << 20)) big += "start: LD A,0x1F ; c\n";
   WriteFileBytes(dir / "big.asm", big);
   WriteFileBytes(dir / "small.asm", kDirty);
-  const auto run = RunWithMemoryLimit(dir.path(), 350000, {"-i", "big.asm", "small.asm"});
+  const auto run = RunWithMemoryLimit(dir.path(), 150000, {"-i", "big.asm", "small.asm"});
   EXPECT_EQ(run.exitStatus, 3);
   EXPECT_TRUE(run.standardError.starts_with("declank: big.asm: out of memory while ")) << run.standardError;
   EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
