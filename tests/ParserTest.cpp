@@ -18,9 +18,9 @@ std::ostream& operator<<(std::ostream& out, const Lexed& item) {
 }
 
 // Every item after ResetLexer, up to and including the first I_Null.
-std::vector<Lexed> Lex(const std::vector<std::string_view>& lines) {
+std::vector<Lexed> Lex(const std::vector<std::string_view>& lines, const scan::Reading& reading = {}) {
   const ViewLineSource source(lines);
-  Lexer lexer(source, TokenTable::Shared());
+  Lexer lexer(source, TokenTable::Shared(), reading);
   lexer.ResetLexer();
   std::vector<Lexed> items;
   do {
@@ -256,6 +256,9 @@ TEST(NumericScanner, TakesDigitGroupsIntoTheItemText) {
     lexer.NextItem();
     EXPECT_EQ(lexer.Item, I_Null) << input;
   }
+  // A group follows a digit; after the blanks a "%" number takes in, the apostrophe opens a string (the
+  // number written again without them would otherwise take the string in on the next run).
+  EXPECT_EQ(Lex({"%0 'b 1b'"}, reading), (std::vector<Lexed>{{I_Integer, "%0"}, {I_String, "'b 1b'"}, kEnd}));
 }
 
 TEST(NumericScanner, ANumberEndsWithItsLine) {
