@@ -2,8 +2,8 @@
 // option sets and reports the throughput (counter "MB", 10^6 bytes a second): Convert on the mixed input
 // (every construct alike, LF), ConvertReal on the shape of people's sources (comment-heavy, CR LF). The
 // PeakMemory cases report how much resident memory one conversion adds on top of its input, as a multiple of
-// the input size. The engine is single-threaded; pin the run to one core: taskset -c 2
-// build/bin/declank-bench-engine
+// the input size. Keystroke types into a 100,000-line text held by IncrementalConversion. The engine is
+// single-threaded; pin the run to one core: taskset -c 2 build/bin/declank-bench-engine
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +15,8 @@
 #include "Generator.h"
 #include "conversion/Conversion.h"
 #include "conversion/Dialects.h"
+#include "conversion/IncrementalConversion.h"
+#include "lexer/LineSource.h"
 
 namespace {
 
@@ -170,8 +172,59 @@ void PeakMemory(benchmark::State& state, const declank::ConversionOptions option
   state.counters["peak/input"] = peakPerInput;
 }
 
+// The lines of an edited text, as the window and the page's worker hold them.
+class StoreLineSource final : public declank::LineSource {
+ public:
+  explicit StoreLineSource(std::string_view text) {
+    std::size_t begin = 0;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', begin)) {
+      lines_.push_back(text.substr(begin, end - begin));
+      begin = end + 1;
+    }
+  }
+  std::int32_t LineCount() const override { return static_cast<std::int32_t>(lines_.size()); }
+  std::string_view LineAt(std::int32_t index) const override {
+    return index >= 0 && index < LineCount() ? lines_[static_cast<std::size_t>(index)] : std::string_view();
+  }
+  bool LinesMayHoldCR() const override { return false; }
+  void ReplaceLine(std::int32_t index, std::string_view line) {
+    fresh_.clear();
+    fresh_.push_back(line);
+    lines_.Replace(static_cast<std::size_t>(index), 1, fresh_);
+  }
+
+ private:
+  declank::LineStore lines_;
+  declank::LineStore fresh_;
+};
+
+// A key typed in the middle of a 100,000-line text and taken back, in turn: the engine's share of the
+// page's and the window's keystroke (the line replaced in the held input, then the conversion updated).
+void Keystroke(benchmark::State& state, const declank::ConversionOptions options) {
+  constexpr std::int32_t kLines = 100'000;
+  std::string text = declank::test::GenerateZ80Source(static_cast<std::size_t>(kLines) * 40);
+  std::size_t end = 0;
+  for (std::int32_t i = 0; i < kLines; ++i) end = text.find('\n', end) + 1;
+  text.resize(end);
+  StoreLineSource source(text);
+  declank::IncrementalConversion conversion;
+  conversion.Convert(source, options);
+  const std::int32_t middle = kLines / 2;
+  const std::string original(source.LineAt(middle));
+  const std::string typed = original + "x";
+  bool odd = false;
+  for (auto _ : state) {
+    odd = !odd;
+    source.ReplaceLine(middle, odd ? typed : original);
+    const declank::LineChange change = conversion.Update(source, options, {middle, 1, 1});
+    benchmark::DoNotOptimize(change);
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(Keystroke, Initial, Initial())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Keystroke, TidyOnly, TidyOnly())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Convert, Initial, Initial())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, TidyOnly, TidyOnly())->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "conversion/ConversionInternal.h"
 #include "conversion/LineSelection.h"
@@ -20,6 +21,36 @@ void Resize(std::vector<T>& items, std::size_t first, std::size_t oldCount, std:
   } else {
     items.erase(at + static_cast<std::ptrdiff_t>(count), at + static_cast<std::ptrdiff_t>(oldCount));
   }
+}
+
+// The lines outside `edit` (numbered as after it) whose protection differs between `before` (the ranges
+// before the edit) and `after`, in runs of one state each.
+std::vector<LineRange> ProtectionChanges(const std::vector<LineRange>& before,
+                                         const std::vector<LineRange>& after, LineChange edit) {
+  const std::int32_t oldEnd = edit.first + edit.oldCount;
+  const std::int32_t newEnd = edit.first + edit.newCount;
+  std::vector<LineRange> moved;
+  for (const LineRange& range : before) {
+    if (range.first < edit.first) moved.push_back({range.first, std::min(range.end, edit.first)});
+    if (range.end > oldEnd)
+      moved.push_back({std::max(range.first, oldEnd) + newEnd - oldEnd, range.end + newEnd - oldEnd});
+  }
+  const LineSelection was = LineSelection::Only(std::move(moved));
+  const LineSelection is = LineSelection::Only(after).Without({{edit.first, newEnd}});
+  std::vector<std::int32_t> bounds;
+  for (const LineSelection* lines : {&was, &is}) {
+    for (const LineRange& range : lines->Ranges()) {
+      bounds.push_back(range.first);
+      bounds.push_back(range.end);
+    }
+  }
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  std::vector<LineRange> changes;
+  for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+    if (was.Contains(bounds[k]) != is.Contains(bounds[k])) changes.push_back({bounds[k], bounds[k + 1]});
+  }
+  return changes;
 }
 
 }  // namespace
@@ -66,70 +97,84 @@ std::string_view IncrementalConversion::operator[](std::size_t index) const {
   return Shown()[index];
 }
 
-// The conversion converts every line, so that the tidy layout's levels count the protected ones too; the
-// protected lines are then shown as they are in the input. `change` grows by the lines whose protection
-// or input text changed outside it.
-LineChange IncrementalConversion::KeepProtected(const LineSource& source, LineChange change) {
-  std::vector<std::int32_t> oldIndex;
-  LineStore oldKept;
-  std::swap(oldIndex, keptIndex_);
-  std::swap(oldKept, kept_);
-  for (const LineRange& range : ProtectedLines(source)) {
-    for (std::int32_t i = range.first; i < std::min(range.end, lineCount_); ++i) {
+// The markers of lines outside the edit stay, moved with their lines; the edit's new lines are searched.
+void IncrementalConversion::UpdateMarkedLines(const LineSource& source, LineChange edit) {
+  const auto before = [](const MarkedLine& marked, std::int32_t line) { return marked.line < line; };
+  const auto lo = static_cast<std::size_t>(
+      std::lower_bound(marked_.begin(), marked_.end(), edit.first, before) - marked_.begin());
+  const auto hi = static_cast<std::size_t>(
+      std::lower_bound(marked_.begin(), marked_.end(), edit.first + edit.oldCount, before) - marked_.begin());
+  for (std::size_t k = hi; k < marked_.size(); ++k) marked_[k].line += edit.newCount - edit.oldCount;
+  freshMarked_.clear();
+  FindMarkedLines(source, edit.first, edit.first + edit.newCount, freshMarked_);
+  Resize(marked_, lo, hi - lo, freshMarked_.size());
+  std::copy(freshMarked_.begin(), freshMarked_.end(), marked_.begin() + static_cast<std::ptrdiff_t>(lo));
+}
+
+std::vector<LineRange> IncrementalConversion::ProtectedInputLines() const {
+  std::vector<LineRange> ranges = ProtectedLines(marked_);
+  for (LineRange& range : ranges) range.end = std::min(range.end, lineCount_);
+  std::erase_if(ranges, [](const LineRange& range) { return range.first >= range.end; });
+  return ranges;
+}
+
+// Output lines [outFirst, outOldEnd) of the last run became [outFirst, outNewEnd), the output of input
+// lines [inFirst, inEnd): the kept lines there become the pieces of the protected ones among those.
+void IncrementalConversion::SpliceKept(const LineSource& source, std::int32_t outFirst,
+                                       std::int32_t outOldEnd, std::int32_t outNewEnd, std::int32_t inFirst,
+                                       std::int32_t inEnd) {
+  freshKeptIndex_.clear();
+  freshKept_.clear();
+  const auto after =
+      std::upper_bound(protected_.begin(), protected_.end(), inFirst,
+                       [](std::int32_t line, const LineRange& range) { return line < range.end; });
+  for (auto range = after; range != protected_.end() && range->first < inEnd; ++range) {
+    for (std::int32_t i = std::max(range->first, inFirst); i < std::min(range->end, inEnd); ++i) {
+      // A line holding carriage returns gives one output line for each piece between them.
       std::string_view line = source.LineAt(i);
       const auto piecesEnd = firstOutput_[static_cast<std::size_t>(i) + 1];
       for (std::int32_t out = firstOutput_[static_cast<std::size_t>(i)]; out < piecesEnd; ++out) {
         const std::size_t cr = line.find('\r');
-        keptIndex_.push_back(out);
-        kept_.push_back(line.substr(0, cr));
+        freshKeptIndex_.push_back(out);
+        freshKept_.push_back(line.substr(0, cr));
         line.remove_prefix(cr == std::string_view::npos ? line.size() : cr + 1);
       }
     }
   }
-  if (oldIndex.empty() && keptIndex_.empty()) return change;
-  // Both runs' kept lines outside the change, at their index in this run.
-  const std::int32_t changeEnd = change.first + change.newCount;
-  const std::int32_t shift = change.newCount - change.oldCount;
-  const auto outside = [&](std::int32_t newIndex) {
-    return newIndex < change.first || newIndex >= changeEnd;
-  };
+  const auto lo = static_cast<std::size_t>(std::lower_bound(keptIndex_.begin(), keptIndex_.end(), outFirst) -
+                                           keptIndex_.begin());
+  const auto hi = static_cast<std::size_t>(std::lower_bound(keptIndex_.begin(), keptIndex_.end(), outOldEnd) -
+                                           keptIndex_.begin());
+  for (std::size_t k = hi; k < keptIndex_.size(); ++k) keptIndex_[k] += outNewEnd - outOldEnd;
+  Resize(keptIndex_, lo, hi - lo, freshKeptIndex_.size());
+  std::copy(freshKeptIndex_.begin(), freshKeptIndex_.end(),
+            keptIndex_.begin() + static_cast<std::ptrdiff_t>(lo));
+  kept_.Replace(lo, hi - lo, freshKept_);
+}
+
+// The conversion converts every line, so that the tidy layout's levels count the protected ones too; the
+// protected lines are then shown as they are in the input. Input lines `edit` gave output lines
+// [outFirst, outNewEnd) in place of [outFirst, outOldEnd); `change` grows by the lines outside it whose
+// protection changed.
+LineChange IncrementalConversion::KeepProtected(const LineSource& source, LineChange edit,
+                                                std::int32_t outFirst, std::int32_t outOldEnd,
+                                                std::int32_t outNewEnd, LineChange change) {
+  UpdateMarkedLines(source, edit);
+  const std::vector<LineRange> before = std::exchange(protected_, ProtectedInputLines());
+  if (before.empty() && protected_.empty()) return change;
+  SpliceKept(source, outFirst, outOldEnd, outNewEnd, edit.first, edit.first + edit.newCount);
   std::int32_t lo = std::numeric_limits<std::int32_t>::max();
   std::int32_t hi = -1;
-  const auto differs = [&](std::int32_t newIndex) {
-    lo = std::min(lo, newIndex);
-    hi = std::max(hi, newIndex);
-  };
-  std::size_t a = 0;
-  std::size_t b = 0;
-  while (a < oldIndex.size() || b < keptIndex_.size()) {
-    std::int32_t oldAt = std::numeric_limits<std::int32_t>::max();
-    if (a < oldIndex.size()) {
-      oldAt = oldIndex[a] >= change.first + change.oldCount ? oldIndex[a] + shift : oldIndex[a];
-      if (oldIndex[a] >= change.first && oldIndex[a] < change.first + change.oldCount) {
-        ++a;
-        continue;
-      }
-    }
-    const std::int32_t newAt =
-        b < keptIndex_.size() ? keptIndex_[b] : std::numeric_limits<std::int32_t>::max();
-    if (b < keptIndex_.size() && !outside(newAt)) {
-      ++b;
-      continue;
-    }
-    if (oldAt == newAt) {
-      if (oldKept[a] != kept_[b]) differs(newAt);
-      ++a;
-      ++b;
-    } else if (oldAt < newAt) {
-      differs(oldAt);
-      ++a;
-    } else {
-      differs(newAt);
-      ++b;
-    }
+  for (const LineRange& lines : ProtectionChanges(before, protected_, edit)) {
+    const std::int32_t outBegin = firstOutput_[static_cast<std::size_t>(lines.first)];
+    const std::int32_t outEnd = firstOutput_[static_cast<std::size_t>(lines.end)];
+    if (outBegin == outEnd) continue;
+    SpliceKept(source, outBegin, outEnd, outEnd, lines.first, lines.end);
+    lo = std::min(lo, outBegin);
+    hi = std::max(hi, outEnd);
   }
   if (hi < 0) return change;
-  return change.Then({lo, hi - lo + 1, hi - lo + 1});
+  return change.Then({lo, hi - lo, hi - lo});
 }
 
 LineChange IncrementalConversion::Convert(const LineSource& source, const ConversionOptions& options) {
@@ -147,7 +192,13 @@ LineChange IncrementalConversion::Convert(const LineSource& source, const Conver
     tidied_.clear();
     levels_.clear();
   }
-  return KeepProtected(source, {0, static_cast<std::int32_t>(oldSize), static_cast<std::int32_t>(size())});
+  marked_.clear();
+  FindMarkedLines(source, 0, lineCount_, marked_);
+  protected_ = ProtectedInputLines();
+  keptIndex_.clear();
+  kept_.clear();
+  SpliceKept(source, 0, 0, 0, 0, lineCount_);
+  return {0, static_cast<std::int32_t>(oldSize), static_cast<std::int32_t>(size())};
 }
 
 // One run over the whole source is quickest, and the only way where a line may read otherwise for the
@@ -289,10 +340,12 @@ LineChange IncrementalConversion::Update(const LineSource& source, const Convers
             firstOutput_.begin() + static_cast<std::ptrdiff_t>(first));
   plain_.Replace(outFirst, outOldEnd - outFirst, fresh_);
   const std::size_t outNewEnd = outFirst + fresh_.size();
-  if (options_.cbTidyText) return KeepProtected(source, TidyFrom(outFirst, outOldEnd, outNewEnd));
-  return KeepProtected(source,
-                       {static_cast<std::int32_t>(outFirst), static_cast<std::int32_t>(outOldEnd - outFirst),
-                        static_cast<std::int32_t>(outNewEnd - outFirst)});
+  const LineChange change = options_.cbTidyText ? TidyFrom(outFirst, outOldEnd, outNewEnd)
+                                                : LineChange{static_cast<std::int32_t>(outFirst),
+                                                             static_cast<std::int32_t>(outOldEnd - outFirst),
+                                                             static_cast<std::int32_t>(outNewEnd - outFirst)};
+  return KeepProtected(source, edit, static_cast<std::int32_t>(outFirst),
+                       static_cast<std::int32_t>(outOldEnd), static_cast<std::int32_t>(outNewEnd), change);
 }
 
 }  // namespace declank

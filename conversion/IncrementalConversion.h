@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "conversion/Conversion.h"
+#include "conversion/LineSelection.h"
 #include "conversion/TextTidy.h"
 #include "lexer/LineSource.h"
 
@@ -84,7 +85,12 @@ class IncrementalConversion {
   };
 
   const LineStore& Shown() const { return options_.cbTidyText ? tidied_ : plain_; }
-  LineChange KeepProtected(const LineSource& source, LineChange change);
+  LineChange KeepProtected(const LineSource& source, LineChange edit, std::int32_t outFirst,
+                           std::int32_t outOldEnd, std::int32_t outNewEnd, LineChange change);
+  void UpdateMarkedLines(const LineSource& source, LineChange edit);
+  std::vector<LineRange> ProtectedInputLines() const;
+  void SpliceKept(const LineSource& source, std::int32_t outFirst, std::int32_t outOldEnd,
+                  std::int32_t outNewEnd, std::int32_t inFirst, std::int32_t inEnd);
   void ConvertAllLines(const LineSource& source);
   void ConvertLine(const LineSource& source, std::int32_t index, LineStore& out);
   void TidyAll();
@@ -102,6 +108,9 @@ class IncrementalConversion {
   // For each input line the index of its first output line, and the output line count at the end. A
   // line holding a carriage return gives more than one output line; an empty last line gives none.
   std::vector<std::int32_t> firstOutput_;
+  // The input lines that hold a marker, and the protected input lines they give (within the text).
+  std::vector<MarkedLine> marked_;
+  std::vector<LineRange> protected_;
   // The output lines that protected regions hold, in order, and their input texts.
   std::vector<std::int32_t> keptIndex_;
   LineStore kept_;
@@ -111,6 +120,9 @@ class IncrementalConversion {
   LineStore fresh_;
   std::vector<TidyLevels> freshLevels_;
   std::vector<std::int32_t> freshFirsts_;
+  std::vector<MarkedLine> freshMarked_;
+  std::vector<std::int32_t> freshKeptIndex_;
+  LineStore freshKept_;
 };
 
 }  // namespace declank

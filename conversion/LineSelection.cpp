@@ -99,12 +99,19 @@ ProtectionMarker MarkerOf(std::string_view line) {
 
 bool MayHoldMarker(std::string_view text) { return HoldsWord(text); }
 
-std::vector<LineRange> ProtectedLines(const LineSource& source) {
+void FindMarkedLines(const LineSource& source, std::int32_t first, std::int32_t end,
+                     std::vector<MarkedLine>& marked) {
+  for (std::int32_t i = first; i < end; ++i) {
+    const ProtectionMarker marker = MarkerOf(source.LineAt(i));
+    if (marker != ProtectionMarker::None) marked.push_back({i, marker});
+  }
+}
+
+std::vector<LineRange> ProtectedLines(std::span<const MarkedLine> marked) {
   std::vector<LineRange> ranges;
-  const std::int32_t count = source.LineCount();
   std::int32_t offFrom = -1;  // the first line of an open protected region
-  for (std::int32_t i = 0; i < count; ++i) {
-    switch (MarkerOf(source.LineAt(i))) {
+  for (const auto& [i, marker] : marked) {
+    switch (marker) {
       case ProtectionMarker::None:
         break;
       case ProtectionMarker::SkipFile:
@@ -121,6 +128,12 @@ std::vector<LineRange> ProtectedLines(const LineSource& source) {
   }
   if (offFrom >= 0) ranges.push_back({offFrom, LineRange{}.end});
   return ranges;
+}
+
+std::vector<LineRange> ProtectedLines(const LineSource& source) {
+  std::vector<MarkedLine> marked;
+  FindMarkedLines(source, 0, source.LineCount(), marked);
+  return ProtectedLines(marked);
 }
 
 }  // namespace declank

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -52,8 +53,23 @@ ProtectionMarker MarkerOf(std::string_view line);
 // Whether a text may hold a marker at all: a text without the word has no protected line.
 bool MayHoldMarker(std::string_view text);
 
-// The protected lines of `source`, sorted and apart. A "declank: off" without a later "declank: on"
-// protects every line after it.
+// A line whose comment is a marker, and which one.
+struct MarkedLine {
+  std::int32_t line = 0;
+  ProtectionMarker marker = ProtectionMarker::None;
+
+  bool operator==(const MarkedLine&) const = default;
+};
+
+// Appends the marked lines among lines [first, end) of `source` to `marked`, in order. An edited text's
+// markers are kept this way, so that only the lines an edit touched are searched again.
+void FindMarkedLines(const LineSource& source, std::int32_t first, std::int32_t end,
+                     std::vector<MarkedLine>& marked);
+
+// The protected lines that a text's marked lines (all of them, in order) give, sorted and apart. A
+// "declank: off" without a later "declank: on" protects every line after it.
+std::vector<LineRange> ProtectedLines(std::span<const MarkedLine> marked);
+// The protected lines of `source`.
 std::vector<LineRange> ProtectedLines(const LineSource& source);
 
 }  // namespace declank

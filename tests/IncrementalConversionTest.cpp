@@ -22,14 +22,17 @@ std::vector<std::string> Lines(const OutputLines& out) {
 
 // Lines that move the tidy levels, open and close block comments, carry a dot before a keyword at the end
 // of a line, hold a carriage return (two output lines), open and close a protected region, or (to M80)
-// open and close a block of free text and set the radix.
+// open and close a block of free text and set the radix. In the first text the skip-file marker first
+// stands at line 21, just below the 20 lines where it counts, so that the edits near the top move it in
+// and out of them.
 const std::vector<std::string> Pool = {
-    "",           "        ld a,0x10 ; load",  "Start .org 01234h",  "m1 macro",        "        mend",
-    "        if x",  "        else",              "        endif",       "/* start",        "end */ ld a,b",
-    "  switch a",   "  case 1",                  "  endcase",           "  endswitch",     "Fred",
-    "Bert:equ 0  ; c", "        db 'a ; b',1",  "nop // x",            "        .",       "  loop",
-    "  lend",       "a\rb",                      "x: ld a,(ix+0x12)",   "    ; four",      "  struct",
-    "; declank: off", "  LD A,0x10 // declank: on", " .COMMENT *", " LD A,10 ; *", " .RADIX 16", " .radix 10",
+    "",               "        ld a,0x10 ; load",  "Start .org 01234h",     "m1 macro",           "        mend",
+    "        if x",   "        else",              "        endif",          "; declank: skip-file", "/* start",
+    "end */ ld a,b",  "  switch a",                "  case 1",              "  endcase",          "  endswitch",
+    "Fred",           "Bert:equ 0  ; c",           "        db 'a ; b',1",  "nop // x",           "        .",
+    "  loop",         "  lend",                    "a\rb",                  "x: ld a,(ix+0x12)",  "    ; four",
+    "  struct",       "; declank: off",            "  LD A,0x10 // declank: on",                   " .COMMENT *",
+    " LD A,10 ; *",   " .RADIX 16",                " .radix 10",            "  db 1 ; declank: off (table)",
 };
 
 class Text {
