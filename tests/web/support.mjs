@@ -18,8 +18,9 @@ const types = {
   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
 };
 
-// Serves the site; the names in `missing` answer 404, as from a host that lacks them.
-export async function serve({ missing = [] } = {}) {
+// Serves the site (or another built page's folder, `root`); the names in `missing` answer 404, as from a
+// host that lacks them.
+export async function serve({ missing = [], root = site } = {}) {
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '') || 'index.html';
     if (name.includes('..') || missing.includes(name) || !(extname(name) in types)) {
@@ -27,7 +28,7 @@ export async function serve({ missing = [] } = {}) {
       return;
     }
     try {
-      const body = readFileSync(join(site, name));
+      const body = readFileSync(join(root, name));
       response.writeHead(200, { 'Content-Type': types[extname(name)], 'Cache-Control': 'no-store' }).end(body);
     } catch {
       response.writeHead(404).end();
