@@ -75,13 +75,6 @@ TWord CodeStops(TWord word) {
   return ~others & kHighBits;
 }
 
-// Bytes that end a string's run: its quote, in a double-quoted string the backslash, and non-ASCII bytes.
-TWord StringStops(TWord word, char quote) {
-  const TWord ascii = word & kLowBits;
-  const char escape = quote == '"' ? '\\' : quote;
-  return ~(Differs(ascii, quote) & Differs(ascii, escape) & ~word) & kHighBits;
-}
-
 // Bytes that are "*".
 TWord Stars(TWord word) { return text::Equals(word, '*'); }
 
@@ -472,30 +465,29 @@ inline std::int32_t TrailingCommentColumn(const TLayout& layout) {
              : layout.CommentColumn;
 }
 
-inline TWord DoubleQuotedStops(TWord word) { return StringStops(word, '"'); }
-inline TWord ApostrophedStops(TWord word) { return StringStops(word, '\''); }
+TWord NonAscii(TWord word) { return word & kHighBits; }
 
-// Inside a string every character is copied, a backslash in a double-quoted string keeps the next one
-// inside, and the string ends at its quote or the line's end.
-inline void CopyString(TLayout& layout) {
-  while (true) {
-    if (layout.QuoteChar == '"') {
-      CopyAsciiTo<DoubleQuotedStops>(layout);
+// The bytes from the read position on up to `end`, each character whole: runs of ASCII at once.
+inline void CopyChars(TLayout& layout, std::size_t end) {
+  while (layout.Pos < end) {
+    const std::size_t ascii = std::min(ScanTo<NonAscii>(layout.Here()), end - layout.Pos);
+    if (ascii > 0) {
+      CopyAscii(layout, ascii);
     } else {
-      CopyAsciiTo<ApostrophedStops>(layout);
+      AppendChar(layout);
     }
-    if (layout.AtEnd()) return;
-    const char c = layout.Next();
-    if (c == layout.QuoteChar) {
-      layout.QuoteChar = 0;
-      return CopyAscii(layout, 1);
-    }
-    if (c == '\\') {
-      CopyAscii(layout, 1);
-      if (layout.AtEnd()) return;
-    }
-    AppendChar(layout);
   }
+}
+
+// The string whose opening quote was just written, up to its closing quote or the line's end, by the
+// scanner's reading of strings. The end mark behind the line is no quote, so a string left open runs onto
+// it, and one closed by the line's last byte does not.
+inline void CopyString(TLayout& layout) {
+  const char* const line = layout.In.data();
+  const char* const end = scan::StringEnd(layout.Here() - 1, line + layout.In.size() + 1);
+  const auto past = static_cast<std::size_t>(end - line);
+  CopyChars(layout, std::min(past, layout.In.size()));
+  if (past <= layout.In.size()) layout.QuoteChar = 0;
 }
 
 // A blank, comment marker, quote or non-ASCII byte in the code field. Blanks between code words shrink to
