@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "conversion/SourceText.h"
 #include "lexer/Scanner.h"
@@ -606,36 +609,55 @@ inline void LayOut(TLayout& layout) {
   }
 }
 
-// Bytes that a line laid out by its fields holds in no label or code field: every byte that stops the
-// state machine's runs but a blank and a colon, and a tab, which the blank rules treat apart.
-TWord FieldStops(TWord word) {
-  const TWord ascii = word & kLowBits;
-  const TWord others = Differs(ascii, ';') & Differs(ascii, '/') & Differs(ascii, '"') & Differs(ascii, '\'') &
-                       Differs(ascii, '\t') & ~word;
-  return ~others & kHighBits;
-}
+// Which of the first `length` bytes of a line (up to kMarkedBytes) are blanks, colons, and bytes that a
+// line laid out by its fields holds in no label or code field: every byte that stops the state machine's
+// runs but a blank and a colon, and a tab, which the blank rules treat apart. Bit i stands for byte i;
+// the bits of bytes past `length` may be set or not.
+constexpr std::size_t kMarkedBytes = 64;
+static_assert(kMarkedBytes <= kWideRoom, "the marks may read past the line's end");
+struct TByteMarks {
+  std::uint64_t Blanks = 0;
+  std::uint64_t Colons = 0;
+  std::uint64_t Stops = 0;
+};
 
-// Whether the `length` bytes at `text` hold a byte that `marks` marks; the bytes after them are read
-// but not counted.
-template <TWord (*marks)(TWord)>
-bool HoldsAny(const char* text, std::size_t length) {
-  for (std::size_t n = 0; n < length; n += kWordBytes) {
-    if (FirstBytes(marks(LoadWord(text + n)), length - n) != 0) return true;
+#if defined(__SSE2__)
+std::uint64_t MarkOf(__m128i bytes) { return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)); }
+__m128i BytesEqual(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
+
+TByteMarks MarksOf(const char* text, std::size_t length) {
+  TByteMarks marks;
+  for (std::size_t at = 0; at < length; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(BytesEqual(bytes, ';'), BytesEqual(bytes, '/')),
+                                  _mm_or_si128(BytesEqual(bytes, '"'), BytesEqual(bytes, '\''))),
+                     _mm_or_si128(BytesEqual(bytes, '\t'), bytes));
+    marks.Blanks |= MarkOf(BytesEqual(bytes, ' ')) << at;
+    marks.Colons |= MarkOf(BytesEqual(bytes, ':')) << at;
+    marks.Stops |= MarkOf(stops) << at;
   }
-  return false;
+  return marks;
 }
-
-// Blanks that a blank follows.
-TWord DoubledBlanks(const char* text) {
-  return text::Equals(LoadWord(text), ' ') & text::Equals(LoadWord(text + 1), ' ');
-}
-
-bool HoldsDoubledBlank(const char* text, std::size_t length) {
-  for (std::size_t n = 0; n + 1 < length; n += kWordBytes) {
-    if (FirstBytes(DoubledBlanks(text + n), length - 1 - n) != 0) return true;
+#else
+TByteMarks MarksOf(const char* text, std::size_t length) {
+  TByteMarks marks;
+  for (std::size_t at = 0; at < length; ++at) {
+    const char c = text[at];
+    const bool stop = c == ';' || c == '/' || IsQuote(c) || c == '\t' || static_cast<unsigned char>(c) >= 0x80;
+    marks.Blanks |= std::uint64_t{c == ' '} << at;
+    marks.Colons |= std::uint64_t{c == ':'} << at;
+    marks.Stops |= std::uint64_t{stop} << at;
   }
-  return false;
+  return marks;
 }
+#endif
+
+// The bits of bytes `from` to `to`, not including `to`; both below 64.
+constexpr std::uint64_t BitsFrom(std::size_t from) { return ~std::uint64_t{0} << from; }
+constexpr std::uint64_t BitsBelow(std::size_t to) { return (std::uint64_t{1} << to) - 1; }
+
+std::size_t FirstBit(std::uint64_t bits) { return static_cast<std::size_t>(std::countr_zero(bits)); }
 
 // Where the fields of a line lie, as the state machine would find them.
 struct TFields {
@@ -644,62 +666,52 @@ struct TFields {
   bool KeepsBlank = true;     // a blank stands between the label or the indentation and the next field
   std::size_t CodeStart = 0;  // the first byte after the label's or the indentation's blanks
   std::size_t CodeEnd = 0;    // past the code field's last byte, before the blanks that end it
+  std::size_t FirstBlank = 0;  // the code field's first blank, or CodeEnd
   std::size_t CommentAt = 0;  // where the comment starts, or the line's end
   std::size_t Marker = 0;     // the comment marker's size, or 0 where the line has no comment
 };
 
-// Past the last byte before `end` that is no blank, where one stands before it; eight bytes at a time,
-// from the end back.
-std::size_t NonBlanksEnd(const char* text, std::size_t end) {
-  for (; end >= kWordBytes; end -= kWordBytes) {
-    const TWord found = NonBlanks(LoadWord(text + end - kWordBytes));
-    if (found == 0) continue;
-    const int last = std::endian::native == std::endian::little ? std::countl_zero(found) : std::countr_zero(found);
-    return end - static_cast<std::size_t>(last / 8);
-  }
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return end;
-}
-
-// The fields of a line whose comment starts at `commentAt` (or which ends there), found from that
-// alone where the label and code hold no byte that FieldStops marks and the code field's words stand one
-// blank apart; false for any other line, which the state machine lays out.
+// The fields of a line whose comment starts at `commentAt` (or which ends there), found from that and
+// the marks of its bytes, where the label and code lie in the marked bytes, hold no stop and the code
+// field's words stand one blank apart; false for any other line, which the state machine lays out.
 bool FindFields(std::string_view line, std::size_t commentAt, TFields& fields) {
-  if (line.empty() || commentAt > line.size() || HoldsAny<FieldStops>(line.data(), commentAt)) return false;
+  if (line.empty() || commentAt >= kMarkedBytes || commentAt > line.size()) return false;
+  const TByteMarks marks = MarksOf(line.data(), commentAt);
+  const std::uint64_t limit = std::uint64_t{1} << commentAt;
+  const std::uint64_t inFields = BitsBelow(commentAt);
+  if ((marks.Stops & inFields) != 0) return false;
   fields.Marker = commentAt < line.size() ? CommentMarkerAt(line, commentAt) : 0;
   if (commentAt < line.size() && fields.Marker == 0) return false;
+  const std::uint64_t nonBlanks = ~marks.Blanks & inFields;
   if (line[0] == ' ') {
-    fields.CodeStart = ScanTo<NonBlanks>(line.data());
+    fields.CodeStart = FirstBit(nonBlanks | limit);
     if (fields.CodeStart == line.size()) return false;
   } else if (commentAt > 0) {
-    const std::size_t wordEnd = 1 + ScanTo<LabelStops>(line.data() + 1);
+    const std::size_t wordEnd = FirstBit(((marks.Blanks | marks.Colons) & inFields & BitsFrom(1)) | limit);
     if (wordEnd >= commentAt) return false;
     const bool colons = line[wordEnd] == ':';
     fields.WordLabel = !colons && ScanTo<NonWordChars>(line.data()) == wordEnd;
-    fields.LabelEnd = colons ? LabelColonsEnd(line, wordEnd) : wordEnd;
-    fields.CodeStart = fields.LabelEnd + (colons ? 0 : 1);
-    fields.CodeStart += ScanTo<NonBlanks>(line.data() + fields.CodeStart);
+    fields.LabelEnd = colons ? wordEnd + FirstBit(~(marks.Colons >> wordEnd)) : wordEnd;
+    fields.CodeStart = FirstBit((nonBlanks & BitsFrom(fields.LabelEnd + (colons ? 0 : 1))) | limit);
     fields.KeepsBlank = !colons || line[fields.CodeStart] == ':';
   }
   fields.CommentAt = commentAt;
-  fields.CodeEnd = fields.CodeStart == commentAt ? commentAt : NonBlanksEnd(line.data(), commentAt);
-  return !HoldsDoubledBlank(line.data() + fields.CodeStart, fields.CodeEnd - fields.CodeStart);
+  fields.CodeEnd = fields.CodeStart == commentAt ? commentAt : kMarkedBytes - std::countl_zero(nonBlanks);
+  const std::uint64_t inCode = BitsFrom(fields.CodeStart) & BitsBelow(fields.CodeEnd);
+  fields.FirstBlank = FirstBit((marks.Blanks & inCode) | (std::uint64_t{1} << fields.CodeEnd));
+  return (marks.Blanks & (marks.Blanks >> 1) & inCode) == 0;
 }
 
 // The code field, one blank between its words, which it holds already; with the operands tabbed out,
 // the first blank pads to the operand column, and no later one can pad further. A field of one
 // character does not make the line one of code, as in LayOutCode.
-inline void CopyCodeField(TLayout& layout, std::size_t codeEnd) {
-  const std::size_t length = codeEnd - layout.Pos;
-  layout.HasCode = length > 1;
-  if (layout.TabOperands) {
-    const auto* const blank = static_cast<const char*>(std::memchr(layout.Here(), ' ', length));
-    if (blank != nullptr) {
-      CopyAscii(layout, static_cast<std::size_t>(blank - layout.Here()) + 1);
-      PadTo(layout, layout.OpcodeColumn + kOperandShift);
-    }
+inline void CopyCodeField(TLayout& layout, const TFields& fields) {
+  layout.HasCode = fields.CodeEnd - fields.CodeStart > 1;
+  if (layout.TabOperands && fields.FirstBlank < fields.CodeEnd) {
+    CopyAscii(layout, fields.FirstBlank + 1 - layout.Pos);
+    PadTo(layout, layout.OpcodeColumn + kOperandShift);
   }
-  CopyAscii(layout, codeEnd - layout.Pos);
+  CopyAscii(layout, fields.CodeEnd - layout.Pos);
 }
 
 // The state machine's layout (LayOut) of a line whose fields FindFields found, written field by field.
@@ -717,7 +729,7 @@ inline void LayOutFields(TLayout& layout, const TFields& fields) {
     PadTo(layout, layout.OpcodeColumn);
   }
   if (fields.CodeStart == commentAt) return CopyComment(layout, fields.Marker);
-  CopyCodeField(layout, fields.CodeEnd);
+  CopyCodeField(layout, fields);
   if (fields.Marker != 0) {
     if (fields.CodeEnd < commentAt) {
       Append(layout, ' ');
