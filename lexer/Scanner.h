@@ -443,10 +443,11 @@ template <std::uint32_t base>
 }
 
 // The number read at `p`, taking in the digit groups that apostrophes separate where the reading has them.
-// A group follows a digit: after the blanks that a "%" number takes in, an apostrophe opens a string.
+// A group follows a digit: after a lone "#" or "$", or the blanks that a "%" number takes in, an apostrophe
+// opens a string.
 [[gnu::always_inline]] inline Number ReadNumber(const char* p, const char* end, const Reading& reading) {
   Number number = ReadNotation(p, end, reading);
-  if (!reading.digitSeparators || number.blanks != 0) return number;
+  if (!reading.digitSeparators || !IsHexDigit(number.end[-1])) return number;
   const char* q = number.end;
   while (q + 1 < end && *q == '\'' && IsHexDigit(q[1])) {
     q += 2;

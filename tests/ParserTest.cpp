@@ -241,7 +241,7 @@ TEST(NumericScanner, TakesDigitGroupsIntoTheItemText) {
       {"1'000", "1'000"},
       {"%1110'0011", "%1110'0011"},
       {"1'000'000'000'000'000'000'000", "1'000'000'000'000'000'000'000"},
-      {"0ffh'ab'cd'ef'01'23'45'67'89", "0FFH'AB'CD'EF'01'23'45'67'89"},
+      {"0x0ff'ab'cd'ef'01'23'45'67'89", "0x0FF'AB'CD'EF'01'23'45'67'89"},
   };
   scan::Reading reading;
   reading.digitSeparators = true;
@@ -256,9 +256,12 @@ TEST(NumericScanner, TakesDigitGroupsIntoTheItemText) {
     lexer.NextItem();
     EXPECT_EQ(lexer.Item, I_Null) << input;
   }
-  // A group follows a digit; after the blanks a "%" number takes in, the apostrophe opens a string (the
-  // number written again without them would otherwise take the string in on the next run).
+  // A group follows a digit; after the blanks a "%" number takes in (the number written again without
+  // them would take the string in on the next run) or after a lone "#" or "$", the apostrophe opens a
+  // string, as the line passes read it too.
   EXPECT_EQ(Lex({"%0 'b 1b'"}, reading), (std::vector<Lexed>{{I_Integer, "%0"}, {I_String, "'b 1b'"}, kEnd}));
+  EXPECT_EQ(Lex({"#'5x'"}, reading), (std::vector<Lexed>{{I_Unknown, "#"}, {I_String, "'5x'"}, kEnd}));
+  EXPECT_EQ(Lex({"$'5x'"}, reading), (std::vector<Lexed>{{I_Char, "$"}, {I_String, "'5x'"}, kEnd}));
 }
 
 TEST(NumericScanner, ANumberEndsWithItsLine) {
