@@ -43,10 +43,15 @@ std::string EncodeEightBit(std::string_view utf8) {
 
 bool IsValidUtf8(std::string_view bytes) { return text::IsWellFormedUtf8(bytes); }
 
-TextEncoding DetectEncoding(std::string_view bytes) {
+std::optional<TextEncoding> MarkedEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return TextEncoding::Utf8WithMark;
   if (bytes.starts_with(kUtf16LEMark)) return TextEncoding::Utf16LE;
   if (bytes.starts_with(kUtf16BEMark)) return TextEncoding::Utf16BE;
+  return std::nullopt;
+}
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+  if (const std::optional<TextEncoding> marked = MarkedEncoding(bytes)) return *marked;
   return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::EightBit;
 }
 

@@ -11,6 +11,7 @@
 //   no code page it could guess would give back every byte of every other one, so it assumes none.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ enum class TextEncoding { Utf8, Utf8WithMark, Utf16LE, Utf16BE, EightBit };
 // A UTF-8 mark, then a UTF-16 mark (FF FE little-endian, FE FF big-endian), then valid UTF-8 (the empty
 // input included), else 8-bit.
 TextEncoding DetectEncoding(std::string_view bytes);
+// The encoding that the bytes' mark names, where they open with one.
+std::optional<TextEncoding> MarkedEncoding(std::string_view bytes);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);

@@ -10,6 +10,7 @@
 #include "cli/UnifiedDiff.h"
 #include "cli/Verifier.h"
 #include "conversion/DialectMarks.h"
+#include "conversion/TextSurvey.h"
 #include "posix/Files.h"
 #include "text/Display.h"
 
@@ -28,11 +29,8 @@ std::string DiffOf(std::string_view original, const ConvertedFile& converted, st
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-// The reason a text is left alone, when it shows another dialect's mark.
-bool LeftAlone(std::string_view text, std::string_view original, bool detectDialect,
-               ConvertedFile& converted) {
-  if (!detectDialect) return false;
-  const std::optional<TDialectMark> mark = FindDialectMark(text);
+// The text is left alone when it shows another dialect's mark: its bytes come back as they were.
+bool LeftAlone(const std::optional<TDialectMark>& mark, std::string_view original, ConvertedFile& converted) {
   if (!mark) return false;
   converted.foreignSource = DialectMarkReason(*mark);
   converted.bytes.append(original);
@@ -46,18 +44,24 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
                               const LineSelection& lines, bool compare, bool detectDialect, Release release,
                               TextSink* sink = nullptr, text::TextBuffer* room = nullptr) {
   ConvertedFile converted;
-  converted.encoding = DetectEncoding(original);
-  // UTF-16 holds zero bytes in every ASCII character, so only its decoded text can tell.
-  if (converted.encoding != TextEncoding::Utf16LE && converted.encoding != TextEncoding::Utf16BE &&
-      HoldsNul(original)) {
-    converted.holdsNul = true;
-    return converted;
+  const std::optional<TextEncoding> marked = MarkedEncoding(original);
+  // UTF-16 holds zero bytes in every ASCII character, so only its decoded text can tell of a NUL or a
+  // dialect. Every other text is surveyed once, before a byte of it is converted.
+  const bool utf16 = marked == TextEncoding::Utf16LE || marked == TextEncoding::Utf16BE;
+  TTextSurvey survey;
+  if (!utf16) {
+    survey = SurveyText(marked ? Utf8Body(original, *marked) : original, detectDialect);
+    if (survey.holdsNul) {
+      converted.holdsNul = true;
+      return converted;
+    }
   }
+  converted.encoding = marked ? *marked : survey.wellFormedUtf8 ? TextEncoding::Utf8 : TextEncoding::EightBit;
   if (IsUtf8Form(converted.encoding)) {
     // The mark goes in first, so the converted text is written after it and never moved.
     const std::string_view mark = MarkOf(converted.encoding);
     const std::string_view text = Utf8Body(original, converted.encoding);
-    if (LeftAlone(text, original, detectDialect, converted)) return converted;
+    if (LeftAlone(survey.mark, original, converted)) return converted;
     if (sink != nullptr) {
       sink->Write(mark);
       ConvertTextTo(text, options, lines, *room, *sink);
@@ -76,7 +80,7 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
       converted.holdsNul = true;
       return converted;
     }
-    if (LeftAlone(text, original, detectDialect, converted)) return converted;
+    if (detectDialect && LeftAlone(FindDialectMark(text), original, converted)) return converted;
     ConvertTextInto(text, options, lines, result);
     converted.differs = compare && result.View() != text;
   }

@@ -164,10 +164,12 @@ std::optional<std::string_view> AmpersandOutsideStrings(std::string_view code) {
   return std::nullopt;
 }
 
+}  // namespace
+
 // The line's code, without its comment, is found only where a mark may stand: a directive's word lies
 // before any comment or string (their first bytes end a word), so the whole line tells whether one is
 // there; only its operand's test needs the code alone.
-std::optional<TDialectMark> LineMark(std::string_view line, std::size_t number, bool ampersand) {
+std::optional<TDialectMark> LineDialectMark(std::string_view line, std::size_t number, bool ampersand) {
   TDialect dialect = TDialect::Classic;
   if (!ampersand && !DirectiveMark(line, dialect, false)) return std::nullopt;
   const std::string_view code = line.substr(0, CommentStart(line, scan::Reading{}));
@@ -176,8 +178,6 @@ std::optional<TDialectMark> LineMark(std::string_view line, std::size_t number, 
   if (auto hex = AmpersandOutsideStrings(code)) return TDialectMark{TDialect::Maxam, *hex, number};
   return std::nullopt;
 }
-
-}  // namespace
 
 // The next "&" is looked for once for all the lines before it, and a CR only in a text that has one.
 std::optional<TDialectMark> FindDialectMark(std::string_view text) {
@@ -191,7 +191,7 @@ std::optional<TDialectMark> FindDialectMark(std::string_view text) {
     const void* cr = anyCR ? std::memchr(rest.data(), '\r', end) : nullptr;
     if (cr) end = static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data());
     if (ampersand != std::string_view::npos && ampersand < pos) ampersand = text.find('&', pos);
-    if (auto mark = LineMark(rest.substr(0, end), number, ampersand < pos + end)) return mark;
+    if (auto mark = LineDialectMark(rest.substr(0, end), number, ampersand < pos + end)) return mark;
     pos += end + 1;
     if (cr && end + 1 < rest.size() && rest[end + 1] == '\n') ++pos;
   }

@@ -23,6 +23,10 @@ struct TDialectMark {
 // The first mark in `text` (UTF-8; lines break at CR LF, LF or a lone CR), outside strings and comments.
 std::optional<TDialectMark> FindDialectMark(std::string_view text);
 
+// The mark of one line (without its break), counted `number` from 1; `holdsAmpersand` says whether the
+// line holds an "&" at all. FindDialectMark asks this of each line in turn.
+std::optional<TDialectMark> LineDialectMark(std::string_view line, std::size_t number, bool holdsAmpersand);
+
 // Why the file is left alone, for "declank: PATH: " to lead: `looks like sdas source (".area" at line 3);
 // set dialect in declank.toml or pass --dialect (--dialect classic converts it as before)`.
 std::string DialectMarkReason(const TDialectMark& mark);

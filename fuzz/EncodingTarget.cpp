@@ -1,12 +1,13 @@
 // Fuzz target: the command line's encoding layer. Whatever the bytes, the detected encoding decodes them
 // and encoding the text gives back the very same bytes; a valid UTF-8 text survives a trip through each
-// UTF-16 form.
+// UTF-16 form; the one pass over the bytes finds what the separate scans find.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "cli/Encoding.h"
+#include "conversion/TextSurvey.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -34,6 +35,8 @@ void CheckTextComesBack(std::string_view text, TextEncoding encoding) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckBytesComeBack(bytes);
+  Require(declank::SurveyText(bytes, true) == declank::SurveyTextByParts(bytes, true),
+          "the one pass finds what the separate scans find");
   if (declank::cli::IsValidUtf8(bytes)) {
     CheckTextComesBack(bytes, TextEncoding::Utf16LE);
     CheckTextComesBack(bytes, TextEncoding::Utf16BE);

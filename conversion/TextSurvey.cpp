@@ -1,0 +1,209 @@
+#include "conversion/TextSurvey.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "text/Unicode.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace declank {
+
+bool TTextSurvey::operator==(const TTextSurvey& other) const {
+  const bool sameMark = mark.has_value() == other.mark.has_value() &&
+                        (!mark || (mark->dialect == other.mark->dialect && mark->mark == other.mark->mark &&
+                                   mark->line == other.mark->line));
+  return wellFormedUtf8 == other.wellFormedUtf8 && holdsNul == other.holdsNul &&
+         breaks.lineFeeds == other.breaks.lineFeeds && breaks.carriageReturns == other.breaks.carriageReturns &&
+         breaks.loneCarriageReturns == other.breaks.loneCarriageReturns && sameMark;
+}
+
+TTextSurvey SurveyTextByParts(std::string_view text, bool findMark) {
+  TTextSurvey survey;
+  survey.wellFormedUtf8 = text::IsWellFormedUtf8(text);
+  survey.holdsNul = text.find('\0') != std::string_view::npos;
+  survey.breaks = CountLineBreaks(text);
+  if (findMark) survey.mark = FindDialectMark(text);
+  return survey;
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+constexpr std::size_t kBlock = 64;
+
+// Strict UTF-8 a byte at a time, carried from block to block: only blocks with a byte above 0x7F, or
+// with a sequence still open, are read this way.
+class Utf8Check {
+ public:
+  bool Open() const { return need_ != 0; }
+  bool Failed() const { return failed_; }
+  bool WellFormedAtEnd() const { return !failed_ && need_ == 0; }
+
+  void Read(const unsigned char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size && !failed_; ++i) Step(bytes[i]);
+  }
+
+ private:
+  void Step(unsigned char b) {
+    if (need_ != 0) {
+      if (b < low_ || b > high_) {
+        failed_ = true;
+        return;
+      }
+      --need_;
+      low_ = 0x80;
+      high_ = 0xBF;
+      return;
+    }
+    if (b < 0x80) return;
+    if (b < 0xC2 || b > 0xF4) {
+      failed_ = true;  // a continuation byte alone, an overlong lead, or beyond U+10FFFF
+    } else if (b < 0xE0) {
+      need_ = 1;
+    } else if (b < 0xF0) {
+      need_ = 2;
+      if (b == 0xE0) low_ = 0xA0;   // overlong
+      if (b == 0xED) high_ = 0x9F;  // surrogates
+    } else {
+      need_ = 3;
+      if (b == 0xF0) low_ = 0x90;   // overlong
+      if (b == 0xF4) high_ = 0x8F;  // beyond U+10FFFF
+    }
+  }
+
+  std::uint8_t need_ = 0;
+  unsigned char low_ = 0x80;
+  unsigned char high_ = 0xBF;
+  bool failed_ = false;
+};
+
+// Bit i for each byte i of the 64 equal to `c`.
+std::uint64_t Equal(const __m128i (&chunks)[4], char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunks[k], wanted))))
+            << (16 * k);
+  }
+  return mask;
+}
+
+std::uint64_t HighBits(const __m128i (&chunks)[4]) {
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k)
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(chunks[k]))) << (16 * k);
+  return mask;
+}
+
+// The set bits, by halves (the baseline x86-64 has no popcount instruction, and the builtin would call
+// out for it).
+std::size_t Count(std::uint64_t mask) {
+  mask -= (mask >> 1) & 0x5555555555555555u;
+  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
+  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
+}
+
+// The lines and their marks, as FindDialectMark reads them: each line break ends a line (the LF of a
+// CR LF belongs to its CR), and each line asks LineDialectMark whether it holds an "&".
+class MarkSearch {
+ public:
+  explicit MarkSearch(std::string_view text) : text_(text) {}
+  bool Done() const { return mark_.has_value(); }
+  std::optional<TDialectMark> Mark() const { return mark_; }
+
+  // The block at `base` ends lines at the bits of `breaks`; its "&" bytes are the bits of `ampersands`.
+  void Block(std::size_t base, std::uint64_t breaks, std::uint64_t ampersands) {
+    while (breaks != 0 && !mark_) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(breaks));
+      const std::uint64_t before = ampersands & ((std::uint64_t{1} << bit) - 1);
+      if (before != 0) lastAmpersand_ = base + 63 - static_cast<unsigned>(__builtin_clzll(before)) + 1;
+      EndLine(base + bit);
+      breaks &= breaks - 1;
+    }
+    if (ampersands != 0) lastAmpersand_ = base + 63 - static_cast<unsigned>(__builtin_clzll(ampersands)) + 1;
+  }
+
+  // The text's last line, when it has no break after it.
+  void End() {
+    if (!mark_ && lineStart_ < text_.size()) EndLine(text_.size());
+  }
+
+ private:
+  void EndLine(std::size_t end) {
+    const bool ampersand = lastAmpersand_ > lineStart_;
+    mark_ = LineDialectMark(text_.substr(lineStart_, end - lineStart_), number_, ampersand);
+    ++number_;
+    lineStart_ = end + 1;
+    if (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
+      ++lineStart_;
+  }
+
+  std::string_view text_;
+  std::size_t lineStart_ = 0;
+  std::size_t number_ = 1;
+  std::size_t lastAmpersand_ = 0;  // one past the last "&" seen, 0 for none
+  std::optional<TDialectMark> mark_;
+};
+
+}  // namespace
+
+TTextSurvey SurveyText(std::string_view text, bool findMark) {
+  TTextSurvey survey;
+  Utf8Check utf8;
+  MarkSearch marks(text);
+  std::uint64_t nuls = 0;
+  bool crBefore = false;  // the byte before the block is a CR
+  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t base = 0; base < text.size(); base += kBlock) {
+    const std::size_t size = std::min(kBlock, text.size() - base);
+    alignas(16) unsigned char tail[kBlock] = {};
+    const unsigned char* bytes = data + base;
+    if (size < kBlock) {
+      std::memcpy(tail, bytes, size);
+      bytes = tail;
+    }
+    const __m128i chunks[4] = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 48)),
+    };
+    const std::uint64_t valid = size == kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    const std::uint64_t lineFeeds = Equal(chunks, '\n') & valid;
+    const std::uint64_t carriageReturns = Equal(chunks, '\r') & valid;
+    nuls |= Equal(chunks, '\0') & valid;
+    // A CR is lone unless a LF follows it, here or as the next block's first byte.
+    const bool lineFeedAfter = base + kBlock < text.size() && data[base + kBlock] == '\n';
+    const std::uint64_t lineFeedNext = (lineFeeds >> 1) | (std::uint64_t{lineFeedAfter} << 63);
+    survey.breaks.lineFeeds += Count(lineFeeds);
+    survey.breaks.carriageReturns += Count(carriageReturns);
+    survey.breaks.loneCarriageReturns += Count(carriageReturns & ~lineFeedNext);
+    if ((HighBits(chunks) != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(bytes, size);
+    if (findMark && !marks.Done()) {
+      const std::uint64_t crLineFeeds = lineFeeds & ((carriageReturns << 1) | std::uint64_t{crBefore});
+      marks.Block(base, carriageReturns | (lineFeeds & ~crLineFeeds), Equal(chunks, '&') & valid);
+    }
+    crBefore = (carriageReturns >> 63) != 0;
+  }
+  if (findMark) {
+    marks.End();
+    survey.mark = marks.Mark();
+  }
+  survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
+  survey.holdsNul = nuls != 0;
+  return survey;
+}
+
+#else
+
+TTextSurvey SurveyText(std::string_view text, bool findMark) { return SurveyTextByParts(text, findMark); }
+
+#endif
+
+}  // namespace declank

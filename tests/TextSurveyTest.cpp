@@ -1,0 +1,94 @@
+// The one pass over a text finds what the separate scans find: UTF-8 validity, a NUL, the line breaks and
+// the first dialect mark, wherever the bytes fall against its blocks of 64.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "Generator.h"
+#include "TestSupport.h"
+#include "conversion/TextSurvey.h"
+
+namespace {
+
+using namespace declank;
+namespace fs = std::filesystem;
+
+std::string Describe(const TTextSurvey& survey) {
+  std::string text = std::string(survey.wellFormedUtf8 ? "utf-8" : "not utf-8") +
+                     (survey.holdsNul ? " nul" : "") + " lf " + std::to_string(survey.breaks.lineFeeds) +
+                     " cr " + std::to_string(survey.breaks.carriageReturns) + " lone " +
+                     std::to_string(survey.breaks.loneCarriageReturns);
+  if (survey.mark) {
+    text += " mark " + std::string(DialectName(survey.mark->dialect)) + " " + std::string(survey.mark->mark) +
+            " " + std::to_string(survey.mark->line);
+  }
+  return text;
+}
+
+void ExpectSameSurvey(std::string_view text, const std::string& name) {
+  for (const bool findMark : {false, true}) {
+    EXPECT_EQ(Describe(SurveyText(text, findMark)), Describe(SurveyTextByParts(text, findMark)))
+        << name << (findMark ? " with marks" : "");
+  }
+}
+
+// Each case is surveyed after every shift of 0 to 70 bytes, so that each of its bytes meets a block's
+// start and end.
+TEST(TextSurvey, AgreesWithTheSeparateScansAtEveryShift) {
+  const struct {
+    std::string name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"ASCII lines", "  ld a,b\n  ret\n"},
+      {"no final break", "  ld a,b\n  ret"},
+      {"two-byte and three-byte sequences", "  db \"\xC3\xA9t\xC3\xA9\" ; \xE2\x82\xAC\n"},
+      {"four-byte sequence", "; \xF0\x9F\x98\x80 and \xF4\x8F\xBF\xBF\n"},
+      {"continuation alone", "; \x80\n"},
+      {"overlong two bytes", "; \xC0\x80\n"},
+      {"overlong three bytes", "; \xE0\x80\x80\n"},
+      {"surrogate", "; \xED\xA0\x80\n"},
+      {"beyond U+10FFFF", "; \xF4\x90\x80\x80\n"},
+      {"lead F5", "; \xF5\x80\x80\x80\n"},
+      {"sequence cut by the end", "; \xE2\x82"},
+      {"sequence cut by a line break", "; \xE2\x82\n  nop\n"},
+      {"NUL", std::string("  nop\n\0  ret\n", 13)},
+      {"NUL last", std::string("  nop\n\0", 7)},
+      {"CR LF", "  nop\r\n  ret\r\n"},
+      {"lone CR", "  nop\r  ret\r"},
+      {"mixed breaks", "a\rb\r\n\n\r\r\nc"},
+      {"CR last", "  nop\r"},
+      {"a mark", "; header\n\n        nop\n        .area _CODE\n"},
+      {"a mark after CR LF and lone CR", "a\rb\r\n  nop\r\n        .AREA x\r\n"},
+      {"a mark on the last line", "  nop\n  nop\n        DEVICE ZXSPECTRUM48"},
+      {"a mark after a label", "start:  savenex open \"x.nex\"\n"},
+      {"ampersand hex", "  nop\n        ld a,&FF\n"},
+      {"ampersand not hex", "  ld a,b&c\n  ld a,\"&FF\"\n  ; &FF\n"},
+      {"ampersand before the mark's line", "  ld a,b & c\n  nop\n  ld a,&0A\n"},
+      {"two marks", "  .z80\n  .area x\n"},
+      {"no mark", "  ld a,b\n  .text \"abc\"\nlabel: db 1\n"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t shift = 0; shift <= 70; ++shift) {
+      ExpectSameSurvey(std::string(shift, ' ') + c.text, c.name + " shifted " + std::to_string(shift));
+      ExpectSameSurvey(std::string(shift, '\n') + c.text, c.name + " after lines " + std::to_string(shift));
+    }
+  }
+}
+
+TEST(TextSurvey, AgreesOnGeneratedSourcesAndTheFixtures) {
+  for (const test::SourceShape shape : {test::SourceShape::Mixed, test::SourceShape::RealSource}) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      ExpectSameSurvey(test::GenerateZ80Source(200000, seed, shape), "generated " + std::to_string(seed));
+    }
+  }
+  for (const char* folder : {DECLANK_DIALECT_FIXTURES, DECLANK_CLASSIC_FIXTURES}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_regular_file()) ExpectSameSurvey(test::ReadFileBytes(entry.path()), entry.path().string());
+    }
+  }
+}
+
+}  // namespace
