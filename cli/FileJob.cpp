@@ -64,7 +64,7 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
     if (LeftAlone(survey.mark, original, converted)) return converted;
     if (sink != nullptr) {
       sink->Write(mark);
-      ConvertTextTo(text, options, lines, *room, *sink);
+      ConvertTextTo(text, options, lines, *room, *sink, &survey.breaks);
       converted.streamed = true;
       return converted;
     }

@@ -536,9 +536,9 @@ void ConvertTextInto(std::string_view text, const ConversionOptions& options, Li
 }
 
 void ConvertTextTo(std::string_view text, const ConversionOptions& options, LinePath path,
-                   const LineSelection& chosen, TextBuffer& buffer, TextSink& sink) {
+                   const LineSelection& chosen, TextBuffer& buffer, TextSink& sink, const LineBreakCount* breaks) {
   buffer.clear();
-  const TextLineSource source(text);
+  const TextLineSource source(text, breaks != nullptr ? *breaks : CountLineBreaks(text));
   const LineSelection lines = LinesToConvert(source, chosen);
   if (!lines.IsAll() || source.HasMixedBreaks()) {
     ConvertChosenLines(source, options, path, lines, buffer);
@@ -550,8 +550,8 @@ void ConvertTextTo(std::string_view text, const ConversionOptions& options, Line
 }
 
 void ConvertTextTo(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
-                   TextBuffer& buffer, TextSink& sink) {
-  ConvertTextTo(text, options, LinePath::Fast, lines, buffer, sink);
+                   TextBuffer& buffer, TextSink& sink, const LineBreakCount* breaks) {
+  ConvertTextTo(text, options, LinePath::Fast, lines, buffer, sink, breaks);
 }
 
 // ---- The label and comment passes ----

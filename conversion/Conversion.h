@@ -109,8 +109,9 @@ inline constexpr std::size_t kSinkPiece = std::size_t{1} << 20;
 // ConvertTextInto's result for `lines`, handed to `sink` in pieces as it is made. `buffer` is the
 // working room, which a caller converting many texts keeps from one to the next; it is empty afterwards.
 // A text whose line breaks are not all of one kind, or of which only some lines are chosen, is converted
-// whole and then handed over.
+// whole and then handed over. `breaks`, where given, are the text's line breaks as CountLineBreaks
+// counts them, so that a caller that surveyed the text already spares their count.
 void ConvertTextTo(std::string_view text, const ConversionOptions& options, const LineSelection& lines,
-                   TextBuffer& buffer, TextSink& sink);
+                   TextBuffer& buffer, TextSink& sink, const LineBreakCount* breaks = nullptr);
 
 }  // namespace declank

@@ -136,6 +136,7 @@ void ConvertTextInto(std::string_view text, const ConversionOptions& options, Li
 void ConvertTextInto(std::string_view text, const ConversionOptions& options, LinePath path,
                      const LineSelection& lines, TextBuffer& out);
 void ConvertTextTo(std::string_view text, const ConversionOptions& options, LinePath path,
-                   const LineSelection& lines, TextBuffer& buffer, TextSink& sink);
+                   const LineSelection& lines, TextBuffer& buffer, TextSink& sink,
+                   const LineBreakCount* breaks = nullptr);
 
 }  // namespace declank

@@ -65,23 +65,45 @@ constexpr std::array kMarkWords{
     TMarkWord{".data", TDialect::Gas, TOperand::Absent},
 };
 
-// By first byte (in either case), the lengths of the marks that begin with it: most lines' first words
-// are passed over with one look-up.
+// By first byte and by last byte (in either case), the lengths of the marks that begin or end with it:
+// most lines' directive words ("call", "defb", ".org") are passed over with two look-ups.
+template <bool kFirst>
 constexpr std::array<std::uint32_t, 256> MakeMarkSizes() {
   std::array<std::uint32_t, 256> sizes{};
   for (const TMarkWord& mark : kMarkWords) {
-    const auto first = static_cast<unsigned char>(mark.word.front());
-    sizes[first] |= 1u << mark.word.size();
-    sizes[static_cast<unsigned char>(text::AsciiUpper(mark.word.front()))] |= 1u << mark.word.size();
+    const char end = kFirst ? mark.word.front() : mark.word.back();
+    sizes[static_cast<unsigned char>(end)] |= 1u << mark.word.size();
+    sizes[static_cast<unsigned char>(text::AsciiUpper(end))] |= 1u << mark.word.size();
   }
   return sizes;
 }
-constexpr std::array<std::uint32_t, 256> kMarkSizes = MakeMarkSizes();
+constexpr std::array<std::uint32_t, 256> kMarkSizesByFirst = MakeMarkSizes<true>();
+constexpr std::array<std::uint32_t, 256> kMarkSizesByLast = MakeMarkSizes<false>();
 
-bool IsMarkChar(char c) { return text::IsWordChar(c) || c == '.' || c == '#'; }
+bool MayBeMarkWord(std::string_view word) {
+  if (word.empty() || word.size() >= 32) return false;
+  const std::uint32_t size = 1u << word.size();
+  return (kMarkSizesByFirst[static_cast<unsigned char>(word.front())] &
+          kMarkSizesByLast[static_cast<unsigned char>(word.back())] & size) != 0;
+}
+
+// What the readers below stop at, a look-up a byte.
+enum : std::uint8_t { kBlankByte = 1, kMarkByte = 2 };
+constexpr std::array<std::uint8_t, 256> MakeByteKinds() {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    kinds[c] = static_cast<std::uint8_t>((IsBlank(byte) ? kBlankByte : 0) |
+                                         (text::IsWordChar(byte) || byte == '.' || byte == '#' ? kMarkByte : 0));
+  }
+  return kinds;
+}
+constexpr std::array<std::uint8_t, 256> kByteKinds = MakeByteKinds();
+
+bool IsMarkChar(char c) { return (kByteKinds[static_cast<unsigned char>(c)] & kMarkByte) != 0; }
 
 std::size_t SkipBlanks(std::string_view code, std::size_t pos) {
-  while (pos < code.size() && IsBlank(code[pos])) ++pos;
+  while (pos < code.size() && (kByteKinds[static_cast<unsigned char>(code[pos])] & kBlankByte) != 0) ++pos;
   return pos;
 }
 
@@ -116,9 +138,7 @@ std::optional<std::string_view> DirectiveMark(std::string_view code, TDialect& d
     end = WordEnd(code, start);
   }
   const std::string_view word = code.substr(start, end - start);
-  if (word.empty() || word.size() >= 32 ||
-      ((kMarkSizes[static_cast<unsigned char>(word.front())] >> word.size()) & 1u) == 0)
-    return std::nullopt;
+  if (!MayBeMarkWord(word)) return std::nullopt;
   const std::string_view rest = code.substr(SkipBlanks(code, end));
   for (const TMarkWord& mark : kMarkWords) {
     if (!EqualsLowerCase(word, mark.word)) continue;

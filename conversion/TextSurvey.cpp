@@ -44,8 +44,17 @@ class Utf8Check {
   bool Failed() const { return failed_; }
   bool WellFormedAtEnd() const { return !failed_ && need_ == 0; }
 
-  void Read(const unsigned char* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size && !failed_; ++i) Step(bytes[i]);
+  // The bytes of a block, whose bytes above 0x7F are the bits of `high`: outside a sequence, the ASCII
+  // bytes between are passed over.
+  void Read(const unsigned char* bytes, std::size_t size, std::uint64_t high) {
+    for (std::size_t i = 0; i < size && !failed_; ++i) {
+      if (need_ == 0) {
+        const std::uint64_t ahead = high & (~std::uint64_t{0} << i);
+        if (ahead == 0) return;
+        i = static_cast<std::size_t>(__builtin_ctzll(ahead));
+      }
+      Step(bytes[i]);
+    }
   }
 
  private:
@@ -93,11 +102,24 @@ std::uint64_t Equal(const __m128i (&chunks)[4], char c) {
   return mask;
 }
 
+// Whether any of the 64 bytes is above 0x7F.
+bool AnyHighBit(const __m128i (&chunks)[4]) {
+  return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(chunks[0], chunks[1]), _mm_or_si128(chunks[2], chunks[3]))) != 0;
+}
+
+// Bit i for each byte i of the 64 above 0x7F.
 std::uint64_t HighBits(const __m128i (&chunks)[4]) {
   std::uint64_t mask = 0;
   for (int k = 0; k < 4; ++k)
     mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(chunks[k]))) << (16 * k);
   return mask;
+}
+
+// Where the 64 bytes hold a zero, as 0xFF bytes (the padding past a text's end holds none: see its use).
+__m128i Zeros(const __m128i (&chunks)[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunks[0], zero), _mm_cmpeq_epi8(chunks[1], zero)),
+                      _mm_or_si128(_mm_cmpeq_epi8(chunks[2], zero), _mm_cmpeq_epi8(chunks[3], zero)));
 }
 
 // The set bits, by halves (the baseline x86-64 has no popcount instruction, and the builtin would call
@@ -157,14 +179,16 @@ TTextSurvey SurveyText(std::string_view text, bool findMark) {
   TTextSurvey survey;
   Utf8Check utf8;
   MarkSearch marks(text);
-  std::uint64_t nuls = 0;
+  __m128i nuls = _mm_setzero_si128();
   bool crBefore = false;  // the byte before the block is a CR
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t base = 0; base < text.size(); base += kBlock) {
     const std::size_t size = std::min(kBlock, text.size() - base);
-    alignas(16) unsigned char tail[kBlock] = {};
+    // The last block is padded with blanks, which none of the searches finds.
+    alignas(16) unsigned char tail[kBlock];
     const unsigned char* bytes = data + base;
     if (size < kBlock) {
+      std::memset(tail, ' ', kBlock);
       std::memcpy(tail, bytes, size);
       bytes = tail;
     }
@@ -174,20 +198,21 @@ TTextSurvey SurveyText(std::string_view text, bool findMark) {
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32)),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 48)),
     };
-    const std::uint64_t valid = size == kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
-    const std::uint64_t lineFeeds = Equal(chunks, '\n') & valid;
-    const std::uint64_t carriageReturns = Equal(chunks, '\r') & valid;
-    nuls |= Equal(chunks, '\0') & valid;
+    const std::uint64_t lineFeeds = Equal(chunks, '\n');
+    const std::uint64_t carriageReturns = Equal(chunks, '\r');
+    nuls = _mm_or_si128(nuls, Zeros(chunks));
     // A CR is lone unless a LF follows it, here or as the next block's first byte.
     const bool lineFeedAfter = base + kBlock < text.size() && data[base + kBlock] == '\n';
     const std::uint64_t lineFeedNext = (lineFeeds >> 1) | (std::uint64_t{lineFeedAfter} << 63);
     survey.breaks.lineFeeds += Count(lineFeeds);
-    survey.breaks.carriageReturns += Count(carriageReturns);
-    survey.breaks.loneCarriageReturns += Count(carriageReturns & ~lineFeedNext);
-    if ((HighBits(chunks) != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(bytes, size);
+    if (carriageReturns != 0) {
+      survey.breaks.carriageReturns += Count(carriageReturns);
+      survey.breaks.loneCarriageReturns += Count(carriageReturns & ~lineFeedNext);
+    }
+    if ((utf8.Open() || AnyHighBit(chunks)) && !utf8.Failed()) utf8.Read(bytes, size, HighBits(chunks));
     if (findMark && !marks.Done()) {
       const std::uint64_t crLineFeeds = lineFeeds & ((carriageReturns << 1) | std::uint64_t{crBefore});
-      marks.Block(base, carriageReturns | (lineFeeds & ~crLineFeeds), Equal(chunks, '&') & valid);
+      marks.Block(base, carriageReturns | (lineFeeds & ~crLineFeeds), Equal(chunks, '&'));
     }
     crBefore = (carriageReturns >> 63) != 0;
   }
@@ -196,7 +221,7 @@ TTextSurvey SurveyText(std::string_view text, bool findMark) {
     survey.mark = marks.Mark();
   }
   survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
-  survey.holdsNul = nuls != 0;
+  survey.holdsNul = _mm_movemask_epi8(nuls) != 0;
   return survey;
 }
 

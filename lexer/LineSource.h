@@ -67,11 +67,12 @@ LineBreakCount CountLineBreaks(std::string_view text);
 // positions in 32 bits, so a text of 2 GiB or more is refused rather than read wrongly.
 class TextLineSource final : public LineSource {
  public:
-  explicit TextLineSource(std::string_view text) : text_(text) {
+  explicit TextLineSource(std::string_view text) : TextLineSource(text, CountLineBreaks(text)) {}
+  // With the text's line breaks, where they are counted already.
+  TextLineSource(std::string_view text, const LineBreakCount& breaks) : text_(text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       throw std::length_error("text of 2 GiB or more");
     }
-    const LineBreakCount breaks = CountLineBreaks(text);
     mayHoldLoneCR_ = breaks.loneCarriageReturns > 0;
     // Breaks of one kind only: all LF, all CR LF or all lone CR.
     const std::size_t crLineFeeds = breaks.carriageReturns - breaks.loneCarriageReturns;

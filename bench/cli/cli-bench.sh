@@ -4,9 +4,10 @@
 # `--diff` against `--check` and GNU `diff -u` on the tree and on one 50 MB file (time and peak memory);
 # then the tool against the engine on a 50 MB file of each generated shape, with the initial options and
 # with every flag: to standard output (/dev/null) and in place (-i on a fresh copy), each as MB/s and as a
-# share of the engine's own MB/s (target >= 80 %).
+# share of the engine's own MB/s (target >= 80 %); and, beside `wc -l` in the same run, a 50 MB real-shaped
+# file with the initial options and with --tidy: MB/s and peak memory as a multiple of the file.
 #
-# Usage: bench/cli/cli-bench.sh [BIN_DIR] [PART...]    (default: build/bin, and the parts tree big diff engine)
+# Usage: bench/cli/cli-bench.sh [BIN_DIR] [PART...]    (default: build/bin, and the parts tree big diff engine real)
 # BIN_DIR must hold declank and declank-gen-source; declank-bench-engine there, when present, gives the
 # engine's own MB/s for comparison; DECLANK and DECLANK_GEN_SOURCE override the two paths. Needs GNU
 # time (/usr/bin/time) and bc. For steady figures of the engine part, pin it to one core of its own:
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin="$(realpath "${1:-build/bin}")"
 shift || true
-parts="${*:-tree big diff engine}"
+parts="${*:-tree big diff engine real}"
 wants() { [[ " $parts " == *" $1 "* ]]; }
 declank="${DECLANK:-$bin/declank}"
 generate="${DECLANK_GEN_SOURCE:-$bin/declank-gen-source}"
@@ -87,10 +88,10 @@ if wants big; then
     echo "declank ${mode:-(to stdout)}: $took s, $(echo "scale=1; $big_bytes / 1000000 / $took" | bc -l) MB/s"
   done
   peak=$(peak_mb "$declank" "$work/big.asm")
-  echo "peak memory (to stdout): $peak MB = $(echo "scale=2; $peak * 1048576 / $big_bytes" | bc -l) x the file (target < 3)"
+  echo "peak memory (to stdout): $peak MB = $(echo "scale=2; $peak * 1048576 / $big_bytes" | bc -l) x the file (target <= 1.2)"
   cp "$work/big.asm" "$work/big-inplace.asm"
   peak=$(peak_mb "$declank" -i "$work/big-inplace.asm")
-  echo "peak memory (-i): $peak MB = $(echo "scale=2; $peak * 1048576 / $big_bytes" | bc -l) x the file"
+  echo "peak memory (-i): $peak MB = $(echo "scale=2; $peak * 1048576 / $big_bytes" | bc -l) x the file (target <= 1.2)"
 fi
 
 if wants diff; then
@@ -165,5 +166,25 @@ if wants engine; then
           "$(echo "scale=0; 100 * $mb / $reference" | bc -l) % (target >= 80)"
       done
     done
+  done
+fi
+
+if wants real; then
+  echo "== 50 MB of real-shaped source beside wc -l"
+  "$generate" --shape real --seed 3 --bytes 50000000 >"$work/real.asm"
+  bytes=$(stat -c %s "$work/real.asm")
+  took=$(best_of_three wc -l "$work/real.asm")
+  echo "wc -l: $(echo "scale=0; $bytes / 1000000 / $took" | bc -l) MB/s"
+  # The process's own memory (its libraries, the keyword table), what a file adds to is told apart.
+  printf '  nop\n' >"$work/one-line.asm"
+  base=$(peak_mb "$declank" "$work/one-line.asm")
+  for flag in "" --tidy; do
+    took=$(best_of_three "$declank" $flag "$work/real.asm")
+    peak=$(peak_mb "$declank" $flag "$work/real.asm")
+    target=$([ -z "$flag" ] && echo 800 || echo 500)
+    echo "declank ${flag:-(initial options)}: $(echo "scale=0; $bytes / 1000000 / $took" | bc -l) MB/s" \
+      "(target >= $target), peak memory $peak MB = $(echo "scale=2; $peak * 1048576 / $bytes" | bc -l) x the file" \
+      "(target <= 1.2); above a one-line file's $base MB:" \
+      "$(echo "scale=2; ($peak - $base) * 1048576 / $bytes" | bc -l) x the file"
   done
 fi
