@@ -22,9 +22,23 @@ void OutputLines::push_back(std::string_view line) {
 
 namespace {
 
+// Whether `text` holds `directive` (in lower case) in any case: found by its first byte, so that a text or
+// line without it is passed over at the speed of memchr.
+bool HoldsDirective(std::string_view text, std::string_view directive) {
+  const char first = directive.front();
+  for (const char c : {first, text::AsciiUpper(first)}) {
+    for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) {
+      if (text::EqualsLowerCase(text.substr(at, directive.size()), directive)) return true;
+    }
+    if (text::AsciiUpper(first) == first) break;
+  }
+  return false;
+}
+
 // The radix that the line sets with `directive` is other than ten: its operand is no plain "10" (the
 // operand is read in decimal whatever the radix).
 bool SetsAnotherRadix(std::string_view line, std::string_view directive) {
+  if (!HoldsDirective(line, directive)) return false;
   const std::string_view code = line.substr(0, CommentStart(line, scan::Reading{}));
   for (std::size_t at = 0; at + directive.size() <= code.size(); ++at) {
     if (at > 0 && !IsBlank(code[at - 1]) && code[at - 1] != ':') continue;
@@ -40,9 +54,10 @@ bool SetsAnotherRadix(std::string_view line, std::string_view directive) {
 
 }  // namespace
 
-ConversionOptions OptionsForSource(const LineSource& source, const ConversionOptions& options) {
+ConversionOptions OptionsForSource(const LineSource& source, const ConversionOptions& options,
+                                   const TextLineSource* text) {
   const std::string_view directive = DialectRules(options.dialect).radixDirective;
-  if (directive.empty()) return options;
+  if (directive.empty() || (text != nullptr && !HoldsDirective(text->Text(), directive))) return options;
   for (std::int32_t i = 0; i < source.LineCount(); ++i) {
     if (!SetsAnotherRadix(source.LineAt(i), directive)) continue;
     ConversionOptions narrowed = options;
@@ -55,7 +70,7 @@ ConversionOptions OptionsForSource(const LineSource& source, const ConversionOpt
 Converter::Converter(const LineSource& source, const ConversionOptions& options, TextBuffer& out,
                      std::string_view lineBreak, std::vector<std::size_t>* lineEnds, LinePath path,
                      const TextLineSource* text, TextSink* sink)
-    : options_(OptionsForSource(source, options)),
+    : options_(OptionsForSource(source, options, text)),
       numbers_(options_),
       words_(options_),
       case_(CaseOf(options_)),

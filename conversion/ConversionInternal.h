@@ -126,8 +126,9 @@ class Converter {
 };
 
 // The options a conversion of `source` takes: where the dialect's numbers depend on a radix that the
-// source sets, it rewrites no number.
-ConversionOptions OptionsForSource(const LineSource& source, const ConversionOptions& options);
+// source sets, it rewrites no number. `text`, where given, is the source's whole text, searched at once.
+ConversionOptions OptionsForSource(const LineSource& source, const ConversionOptions& options,
+                                   const TextLineSource* text = nullptr);
 
 // ConvertSource and ConvertText by the chosen path.
 OutputLines ConvertSource(const LineSource& source, const ConversionOptions& options, LinePath path);
