@@ -508,10 +508,13 @@ namespace {
 
 // The end of a decimal number that only all-to-hex rewrites: up to ten digits without a leading zero (or
 // a lone zero) before anything but a letter, a digit or a dot, which would make it another notation or
-// glue it to a word. Its item text is its source. nullptr for any other number.
-[[gnu::always_inline]] inline const char* PlainDecimalEnd(const char* p, const char* end) {
+// glue it to a word, and before no digit group where the reading has them. Its item text is its source.
+// nullptr for any other number.
+[[gnu::always_inline]] inline const char* PlainDecimalEnd(const char* p, const char* end,
+                                                          const scan::Reading& reading) {
   const char* const q = *p == '0' ? p + 1 : scan::DigitsEnd(p, end);
   if (q - p > 10 || (q < end && scan::Is(*q, scan::kClassGluesToNumber))) return nullptr;
+  if (reading.digitSeparators && scan::DigitGroupAt(q, end)) return nullptr;
   return q;
 }
 
@@ -523,7 +526,7 @@ template <bool kClassic>
 [[gnu::always_inline]] inline void LineFastPath::Number(Cursor& cursor, BinaryChain& chain) const {
   const char* const start = cursor.p;
   if (scan::IsDigit(*start) && numbers_.KeepsDecimals()) {
-    if (const char* const end = PlainDecimalEnd(start, cursor.end)) {
+    if (const char* const end = PlainDecimalEnd(start, cursor.end, numbers_.Reading<kClassic>())) {
       cursor.Copy(start, end);
       cursor.p = end;
       return;

@@ -58,8 +58,7 @@ NumberRules::NumberRules(const ConversionOptions& options)
     }
   }
   const NumberForm decimals = rules_[static_cast<std::size_t>(scan::Notation::Decimal)].form;
-  keepsDecimals_ =
-      (decimals == NumberForm::ItemText || decimals == NumberForm::Source) && !cells_.reading.digitSeparators;
+  keepsDecimals_ = decimals == NumberForm::ItemText || decimals == NumberForm::Source;
 }
 
 // Blanks and then a number whose output begins with its own leading "0" or "1" follow: a "%" number

@@ -442,6 +442,11 @@ template <std::uint32_t base>
   return detail::ReadDigitRun(p, end, reading.leadingZeroOctal);
 }
 
+// An apostrophe and a digit at `q` go on the number before them, where the reading separates digit groups.
+[[gnu::always_inline]] inline bool DigitGroupAt(const char* q, const char* end) {
+  return q + 1 < end && *q == '\'' && IsHexDigit(q[1]);
+}
+
 // The number read at `p`, taking in the digit groups that apostrophes separate where the reading has them.
 // A group follows a digit: after a lone "#" or "$", or the blanks that a "%" number takes in, an apostrophe
 // opens a string.
@@ -449,7 +454,7 @@ template <std::uint32_t base>
   Number number = ReadNotation(p, end, reading);
   if (!reading.digitSeparators || !IsHexDigit(number.end[-1])) return number;
   const char* q = number.end;
-  while (q + 1 < end && *q == '\'' && IsHexDigit(q[1])) {
+  while (DigitGroupAt(q, end)) {
     q += 2;
     while (q < end && (IsHexDigit(*q) || *q == '_')) ++q;
   }
