@@ -391,12 +391,20 @@ function takeFlags({ whole, marksFirst, marksOldCount, marks: fresh }) {
     changeFlags = fresh;
     return;
   }
+  // A keystroke within a line keeps the line count: the flags change in place.
+  if (fresh.length === marksOldCount) {
+    changeFlags.set(fresh, marksFirst);
+    return;
+  }
   const flags = new Uint8Array(changeFlags.length - marksOldCount + fresh.length);
   flags.set(changeFlags.subarray(0, marksFirst));
   flags.set(fresh, marksFirst);
   flags.set(changeFlags.subarray(marksFirst + marksOldCount), marksFirst + fresh.length);
   changeFlags = flags;
 }
+
+// The status line's counts, with the thousands marked; one formatter, since each keystroke shows them.
+const counts = new Intl.NumberFormat('en');
 
 function lineCount(doc) {
   return doc.lines - (doc.line(doc.lines).length === 0 ? 1 : 0);
@@ -429,8 +437,8 @@ worker.onmessage = ({ data }) => {
         `choose its dialect (classic converts it as before).`);
     }
     if (data.id === requested && !waiting) {
-      setStatus('done', `${lineCount(mIn.state.doc).toLocaleString('en')} lines, ` +
-        `${data.changed.toLocaleString('en')} changed, ${data.ms.toFixed(1)} ms`);
+      setStatus('done', `${counts.format(lineCount(mIn.state.doc))} lines, ` +
+        `${counts.format(data.changed)} changed, ${data.ms.toFixed(1)} ms`);
     }
   }
   if (waiting) sendRequest();
