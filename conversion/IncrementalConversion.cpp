@@ -1,6 +1,7 @@
 #include "conversion/IncrementalConversion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <utility>
@@ -79,14 +80,52 @@ LineChange LineChange::Then(const LineChange& next) const {
   return {start, std::max(oldEnd, endBefore) - start, std::max(nextNewEnd, endAfter) - start};
 }
 
+// The lines between the gap and `line` move across it, to its other side.
+void LineStore::MoveGap(std::size_t line) {
+  if (gapSize_ > 0 && line < gapLine_) {
+    const std::size_t from = line == 0 ? 0 : ends_[line - 1];
+    std::memmove(text_.data() + from + gapSize_, text_.data() + from, GapBegin() - from);
+    for (std::size_t k = line; k < gapLine_; ++k) ends_[k] += gapSize_;
+  } else if (gapSize_ > 0 && line > gapLine_) {
+    const std::size_t from = GapBegin() + gapSize_;
+    std::memmove(text_.data() + from - gapSize_, text_.data() + from, ends_[line - 1] - from);
+    for (std::size_t k = gapLine_; k < line; ++k) ends_[k] -= gapSize_;
+  }
+  gapLine_ = line;
+}
+
+// The gap grows to at least `least` bytes, and by an eighth of the text at least, so that typing grows it
+// seldom.
+void LineStore::GrowGap(std::size_t least) {
+  const std::size_t grow = std::max(least - gapSize_, text_.size() / 8 + 64);
+  text_.insert(GapBegin() + gapSize_, grow, '\0');
+  for (std::size_t k = gapLine_; k < ends_.size(); ++k) ends_[k] += grow;
+  gapSize_ += grow;
+}
+
+void LineStore::CloseGap() {
+  MoveGap(ends_.size());
+  text_.resize(text_.size() - gapSize_);
+  gapSize_ = 0;
+}
+
 void LineStore::Replace(std::size_t first, std::size_t count, const LineStore& lines) {
-  const std::size_t begin = Begin(first);
-  const std::size_t end = Begin(first + count);
-  text_.replace(begin, end - begin, lines.text_);
-  const std::size_t grown = lines.text_.size();
-  for (std::size_t i = first + count; i < ends_.size(); ++i) ends_[i] = ends_[i] - (end - begin) + grown;
+  MoveGap(first);
+  // The replaced lines join the gap, and the new ones are written at its start.
+  if (count > 0) gapSize_ = ends_[first + count - 1] - GapBegin();
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) bytes += lines[k].size();
+  if (bytes > gapSize_) GrowGap(bytes);
+  std::size_t at = GapBegin();
   Resize(ends_, first, count, lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) ends_[first + i] = begin + lines.ends_[i];
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    std::memcpy(text_.data() + at, line.data(), line.size());
+    at += line.size();
+    ends_[first + k] = at;
+  }
+  gapSize_ -= bytes;
+  gapLine_ = first + lines.size();
 }
 
 std::string_view IncrementalConversion::operator[](std::size_t index) const {

@@ -35,19 +35,24 @@ struct LineChange {
   LineChange Then(const LineChange& next) const;
 };
 
-// Lines held end to end in one buffer; a run of them can be replaced in place.
+// Lines held end to end in one buffer; a run of them can be replaced in place. The buffer keeps a gap
+// where the last run was replaced, so that edits at one place (typing) move no text but their own: a
+// replacement moves only the lines between the gap and itself.
 class LineStore {
  public:
   std::size_t size() const { return ends_.size(); }
   std::string_view operator[](std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    const std::size_t begin = Begin(index);
     return std::string_view(text_).substr(begin, ends_[index] - begin);
   }
   void clear() {
     text_.clear();
     ends_.clear();
+    gapLine_ = 0;
+    gapSize_ = 0;
   }
   void push_back(std::string_view line) {
+    if (gapSize_ > 0) CloseGap();
     text_.append(line);
     ends_.push_back(text_.size());
   }
@@ -56,10 +61,20 @@ class LineStore {
 
  private:
   friend class IncrementalConversion;
-  std::size_t Begin(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
+  // Where the line `index` starts: after the end of the one before, and after the gap when the gap is
+  // before it.
+  std::size_t Begin(std::size_t index) const {
+    return (index == 0 ? 0 : ends_[index - 1]) + (index == gapLine_ ? gapSize_ : 0);
+  }
+  std::size_t GapBegin() const { return gapLine_ == 0 ? 0 : ends_[gapLine_ - 1]; }
+  void MoveGap(std::size_t line);
+  void GrowGap(std::size_t least);
+  void CloseGap();
 
   std::string text_;
-  std::vector<std::size_t> ends_;
+  std::vector<std::size_t> ends_;  // where each line ends in text_, the gap counted
+  std::size_t gapLine_ = 0;        // the line the gap stands before (or size(): after the last)
+  std::size_t gapSize_ = 0;
 };
 
 class IncrementalConversion {

@@ -173,6 +173,43 @@ TEST(IncrementalConversion, OtherOptionsOrNoLinesConvertEverything) {
   ExpectWhole(conversion, text, upper);
 }
 
+// Runs of lines replaced all over the store (the gap moving down and up, growing, taking whole texts),
+// then lines appended, each time against the same edits on a list.
+TEST(LineStore, ReplacesRunsAnywhere) {
+  std::mt19937 random(5);
+  const auto pick = [&random](std::size_t bound) { return bound == 0 ? 0 : random() % bound; };
+  std::vector<std::string> expected;
+  LineStore store;
+  const auto expectSame = [&](int step) {
+    ASSERT_EQ(store.size(), expected.size()) << "step " << step;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(store[i], expected[i]) << "step " << step;
+  };
+  for (int i = 0; i < 50; ++i) {
+    expected.push_back(std::string(pick(12), static_cast<char>('a' + i % 26)));
+    store.push_back(expected.back());
+  }
+  LineStore fresh;
+  for (int step = 0; step < 3000; ++step) {
+    const std::size_t first = step % 97 == 0 ? 0 : pick(expected.size() + 1);
+    const std::size_t count = step % 211 == 0 ? expected.size() - first : pick(std::min<std::size_t>(4, expected.size() - first) + 1);
+    std::vector<std::string> lines(step % 211 == 0 ? 0 : pick(5));
+    fresh.clear();
+    for (std::string& line : lines) {
+      line = std::string(pick(step % 50 == 0 ? 400 : 10), static_cast<char>('A' + step % 26));
+      fresh.push_back(line);
+    }
+    store.Replace(first, count, fresh);
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(first),
+                   expected.begin() + static_cast<std::ptrdiff_t>(first + count));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(first), lines.begin(), lines.end());
+    if (step % 7 == 0) {
+      expected.push_back("appended");
+      store.push_back(expected.back());
+    }
+    ASSERT_NO_FATAL_FAILURE(expectSame(step));
+  }
+}
+
 // Each row: two edits one after the other, and the one change that covers both.
 TEST(LineChange, ThenCoversBothEdits) {
   struct Row {
