@@ -108,8 +108,7 @@ async function measure(root) {
     return page.evaluate(() => window.benchShown());
   };
 
-  const keystrokes = [];
-  for (const { lines, text } of typedTexts) {
+  const typeInTheMiddle = async (text) => {
     await paste(page, text);
     await page.evaluate(() => {
       const { mIn } = window.declank;
@@ -120,6 +119,13 @@ async function measure(root) {
     await converted(page);
     const pairs = [];
     for (let i = 0; i < 2 * runs; ++i) pairs.push(await timed(() => page.keyboard.press(i % 2 ? 'Backspace' : 'x')));
+    return pairs;
+  };
+  // Keys not counted first: a fresh page compiles its code on the first keys, and caches its files.
+  await typeInTheMiddle(typedTexts[0].text);
+  const keystrokes = [];
+  for (const { lines, text } of typedTexts) {
+    const pairs = await typeInTheMiddle(text);
     keystrokes.push({ lines, shown: pairs.map(([shown]) => shown), editor: pairs.map(([, asked]) => asked) });
   }
 
