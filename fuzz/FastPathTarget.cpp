@@ -1,7 +1,9 @@
-// Fuzz target: the line fast path against the item path, on any bytes and any option set. The first two
-// bytes choose the eleven options, the rest is the text. Every line the fast path takes must come out as
-// the item path writes it, and the whole conversion must give the same text by either path, as a text and
-// as lines (which may hold a carriage return), with the line passes on.
+// Fuzz target: the line fast path against the item path, on any bytes and any option set. The first three
+// bytes choose the options, the layout and the dialect, the rest is the text. Every line the fast path
+// takes must come out as the item path writes it, and the whole conversion must give the same text by
+// either path, as a text and as lines (which may hold a carriage return), with the line passes on. With
+// the tidy layout on, the fast path's lines are laid out from the fields it found and the item path's by
+// the layout's state machine, so the two layouts meet here too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
