@@ -25,19 +25,21 @@ inline bool IsAlternateAfQuote(std::string_view line, std::size_t pos) {
   return (word == "af" || word == "AF") && (pos == 2 || !IsWordChar(line[pos - 3]));
 }
 
-// The apostrophe at `pos` stands between two digit groups of one number, where the reading has digit
-// separators ("1'000", "%1110'0011"): it opens no string. The line is read from the start of the run of
-// word bytes before it, number by number, as the scanner reads them.
-inline bool IsDigitSeparator(std::string_view line, std::size_t pos, const scan::Reading& reading) {
-  if (!reading.digitSeparators) return false;
+// Where the number ends that the apostrophe at `pos` stands in, between two of its digit groups, where the
+// reading has digit separators ("1'000", "%1110'0011", "0'B'5"); 0 where it stands in no number and may
+// open a string. The line is read from the start of the run of word bytes before it, number by number,
+// as the scanner reads them. A caller goes on at the number's end: the apostrophes up to there are the
+// number's too, and the run before them no longer tells.
+inline std::size_t DigitSeparatedEnd(std::string_view line, std::size_t pos, const scan::Reading& reading) {
+  if (!reading.digitSeparators) return 0;
   std::size_t at = pos;
   while (at > 0 && IsWordChar(line[at - 1])) --at;
   const char* const end = line.data() + line.size();
   while (at < pos) {
-    if (IsWordStart(line[at])) return false;  // a word runs up to the apostrophe
+    if (IsWordStart(line[at])) return 0;  // a word runs up to the apostrophe
     at = static_cast<std::size_t>(scan::ReadNumber(line.data() + at, end, reading).end - line.data());
   }
-  return at > pos;
+  return at > pos ? at : 0;
 }
 
 // Where a label's colons end, from `pos` just past its word: a label ends after its last consecutive colon
@@ -81,8 +83,10 @@ inline std::size_t CommentStart(std::string_view line, const scan::Reading& read
   while (i < line.size()) {
     const char c = line[i];
     if (c == ';' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return i;
-    if (c == '/' || (c == '\'' && (IsAlternateAfQuote(line, i) || IsDigitSeparator(line, i, reading)))) {
+    if (c == '/' || (c == '\'' && IsAlternateAfQuote(line, i))) {
       i = detail::NextCommentOrQuote(line, i + 1);
+    } else if (const std::size_t numberEnd = c == '\'' ? DigitSeparatedEnd(line, i, reading) : 0) {
+      i = detail::NextCommentOrQuote(line, numberEnd);
     } else {
       i = detail::NextCommentOrQuote(line, detail::StringEnd(line, i));
     }

@@ -519,8 +519,9 @@ inline void LayOutCodeStop(TLayout& layout) {
   Append(layout, c);
   layout.Pos += 1;
   const std::string_view written = layout.Written();
-  if (IsAlternateAfQuote(written, written.size() - 1) || IsDigitSeparator(layout.In, layout.Pos - 1, layout.Reading))
-    return;
+  if (IsAlternateAfQuote(written, written.size() - 1)) return;
+  if (const std::size_t numberEnd = DigitSeparatedEnd(layout.In, layout.Pos - 1, layout.Reading))
+    return CopyAscii(layout, numberEnd - layout.Pos);
   layout.QuoteChar = c;
   CopyString(layout);
 }

@@ -368,6 +368,9 @@ TEST(TidyLine, DigitSeparatorsOpenNoStringWhereTheDialectHasThem) {
       {"        ld a,30'37 ; c", Layout({{24, "ld a,30'37"}, {56, "; c"}})},
       {"        ld a,%1110'0011 ; c", Layout({{24, "ld a,%1110'0011"}, {56, "; c"}})},
       {"        ld a,x1'2' ; c", Layout({{24, "ld a,x1'2'"}, {56, "; c"}})},
+      {"        ld a,0'B'5 ; c", Layout({{24, "ld a,0'B'5"}, {56, "; c"}})},
+      {"        ld a,#'5 ; c", Layout({{24, "ld a,#'5 ; c"}})},
+      {"        db '0'B'5 ; c", Layout({{24, "db '0'B'5 ; c"}})},
   });
   ExpectTidyLines(false, {{"        ld a,30'37 ; c", Layout({{24, "ld a,30'37 ; c"}})}});
 }
