@@ -55,10 +55,9 @@ class LineFastPath {
 
   // The same for the line of a text that starts at `line` and runs to the next CR or LF, which it finds on
   // the way, in `lineEnd`: the text holds no lone CR. `out` has room up to `outEnd`, at least
-  // TextLineRoom(line, textEnd) bytes. A line longer than that room holds whatever it becomes (Room) is
+  // TextLineRoom(line, textEnd) bytes. A line too long for whatever it may become (Room) to fit there is
   // declined with `lineEnd` at its end, so that the caller can give it TextLineRoom of its size and call
-  // again;
-  // a line left to the item path leaves `lineEnd` as it was.
+  // again; a line left to the item path leaves `lineEnd` as it was.
   char* ConvertTextLine(const char* line, const char* textEnd, char* out, const char* outEnd,
                         TLineShape& shape, const char*& lineEnd) const;
 
@@ -78,9 +77,9 @@ class LineFastPath {
 
   // Lines of a text, as ConvertTextLine converts them, each followed by `lineBreak`, for a conversion
   // that does nothing else between lines: up to `maxLines` of them, for as long as the fast path takes
-  // them and `out` has TextLineRoom for one more before `outEnd`. Returns the end of what
-  // it wrote; `line` is then the first line not converted, `lines` their count, and `lineEnd` that line's end
-  // where it stopped there for the line's length, as ConvertTextLine gives it.
+  // them and `out` has TextLineRoom for one more before `outEnd`. Returns the end of what it wrote; `line`
+  // is then the first line not converted, `lines` their count, and `lineEnd` that line's end where it
+  // stopped there for the line's length, as ConvertTextLine gives it.
   char* ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                        const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
                        const char*& lineEnd) const;
