@@ -100,15 +100,21 @@ struct GitRepos::Repo {
   }
 };
 
-GitRepos::GitRepos() { git_libgit2_init(); }
+GitRepos::GitRepos() = default;
 
 GitRepos::~GitRepos() {
   byFolder_.clear();
   byWorkTree_.clear();
-  git_libgit2_shutdown();
+  if (started_) git_libgit2_shutdown();
 }
 
+// libgit2 starts at the first question: its start reads the system's certificates, which costs more
+// than converting a small file, and a run over named files asks nothing.
 GitRepos::Repo* GitRepos::RepoFor(const fs::path& folder) {
+  if (!started_) {
+    git_libgit2_init();
+    started_ = true;
+  }
   const fs::path real = RealFolder(folder);
   if (const auto known = byFolder_.find(real); known != byFolder_.end()) return known->second;
   Repo* found = nullptr;

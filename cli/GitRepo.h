@@ -39,6 +39,7 @@ class GitRepos {
 
   std::map<std::filesystem::path, Repo*> byFolder_;
   std::map<std::filesystem::path, std::unique_ptr<Repo>> byWorkTree_;
+  bool started_ = false;  // libgit2 is started
 };
 
 }  // namespace declank::cli
