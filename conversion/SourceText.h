@@ -27,13 +27,15 @@ inline bool IsAlternateAfQuote(std::string_view line, std::size_t pos) {
 
 // Where the number ends that the apostrophe at `pos` stands in, between two of its digit groups, where the
 // reading has digit separators ("1'000", "%1110'0011", "0'B'5"); 0 where it stands in no number and may
-// open a string. The line is read from the start of the run of word bytes before it, number by number,
-// as the scanner reads them. A caller goes on at the number's end: the apostrophes up to there are the
-// number's too, and the run before them no longer tells.
+// open a string. The line is read from the start of the run of word bytes before it (or the "#" before
+// them, where it is a prefix of hex), number by number, as the scanner reads them. A caller goes on at
+// the number's end: the apostrophes up to there are the number's too, and the run before them no longer
+// tells.
 inline std::size_t DigitSeparatedEnd(std::string_view line, std::size_t pos, const scan::Reading& reading) {
   if (!reading.digitSeparators) return 0;
   std::size_t at = pos;
   while (at > 0 && IsWordChar(line[at - 1])) --at;
+  if (at > 0 && line[at - 1] == '#' && reading.hashIsHex) --at;
   const char* const end = line.data() + line.size();
   while (at < pos) {
     if (IsWordStart(line[at])) return 0;  // a word runs up to the apostrophe
