@@ -173,9 +173,64 @@ class MarkSearch {
   std::optional<TDialectMark> mark_;
 };
 
+// The sum of the sixteen byte-wide tallies.
+std::size_t SumBytes(__m128i tallies) {
+  const __m128i sums = _mm_sad_epu8(tallies, _mm_setzero_si128());
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+// Without the mark search no line is looked at: the breaks are counted in byte-wide tallies sixteen
+// bytes at a time (each chunk read with the byte after it, for a CR's LF), at most 255 chunks a round.
+TTextSurvey SurveyWithoutMarks(std::string_view text) {
+  TTextSurvey survey;
+  Utf8Check utf8;
+  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  __m128i nuls = zero;
+  std::size_t pos = 0;
+  while (pos + 17 <= size) {
+    const std::size_t chunks = std::min<std::size_t>((size - 1 - pos) / 16, 255);
+    __m128i lineFeeds = zero;
+    __m128i carriageReturns = zero;
+    __m128i lone = zero;
+    for (std::size_t k = 0; k < chunks; ++k, pos += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 1));
+      const __m128i isCR = _mm_cmpeq_epi8(bytes, carriageReturn);
+      lineFeeds = _mm_sub_epi8(lineFeeds, _mm_cmpeq_epi8(bytes, lineFeed));
+      carriageReturns = _mm_sub_epi8(carriageReturns, isCR);
+      lone = _mm_sub_epi8(lone, _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), isCR));
+      nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(bytes, zero));
+      const auto high = static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(bytes)));
+      if ((high != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(data + pos, 16, high);
+    }
+    survey.breaks.lineFeeds += SumBytes(lineFeeds);
+    survey.breaks.carriageReturns += SumBytes(carriageReturns);
+    survey.breaks.loneCarriageReturns += SumBytes(lone);
+  }
+  std::uint64_t high = 0;
+  bool nul = _mm_movemask_epi8(nuls) != 0;
+  for (std::size_t i = pos; i < size; ++i) {
+    const unsigned char byte = data[i];
+    survey.breaks.lineFeeds += byte == '\n';
+    survey.breaks.carriageReturns += byte == '\r';
+    survey.breaks.loneCarriageReturns += byte == '\r' && (i + 1 == size || data[i + 1] != '\n');
+    nul |= byte == '\0';
+    high |= std::uint64_t{byte >= 0x80} << (i - pos);
+  }
+  if ((high != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(data + pos, size - pos, high);
+  survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
+  survey.holdsNul = nul;
+  return survey;
+}
+
 }  // namespace
 
 TTextSurvey SurveyText(std::string_view text, bool findMark) {
+  if (!findMark) return SurveyWithoutMarks(text);
   TTextSurvey survey;
   Utf8Check utf8;
   MarkSearch marks(text);

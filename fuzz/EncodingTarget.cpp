@@ -35,8 +35,10 @@ void CheckTextComesBack(std::string_view text, TextEncoding encoding) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckBytesComeBack(bytes);
-  Require(declank::SurveyText(bytes, true) == declank::SurveyTextByParts(bytes, true),
-          "the one pass finds what the separate scans find");
+  for (const bool findMark : {false, true}) {
+    Require(declank::SurveyText(bytes, findMark) == declank::SurveyTextByParts(bytes, findMark),
+            "the one pass finds what the separate scans find");
+  }
   if (declank::cli::IsValidUtf8(bytes)) {
     CheckTextComesBack(bytes, TextEncoding::Utf16LE);
     CheckTextComesBack(bytes, TextEncoding::Utf16BE);
