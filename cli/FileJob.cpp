@@ -81,6 +81,7 @@ ConvertedFile ConvertDetected(std::string_view original, const ConversionOptions
       return converted;
     }
     if (detectDialect && LeftAlone(FindDialectMark(text), original, converted)) return converted;
+    release();  // `original` is read no more
     ConvertTextInto(text, options, lines, result);
     converted.differs = compare && result.View() != text;
   }

@@ -90,14 +90,6 @@ int ReadAll(int fd, text::TextBuffer& bytes) {
   }
 }
 
-int ReadAll(int fd, std::string& bytes) {
-  bytes.clear();
-  text::TextBuffer buffer(bytes);
-  const int error = ReadAll(fd, buffer);
-  buffer.Finish();
-  return error;
-}
-
 int ReadAtMost(int fd, std::size_t limit, std::string& bytes) {
   bytes.clear();
   while (bytes.size() < limit) {
@@ -167,19 +159,6 @@ std::string DirectoryOf(const std::string& path) {
 
 FileIdentity FileIdentity::Of(const struct stat& info) {
   return {info.st_dev, info.st_ino, info.st_size, info.st_ctim};
-}
-
-bool FileIdentity::operator==(const FileIdentity& other) const {
-  return device == other.device && inode == other.inode && size == other.size &&
-         changeTime.tv_sec == other.changeTime.tv_sec && changeTime.tv_nsec == other.changeTime.tv_nsec;
-}
-
-ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode,
-                          const FileIdentity* original) {
-  FileReplacement replacement;
-  if (ReplaceResult result = replacement.Begin(target, mode); !result.replaced()) return result;
-  if (ReplaceResult result = replacement.Append(bytes); !result.replaced()) return result;
-  return replacement.Commit(original);
 }
 
 FileReplacement::~FileReplacement() { static_cast<void>(Abandon({})); }

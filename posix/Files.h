@@ -56,7 +56,13 @@ class Descriptor {
 // Reads to the end of `fd` into `bytes` (emptied on failure); 0 or the errno. A regular file comes in
 // with one read of the size it has.
 [[nodiscard]] int ReadAll(int fd, text::TextBuffer& bytes);
-[[nodiscard]] int ReadAll(int fd, std::string& bytes);
+[[nodiscard]] inline int ReadAll(int fd, std::string& bytes) {
+  bytes.clear();
+  text::TextBuffer buffer(bytes);
+  const int error = ReadAll(fd, buffer);
+  buffer.Finish();
+  return error;
+}
 
 // Reads at most `limit` bytes of `fd` into `bytes` (emptied on failure), fewer only at its end; 0 or the
 // errno. For files that may be hostile: a link to /dev/zero cannot fill the memory.
@@ -95,7 +101,10 @@ struct FileIdentity {
 #else
   static FileIdentity Of(const struct stat& info);
 #endif
-  bool operator==(const FileIdentity& other) const;
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           changeTime.tv_sec == other.changeTime.tv_sec && changeTime.tv_nsec == other.changeTime.tv_nsec;
+  }
 };
 
 // How the replacing file is made.
@@ -135,8 +144,8 @@ struct ReplaceResult {
 // temporary file remains.
 // With `original`, the target must still be that file just before the rename (and must still exist):
 // otherwise nothing is renamed and the step is Changed.
-[[nodiscard]] ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes,
-                                        const NewFileMode& mode, const FileIdentity* original = nullptr);
+[[nodiscard]] inline ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes,
+                                               const NewFileMode& mode, const FileIdentity* original = nullptr);
 
 // ReplaceFile for bytes that come a piece at a time: Begin creates the temporary file beside `target`,
 // Append adds to it, Commit flushes it and renames it over the target (checking `original` as ReplaceFile
@@ -162,6 +171,14 @@ class FileReplacement {
   int fd_ = -1;
 #endif
 };
+
+inline ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode,
+                                 const FileIdentity* original) {
+  FileReplacement replacement;
+  if (ReplaceResult result = replacement.Begin(target, mode); !result.replaced()) return result;
+  if (ReplaceResult result = replacement.Append(bytes); !result.replaced()) return result;
+  return replacement.Commit(original);
+}
 
 // Rewrites the file at `target` (no symbolic link is followed) through its own inode, so that every hard
 // link to it sees the new bytes: once the descriptor shows it is still `original`, writes `bytes` from

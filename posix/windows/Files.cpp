@@ -203,14 +203,6 @@ int ReadAll(int fd, text::TextBuffer& bytes) {
   }
 }
 
-int ReadAll(int fd, std::string& bytes) {
-  bytes.clear();
-  text::TextBuffer buffer(bytes);
-  const int error = ReadAll(fd, buffer);
-  buffer.Finish();
-  return error;
-}
-
 int ReadAtMost(int fd, std::size_t limit, std::string& bytes) {
   bytes.clear();
   while (bytes.size() < limit) {
@@ -266,19 +258,6 @@ FileIdentity FileIdentity::Of(void* handle) {
   identity.changeTime.tv_sec = static_cast<decltype(identity.changeTime.tv_sec)>(written / 10000000);
   identity.changeTime.tv_nsec = static_cast<long>(written % 10000000 * 100);
   return identity;
-}
-
-bool FileIdentity::operator==(const FileIdentity& other) const {
-  return device == other.device && inode == other.inode && size == other.size &&
-         changeTime.tv_sec == other.changeTime.tv_sec && changeTime.tv_nsec == other.changeTime.tv_nsec;
-}
-
-ReplaceResult ReplaceFile(const std::string& target, std::string_view bytes, const NewFileMode& mode,
-                          const FileIdentity* original) {
-  FileReplacement replacement;
-  if (ReplaceResult result = replacement.Begin(target, mode); !result.replaced()) return result;
-  if (ReplaceResult result = replacement.Append(bytes); !result.replaced()) return result;
-  return replacement.Commit(original);
 }
 
 FileReplacement::~FileReplacement() { static_cast<void>(Abandon({})); }
