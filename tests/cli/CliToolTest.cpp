@@ -324,7 +324,7 @@ TEST(CliFlags, EachFlagSetsItsOption) {
       EXPECT_NE(expected, defaultResult) << "the sample does not show " << flag.arguments[0];
     }
     const ToolRun run = RunTool(flag.arguments, sample);
-    EXPECT_EQ(run.status, 0) << flag.arguments[0];
+    EXPECT_EQ(run.status, 0) << flag.arguments[0] << ": " << run.standardError;
     EXPECT_EQ(run.standardOutput, expected) << flag.arguments[0];
   }
 }
