@@ -265,16 +265,14 @@ TTextSurvey SurveyText(std::string_view text, bool findMark) {
       survey.breaks.loneCarriageReturns += Count(carriageReturns & ~lineFeedNext);
     }
     if ((utf8.Open() || AnyHighBit(chunks)) && !utf8.Failed()) utf8.Read(bytes, size, HighBits(chunks));
-    if (findMark && !marks.Done()) {
+    if (!marks.Done()) {
       const std::uint64_t crLineFeeds = lineFeeds & ((carriageReturns << 1) | std::uint64_t{crBefore});
       marks.Block(base, carriageReturns | (lineFeeds & ~crLineFeeds), Equal(chunks, '&'));
     }
     crBefore = (carriageReturns >> 63) != 0;
   }
-  if (findMark) {
-    marks.End();
-    survey.mark = marks.Mark();
-  }
+  marks.End();
+  survey.mark = marks.Mark();
   survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
   survey.holdsNul = _mm_movemask_epi8(nuls) != 0;
   return survey;

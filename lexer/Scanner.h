@@ -462,7 +462,6 @@ template <std::uint32_t base>
     number.kind = I_Unknown;
     number.width += static_cast<std::uint32_t>(q - number.end);  // the groups are item text too
     number.end = q;
-    number.blanks = 0;
   }
   return number;
 }
