@@ -12,6 +12,7 @@
 
 #include "conversion/ConversionInternal.h"
 #include "conversion/LineFastPath.h"
+#include "conversion/LineSelection.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/OptionBits.h"
 
@@ -47,6 +48,9 @@ void CheckLines(std::string_view text, const ConversionOptions& options) {
     const char* const end = fast.ConvertLine(line, out.data(), shape);
     if (end == nullptr) continue;
     Require(line.find('\r') == std::string_view::npos, "a line with a carriage return is declined");
+    // As a source of its own, a "declank: skip-file" line leaves itself as written; the fast path
+    // never sees such a source.
+    if (declank::MarkerOf(line) == declank::ProtectionMarker::SkipFile) continue;
     const std::vector<std::string_view> lines{line};
     const declank::ViewLineSource source(lines);
     const declank::OutputLines expected = declank::ConvertSource(source, itemOptions, LinePath::ItemsOnly);
