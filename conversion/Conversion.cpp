@@ -85,6 +85,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       labelPasses_(options_.cbFixColons || options_.cbStripLineComments),
       nothingBetweenLines_(!labelPasses_ && !options_.cbTidyText && lineEnds == nullptr),
       layoutTakesFastLines_(options_.cbTidyText && !labelPasses_),
+      onlyLayoutBetweenLines_(layoutTakesFastLines_ && lineEnds == nullptr),
       lineBreak_(lineBreak) {}
 
 void Converter::ConvertInto(const LineSource& source, const ConversionOptions& options, LinePath path,
@@ -150,11 +151,19 @@ bool Converter::FastPathTextLines() {
     const char* lineEnd = nullptr;
     // Where nothing happens between lines, the fast path runs through them on its own, in the room the
     // output already has; the last two lines, where the text's end is decided, come one by one.
-    if (nothingBetweenLines_ && count - index > 2) {
-      char* const at = out_.Room(LineFastPath::TextLineRoom(line, textEnd));
+    // So do lines that only the layout lays out.
+    if ((nothingBetweenLines_ || onlyLayoutBetweenLines_) && count - index > 2) {
       std::int32_t lines = 0;
-      char* const end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), lineBreak_,
-                                                 count - index - 2, lines, lineEnd);
+      char* end = nullptr;
+      if (nothingBetweenLines_) {
+        char* const at = out_.Room(LineFastPath::TextLineRoom(line, textEnd));
+        end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), lineBreak_, count - index - 2,
+                                       lines, lineEnd);
+      } else {
+        char* const at = out_.Room(LineFastPath::TidyRunRoom(line, textEnd, tidy_));
+        end = fastPath_.ConvertTidyRun(line, textEnd, tidy_, at, at + out_.Spare(), lineBreak_,
+                                       count - index - 2, lines, lineEnd);
+      }
       out_.CommitTo(end);
       lineStart_ = out_.size();
       index += lines;

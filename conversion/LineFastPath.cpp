@@ -11,6 +11,7 @@
 #include "conversion/ConversionInternal.h"
 #include "conversion/KeywordRules.h"
 #include "conversion/NumberRules.h"
+#include "conversion/TextTidy.h"
 #include "lexer/Scanner.h"
 #include "text/Chars.h"
 
@@ -292,25 +293,57 @@ template <bool kClassic>
 char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
                                    const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
                                    const char*& lineEnd) const {
-  return numbers_.Classic() ? TextRun<true>(line, textEnd, out, outEnd, lineBreak, maxLines, lines, lineEnd)
-                            : TextRun<false>(line, textEnd, out, outEnd, lineBreak, maxLines, lines, lineEnd);
+  return numbers_.Classic()
+             ? TextRun<true, false>(line, textEnd, nullptr, out, outEnd, lineBreak, maxLines, lines, lineEnd)
+             : TextRun<false, false>(line, textEnd, nullptr, out, outEnd, lineBreak, maxLines, lines, lineEnd);
 }
 
-template <bool kClassic>
-char* LineFastPath::TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
+char* LineFastPath::ConvertTidyRun(const char*& line, const char* textEnd, Tidy& tidy, char* out,
+                                   const char* outEnd, const TLineBreak& lineBreak, std::int32_t maxLines,
+                                   std::int32_t& lines, const char*& lineEnd) const {
+  return numbers_.Classic()
+             ? TextRun<true, true>(line, textEnd, &tidy, out, outEnd, lineBreak, maxLines, lines, lineEnd)
+             : TextRun<false, true>(line, textEnd, &tidy, out, outEnd, lineBreak, maxLines, lines, lineEnd);
+}
+
+// A line written into the layout's input of TextLineRoom(line, textEnd) bytes, the most that any later
+// line of the text gets too, is laid out in TidyRoom of that and followed by its break.
+std::size_t LineFastPath::TidyRunRoom(const char* line, const char* textEnd, const Tidy& tidy) {
+  return tidy.TidyRoom(TextLineRoom(line, textEnd)) + TLineBreak::kRoom;
+}
+
+template <bool kClassic, bool kLaidOut>
+char* LineFastPath::TextRun(const char*& line, const char* textEnd, Tidy* tidy, char* out, const char* outEnd,
                             const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
                             const char*& lineEnd) const {
-  TLineShape shape;   // nobody reads it between lines
+  TLineShape shape;   // nobody reads it between lines, but the layout its comment
   BinaryChain chain;  // one for the run: its lines are parts of one text
   lines = 0;
-  while (lines < maxLines && static_cast<std::size_t>(outEnd - out) >= TextLineRoom(line, textEnd)) {
+  // The layout's input and the room a line needs are asked for once: the first line's room is the most.
+  std::size_t inputRoom = 0;
+  char* input = nullptr;
+  std::size_t lineRoom = 0;
+  if constexpr (kLaidOut) {
+    inputRoom = TextLineRoom(line, textEnd);
+    input = tidy->InputRoom(inputRoom);
+    lineRoom = TidyRunRoom(line, textEnd, *tidy);
+  }
+  while (lines < maxLines && static_cast<std::size_t>(outEnd - out) >=
+                                 (kLaidOut ? lineRoom : TextLineRoom(line, textEnd))) {
     const char* end = nullptr;
-    char* const written = InlineTextLine<kClassic>(line, textEnd, out, outEnd, shape, end, chain);
+    char* const written =
+        kLaidOut ? InlineTextLine<kClassic>(line, textEnd, input, input + inputRoom, shape, end, chain)
+                 : InlineTextLine<kClassic>(line, textEnd, out, outEnd, shape, end, chain);
     if (written == nullptr) {
       if (end != nullptr) lineEnd = end;
       break;
     }
-    out = lineBreak.WriteAt(written);
+    if constexpr (kLaidOut) {
+      out = lineBreak.WriteAt(
+          tidy->TidyWrittenInto(static_cast<std::size_t>(written - input), shape.commentAt, out));
+    } else {
+      out = lineBreak.WriteAt(written);
+    }
     line = NextLineStart(end, textEnd);
     lines += 1;
   }

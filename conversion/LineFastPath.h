@@ -26,6 +26,7 @@
 namespace declank {
 
 class KeywordKeys;
+class Tidy;
 
 // What the label passes need to know of a line the fast path wrote, as offsets into its output, so that
 // they need not read it again. Known only when no quote and no "/" stands before the comment: then the
@@ -84,13 +85,21 @@ class LineFastPath {
                        const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
                        const char*& lineEnd) const;
 
+  // The same run for a conversion whose lines the tidy layout lays out, and nothing else happens between
+  // them: each line is written into the layout's input and laid out into `out` by what the fast path found
+  // of it. `out` has room for one more line while TidyRunRoom(line, textEnd, tidy) bytes are left.
+  char* ConvertTidyRun(const char*& line, const char* textEnd, Tidy& tidy, char* out, const char* outEnd,
+                       const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
+                       const char*& lineEnd) const;
+  static std::size_t TidyRunRoom(const char* line, const char* textEnd, const Tidy& tidy);
+
  private:
   struct Cursor;
 
   // The steps below take the dialect's number cells as constants where the dialect reads as the classic
-  // reading does (kClassic), or from the run.
-  template <bool kClassic>
-  char* TextRun(const char*& line, const char* textEnd, char* out, const char* outEnd,
+  // reading does (kClassic), or from the run. A run lays its lines out where it is given a layout.
+  template <bool kClassic, bool kLaidOut>
+  char* TextRun(const char*& line, const char* textEnd, Tidy* tidy, char* out, const char* outEnd,
                 const TLineBreak& lineBreak, std::int32_t maxLines, std::int32_t& lines,
                 const char*& lineEnd) const;
   template <bool kClassic>

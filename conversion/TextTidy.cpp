@@ -747,6 +747,22 @@ inline void LayOutFields(TLayout& layout, const TFields& fields) {
   }
 }
 
+// Whether the `size` bytes at `text`, which has room for wide loads past them, hold a "*": inline, since
+// most lines are a block or two long and hold none.
+#if defined(__SSE2__)
+bool HoldsStar(const char* text, std::size_t size) {
+  for (std::size_t at = 0; at < size; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const std::uint64_t stars = MarkOf(BytesEqual(bytes, '*'));
+    if (size - at < 16) return (stars & BitsBelow(size - at)) != 0;
+    if (stars != 0) return true;
+  }
+  return false;
+}
+#else
+bool HoldsStar(const char* text, std::size_t size) { return std::memchr(text, '*', size) != nullptr; }
+#endif
+
 }  // namespace
 
 void Tidy::ResetTidy(const ConversionOptions& options) {
@@ -785,7 +801,7 @@ char* Tidy::InputRoom(std::size_t size) {
 [[gnu::flatten]] char* Tidy::TidyWrittenInto(std::size_t size, std::size_t commentAt, char* out) {
   StoreWord(TidyIn.data() + size, Broadcast(kEndMark));
   const std::string_view copy(TidyIn.data(), size);
-  if (std::memchr(copy.data(), '*', size) != nullptr) TrackBlockComment(copy);
+  if (HoldsStar(copy.data(), size)) TrackBlockComment(copy);
   return LayOutCopy(copy, commentAt, out);
 }
 
