@@ -799,6 +799,7 @@ char* Tidy::InputRoom(std::size_t size) {
 }
 
 [[gnu::flatten]] char* Tidy::TidyWrittenInto(std::size_t size, std::size_t commentAt, char* out) {
+  if (size == 0) return out;  // an empty line stays empty and opens no block
   StoreWord(TidyIn.data() + size, Broadcast(kEndMark));
   const std::string_view copy(TidyIn.data(), size);
   if (HoldsStar(copy.data(), size)) TrackBlockComment(copy);
