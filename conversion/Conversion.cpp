@@ -295,7 +295,9 @@ bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool
   const std::size_t wordEnd = shape_.wordEnd;
   split.LabelText = line.substr(0, LabelColonsEnd(line, wordEnd));
   split.HasColon = split.LabelText.size() > wordEnd;
-  const std::size_t wordStart = line.find_first_not_of(" \t");
+  // The blanks before the word are few; find_first_not_of would search for each of them.
+  std::size_t wordStart = 0;
+  while (IsBlank(line[wordStart])) ++wordStart;
   split.LabelWord = line.substr(wordStart, wordEnd - wordStart);
   split.CodeText = line.substr(0, shape_.commentAt);
   while (!split.CodeText.empty() && IsBlank(split.CodeText.back())) split.CodeText.remove_suffix(1);
