@@ -763,6 +763,21 @@ bool HoldsStar(const char* text, std::size_t size) {
 bool HoldsStar(const char* text, std::size_t size) { return std::memchr(text, '*', size) != nullptr; }
 #endif
 
+// The levels after a laid-out line.
+void TakeLevels(const TLayout& layout, Tidy& tidy) {
+  tidy.IfLevel = layout.IfLevel;
+  ApplyLevelRules(layout.Word, tidy.MacroLevel, tidy.IfLevel);
+}
+
+// The state machine's layout of a whole line. Most lines the conversion writes are laid out by their
+// fields; kept out of line, it leaves that path the registers.
+[[gnu::noinline, gnu::flatten]] char* LayOutByMachine(std::string_view copy, char* out, Tidy& tidy) {
+  TLayout layout(copy, out, tidy);
+  LayOut(layout);
+  TakeLevels(layout, tidy);
+  return layout.Out;
+}
+
 }  // namespace
 
 void Tidy::ResetTidy(const ConversionOptions& options) {
@@ -812,15 +827,11 @@ char* Tidy::LayOutCopy(std::string_view copy, std::size_t commentAt, char* out) 
     std::memcpy(out, copy.data(), copy.size());
     return out + copy.size();
   }
-  TLayout layout(copy, out, *this);
   TFields fields;
-  if (FindFields(copy, commentAt, fields)) {
-    LayOutFields(layout, fields);
-  } else {
-    LayOut(layout);
-  }
-  IfLevel = layout.IfLevel;
-  ApplyLevelRules(layout.Word, MacroLevel, IfLevel);
+  if (!FindFields(copy, commentAt, fields)) return LayOutByMachine(copy, out, *this);
+  TLayout layout(copy, out, *this);
+  LayOutFields(layout, fields);
+  TakeLevels(layout, *this);
   return layout.Out;
 }
 
