@@ -438,5 +438,36 @@ TEST(LineFastPathTest, WholeTextsComeOutTheSameByEitherPathWithTheLayout) {
   }
 }
 
+// The output handed to a sink in pieces, as the command line writes it: the run of laid-out lines stops
+// where the working room runs short, and goes on after the piece has gone out. Short lines the layout
+// pads to several times their size and real-shaped source, each of a few pieces, come out as the item
+// path writes them.
+TEST(LineFastPathTest, TextsHandedToASinkInPiecesComeOutTheSameByEitherPathWithTheLayout) {
+  struct Collected : TextSink {
+    void Write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+  };
+  std::string shortLines;
+  for (int i = 0; shortLines.size() < 2 * kSinkPiece / 3; ++i) {
+    shortLines += i % 7 == 0 ? "  if x\n" : i % 7 == 6 ? "  endif\n" : "x:\n nop\n ld a,1 ;c\n;\n";
+  }
+  const std::vector<std::string> texts = {
+      shortLines,
+      test::GenerateZ80Source(5u << 19, 23, test::SourceShape::RealSource),
+  };
+  constexpr unsigned kTidyBit = 1u << 9;
+  constexpr unsigned kTabOperandsBit = 1u << 10;
+  for (const unsigned bits : {kTidyBit, kTidyBit | kTabOperandsBit | 0x5Au | 3u << 12 | 1u << 14}) {
+    const ConversionOptions options = OptionsFromBits(bits);
+    ASSERT_TRUE(options.cbTidyText);
+    for (const std::string& text : texts) {
+      TextBuffer buffer;
+      Collected sink;
+      ConvertTextTo(text, options, LinePath::Fast, LineSelection(), buffer, sink);
+      EXPECT_TRUE(sink.text == ConvertText(text, options, LinePath::ItemsOnly)) << "options " << bits;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace declank
