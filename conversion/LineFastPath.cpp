@@ -130,11 +130,18 @@ constexpr TGapBytes kSingleGapBytes = MakeGapBytes(false);
 constexpr TGapBytes kKeptGapBytes = MakeGapBytes(true);
 
 // Copies the gap from `p` up to the next byte that starts a token (anything but a plain byte or a blank),
-// its blanks by the blank rule; returns where the gap ends. One test a byte: the kinds of a gap come first.
-const char* CopyGap(const char* p, const char* end, char*& out, const TGapBytes& gapBytes) {
+// its blanks by the blank rule; returns where the gap ends, and in `kind` what starts there, for the
+// dispatch to take without reading the byte again. One test a byte: the kinds of a gap come first.
+[[gnu::always_inline]] inline const char* CopyGap(const char* p, const char* end, char*& out,
+                                                  const TGapBytes& gapBytes, scan::ByteKind& kind) {
   static_assert(scan::kPlain == 0 && scan::kBlank == 1);
   char* o = out;
-  for (; p < end && KindOf(*p) <= scan::kBlank; ++p) *o++ = gapBytes[Byte(*p)];
+  for (; p < end; ++p) {
+    const unsigned char byte = Byte(*p);
+    kind = KindOf(static_cast<char>(byte));
+    if (kind > scan::kBlank) break;
+    *o++ = gapBytes[byte];
+  }
   out = o;
   return p;
 }
@@ -358,10 +365,10 @@ template <bool kClassic>
                                                               BinaryChain& chain) const {
   shape.commentAt = kNoComment;
   while (cursor.p < cursor.end) {
-    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, *gapBytes_);
+    scan::ByteKind kind = scan::kPlain;
+    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, *gapBytes_, kind);
     if (cursor.p == cursor.end) break;
-    const char c = *cursor.p;
-    switch (KindOf(c)) {
+    switch (kind) {
       case scan::kPlain:
       case scan::kBlank:  // the gap took them
         break;
