@@ -56,6 +56,9 @@ class KeywordKeys {
     return keys;
   }
 
+  // The bits of the first `size` bytes (0 to 8) of a word loaded as a number.
+  static std::uint64_t InWord(std::size_t size) { return kInWord[size]; }
+
   // The word's bytes as a number, zero beyond its length; `size` is 1 to 8.
   static std::uint64_t Load(const char* word, std::size_t size) {
     std::uint64_t key = 0;
@@ -80,12 +83,14 @@ class KeywordKeys {
     std::uint64_t lower = 0;
     std::uint64_t upper = 0;
   };
+  static constexpr std::array<std::uint64_t, 9> kInWord = {
+      0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFull, 0xFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFull,
+      ~std::uint64_t{0}};
   static constexpr std::size_t kBits = 11;
   static constexpr std::size_t kMask = (std::size_t{1} << kBits) - 1;
 
   static std::uint64_t Folded(std::uint64_t key, std::size_t size) {
-    const std::uint64_t inWord = size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
-    return key | (0x2020202020202020ull & inWord);
+    return key | (0x2020202020202020ull & InWord(size));
   }
 
   static std::size_t SlotOf(std::uint64_t key, std::size_t size) {
@@ -438,7 +443,7 @@ inline TToken LineFastPath::Lookup(const char* word, std::size_t size, const cha
   std::uint64_t key = 0;
   if (lineEnd - word >= 8) {
     std::memcpy(&key, word, 8);
-    if (size < 8) key &= (std::uint64_t{1} << (8 * size)) - 1;
+    key &= KeywordKeys::InWord(size);
   } else {
     key = KeywordKeys::Load(word, size);
   }
