@@ -21,7 +21,7 @@ namespace {
 
 using scan::KindOf;
 
-unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 }  // namespace
 
@@ -83,9 +83,15 @@ class KeywordKeys {
     std::uint64_t lower = 0;
     std::uint64_t upper = 0;
   };
-  static constexpr std::array<std::uint64_t, 9> kInWord = {
-      0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFull, 0xFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFull,
-      ~std::uint64_t{0}};
+  static constexpr std::array<std::uint64_t, 9> kInWord = {0,
+                                                           0xFF,
+                                                           0xFFFF,
+                                                           0xFFFFFF,
+                                                           0xFFFFFFFF,
+                                                           0xFFFFFFFFFFull,
+                                                           0xFFFFFFFFFFFFull,
+                                                           0xFFFFFFFFFFFFFFull,
+                                                           ~std::uint64_t{0}};
   static constexpr std::size_t kBits = 11;
   static constexpr std::size_t kMask = (std::size_t{1} << kBits) - 1;
 
@@ -120,13 +126,14 @@ class KeywordKeys {
 
 namespace {
 
-// A gap byte as it is written: a blank or tab by the blank rule, every other byte as it stands.
-using TGapBytes = std::array<char, 256>;
+// Each byte as a gap writes it, a blank or tab by the blank rule and every other byte as it stands, with its
+// kind above it (scan::KindOf): one load tells whether the gap goes on and what it writes.
 constexpr TGapBytes MakeGapBytes(bool keepBlanks) {
   TGapBytes bytes{};
   for (int byte = 0; byte < 256; ++byte) {
     const auto c = static_cast<char>(byte);
-    bytes[byte] = text::IsBlank(c) ? WrittenBlank(c, keepBlanks) : c;
+    const char written = text::IsBlank(c) ? WrittenBlank(c, keepBlanks) : c;
+    bytes[byte] = static_cast<std::uint16_t>(KindOf(c) << 8 | Byte(written));
   }
   return bytes;
 }
@@ -140,12 +147,15 @@ constexpr TGapBytes kKeptGapBytes = MakeGapBytes(true);
 [[gnu::always_inline]] inline const char* CopyGap(const char* p, const char* end, char*& out,
                                                   const TGapBytes& gapBytes, scan::ByteKind& kind) {
   static_assert(scan::kPlain == 0 && scan::kBlank == 1);
+  constexpr std::uint16_t kTokenStart = (scan::kBlank + 1) << 8;
   char* o = out;
   for (; p < end; ++p) {
-    const unsigned char byte = Byte(*p);
-    kind = KindOf(static_cast<char>(byte));
-    if (kind > scan::kBlank) break;
-    *o++ = gapBytes[byte];
+    const std::uint16_t entry = gapBytes[Byte(*p)];
+    if (entry >= kTokenStart) {
+      kind = static_cast<scan::ByteKind>(entry >> 8);
+      break;
+    }
+    *o++ = static_cast<char>(entry);
   }
   out = o;
   return p;

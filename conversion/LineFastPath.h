@@ -27,6 +27,7 @@ namespace declank {
 
 class KeywordKeys;
 class Tidy;
+using TGapBytes = std::array<std::uint16_t, 256>;
 
 // What the label passes need to know of a line the fast path wrote, as offsets into its output, so that
 // they need not read it again. Known only when no quote and no "/" stands before the comment: then the
@@ -129,7 +130,7 @@ class LineFastPath {
   WordRules words_;
   KeywordCase case_;
   bool keepBlanks_;
-  const std::array<char, 256>* gapBytes_;  // each byte of a gap as the blank rule writes it
+  const TGapBytes* gapBytes_;  // each byte of a gap as the blank rule writes it, and its kind
   bool linesMayHoldCR_;
   bool firstWordWanted_;  // only the label passes read the first word of the shape
 };

@@ -90,7 +90,7 @@ inline constexpr std::array<CharInfo, 256> kCharInfo = MakeCharInfo();
 [[gnu::always_inline]] inline bool Is(char c, CharClass charClass) {
   return (kCharInfo[static_cast<unsigned char>(c)].classes & charClass) != 0;
 }
-[[gnu::always_inline]] inline ByteKind KindOf(char c) {
+[[gnu::always_inline]] constexpr ByteKind KindOf(char c) {
   return kCharInfo[static_cast<unsigned char>(c)].kind;
 }
 [[gnu::always_inline]] inline bool IsWordChar(char c) { return Is(c, kClassWordChar); }
