@@ -23,6 +23,14 @@ using scan::KindOf;
 
 constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
+// By size (0 to 8), the bits of a word's first bytes in the number its eight bytes load as.
+constexpr std::array<std::uint64_t, 9> MakeInWordMasks() {
+  std::array<std::uint64_t, 9> masks{};
+  for (std::size_t size = 1; size <= 8; ++size) masks[size] = masks[size - 1] << 8 | 0xFF;
+  return masks;
+}
+constexpr std::array<std::uint64_t, 9> kInWordMasks = MakeInWordMasks();
+
 }  // namespace
 
 // Keywords of up to eight bytes by the word itself, loaded as one number: the slot comes from the word
@@ -57,7 +65,7 @@ class KeywordKeys {
   }
 
   // The bits of the first `size` bytes (0 to 8) of a word loaded as a number.
-  static std::uint64_t InWord(std::size_t size) { return kInWord[size]; }
+  static std::uint64_t InWord(std::size_t size) { return kInWordMasks[size]; }
 
   // The word's bytes as a number, zero beyond its length; `size` is 1 to 8.
   static std::uint64_t Load(const char* word, std::size_t size) {
@@ -83,15 +91,6 @@ class KeywordKeys {
     std::uint64_t lower = 0;
     std::uint64_t upper = 0;
   };
-  static constexpr std::array<std::uint64_t, 9> kInWord = {0,
-                                                           0xFF,
-                                                           0xFFFF,
-                                                           0xFFFFFF,
-                                                           0xFFFFFFFF,
-                                                           0xFFFFFFFFFFull,
-                                                           0xFFFFFFFFFFFFull,
-                                                           0xFFFFFFFFFFFFFFull,
-                                                           ~std::uint64_t{0}};
   static constexpr std::size_t kBits = 11;
   static constexpr std::size_t kMask = (std::size_t{1} << kBits) - 1;
 

@@ -27,6 +27,7 @@ namespace declank {
 
 class KeywordKeys;
 class Tidy;
+// Each byte as the gap between tokens writes it, with its kind in the byte above.
 using TGapBytes = std::array<std::uint16_t, 256>;
 
 // What the label passes need to know of a line the fast path wrote, as offsets into its output, so that
