@@ -65,6 +65,37 @@ constexpr std::array kMarkWords{
     TMarkWord{".data", TDialect::Gas, TOperand::Absent},
 };
 
+constexpr bool HoldsClue(std::string_view word) {
+  for (const char clue : kMarkClueBytes) {
+    if (word.find(clue) != std::string_view::npos) return true;
+  }
+  for (const std::string_view pair : kMarkCluePairs) {
+    if (word.find(pair) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+constexpr bool EveryMarkWordHoldsAClue() {
+  for (const TMarkWord& mark : kMarkWords) {
+    if (!HoldsClue(mark.word)) return false;
+  }
+  return true;
+}
+
+constexpr bool CluesAreFolded() {
+  for (const char clue : kMarkClueBytes) {
+    if ((clue | 0x20) != clue) return false;
+  }
+  for (const std::string_view pair : kMarkCluePairs) {
+    if (pair.size() != 2 || (pair[0] | 0x20) != pair[0] || (pair[1] | 0x20) != pair[1]) return false;
+  }
+  return true;
+}
+
+static_assert(EveryMarkWordHoldsAClue(), "a mark word holds none of kMarkClueBytes and kMarkCluePairs");
+static_assert(HoldsClue("&"), "the hex mark's \"&\" is no clue");
+static_assert(CluesAreFolded(), "a clue is compared with bytes folded by | 0x20");
+
 // By first byte and by last byte (in either case), the lengths of the marks that begin or end with it:
 // most lines' directive words ("call", "defb", ".org") are passed over with two look-ups.
 template <bool kFirst>

@@ -5,6 +5,7 @@
 // source of the classic reading carries.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ struct TDialectMark {
   std::string_view mark;  // as the source spells it
   std::size_t line = 0;   // counted from 1
 };
+
+// Every mark holds one of these bytes or one of these pairs of adjacent bytes, once each of its bytes is
+// folded with | 0x20 (which lowers an ASCII letter): a line that holds none holds no mark, and a search
+// need not read it. The folding lets other bytes in too; that costs a line read in vain, never a mark.
+// The "&" is the hex mark's. Each mark word is checked against them where the words are listed.
+inline constexpr std::string_view kMarkClueBytes = ".#&v";
+inline constexpr std::array<std::string_view, 3> kMarkCluePairs{"eg", "pt", "ct"};
 
 // The first mark in `text` (UTF-8; lines break at CR LF, LF or a lone CR), outside strings and comments.
 std::optional<TDialectMark> FindDialectMark(std::string_view text);

@@ -131,45 +131,88 @@ std::size_t Count(std::uint64_t mask) {
   return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
 }
 
-// The lines and their marks, as FindDialectMark reads them: each line break ends a line (the LF of a
-// CR LF belongs to its CR), and each line asks LineDialectMark whether it holds an "&".
+// Bit i for each byte i of the 64 at `bytes` that is a clue of a mark (conversion/DialectMarks), or the
+// first of a pair that is one; the byte after the 64 is read for the pairs.
+std::uint64_t Clues(const unsigned char* bytes) {
+  const __m128i fold = _mm_set1_epi8(0x20);
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i here = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)), fold);
+    const __m128i next =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1)), fold);
+    __m128i clues = _mm_setzero_si128();
+    for (const char clue : kMarkClueBytes) clues = _mm_or_si128(clues, _mm_cmpeq_epi8(here, _mm_set1_epi8(clue)));
+    for (const std::string_view pair : kMarkCluePairs) {
+      clues = _mm_or_si128(clues, _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(pair[0])),
+                                                _mm_cmpeq_epi8(next, _mm_set1_epi8(pair[1]))));
+    }
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(clues))) << (16 * k);
+  }
+  return mask;
+}
+
+std::uint64_t BitsBelow(unsigned bit) { return (std::uint64_t{1} << bit) - 1; }
+unsigned HighestBit(std::uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
+
+// The lines as FindDialectMark reads them (each line break ends a line, the LF of a CR LF belongs to its
+// CR), but only those with a clue are asked of LineDialectMark; the others are passed over by their
+// blocks' masks. A mark's line number is counted from the breaks before it once it is found.
 class MarkSearch {
  public:
   explicit MarkSearch(std::string_view text) : text_(text) {}
   bool Done() const { return mark_.has_value(); }
   std::optional<TDialectMark> Mark() const { return mark_; }
 
-  // The block at `base` ends lines at the bits of `breaks`; its "&" bytes are the bits of `ampersands`.
-  void Block(std::size_t base, std::uint64_t breaks, std::uint64_t ampersands) {
-    while (breaks != 0 && !mark_) {
-      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(breaks));
-      const std::uint64_t before = ampersands & ((std::uint64_t{1} << bit) - 1);
-      if (before != 0) lastAmpersand_ = base + 63 - static_cast<unsigned>(__builtin_clzll(before)) + 1;
-      EndLine(base + bit);
-      breaks &= breaks - 1;
+  // The block at `base` ends lines at the bits of `ends`; `clues` has a bit in each line that may hold
+  // a mark.
+  void Block(std::size_t base, std::uint64_t ends, std::uint64_t clues) {
+    if (openLineHasClue_) {
+      if (ends == 0) return;
+      const unsigned end = static_cast<unsigned>(__builtin_ctzll(ends));
+      openLineHasClue_ = false;
+      ReadLine(lineStart_, base + end);
+      clues &= ~BitsBelow(end);
     }
-    if (ampersands != 0) lastAmpersand_ = base + 63 - static_cast<unsigned>(__builtin_clzll(ampersands)) + 1;
+    while (clues != 0 && !mark_) {
+      const unsigned clue = static_cast<unsigned>(__builtin_ctzll(clues));
+      const std::uint64_t before = ends & BitsBelow(clue);
+      if (before != 0) lineStart_ = LineAfter(base + HighestBit(before));
+      const std::uint64_t after = ends & ~BitsBelow(clue);  // a clue is no break
+      if (after == 0) {
+        openLineHasClue_ = true;  // the line goes on past the block
+        return;
+      }
+      const unsigned end = static_cast<unsigned>(__builtin_ctzll(after));
+      ReadLine(lineStart_, base + end);
+      clues &= ~BitsBelow(end);
+    }
+    if (ends != 0) lineStart_ = LineAfter(base + HighestBit(ends));
   }
 
   // The text's last line, when it has no break after it.
   void End() {
-    if (!mark_ && lineStart_ < text_.size()) EndLine(text_.size());
+    if (openLineHasClue_ && !mark_) ReadLine(lineStart_, text_.size());
   }
 
  private:
-  void EndLine(std::size_t end) {
-    const bool ampersand = lastAmpersand_ > lineStart_;
-    mark_ = LineDialectMark(text_.substr(lineStart_, end - lineStart_), number_, ampersand);
-    ++number_;
-    lineStart_ = end + 1;
-    if (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
-      ++lineStart_;
+  // Where the line after the break at `pos` starts.
+  std::size_t LineAfter(std::size_t pos) const {
+    const bool crLineFeed = text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n';
+    return pos + 1 + std::size_t{crLineFeed};
+  }
+
+  void ReadLine(std::size_t start, std::size_t end) {
+    const std::string_view line = text_.substr(start, end - start);
+    mark_ = LineDialectMark(line, 0, line.find('&') != std::string_view::npos);
+    if (mark_) {
+      const LineBreakCount breaks = CountLineBreaks(text_.substr(0, start));
+      mark_->line = breaks.lineFeeds + breaks.loneCarriageReturns + 1;
+    }
   }
 
   std::string_view text_;
-  std::size_t lineStart_ = 0;
-  std::size_t number_ = 1;
-  std::size_t lastAmpersand_ = 0;  // one past the last "&" seen, 0 for none
+  std::size_t lineStart_ = 0;  // of the line open at the end of the last block
+  bool openLineHasClue_ = false;
   std::optional<TDialectMark> mark_;
 };
 
@@ -239,11 +282,12 @@ TTextSurvey SurveyText(std::string_view text, bool findMark) {
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t base = 0; base < text.size(); base += kBlock) {
     const std::size_t size = std::min(kBlock, text.size() - base);
-    // The last block is padded with blanks, which none of the searches finds.
-    alignas(16) unsigned char tail[kBlock];
+    // The last block, and the byte after it that the clues read, are padded with blanks, which none of
+    // the searches finds.
+    alignas(16) unsigned char tail[kBlock + 1];
     const unsigned char* bytes = data + base;
-    if (size < kBlock) {
-      std::memset(tail, ' ', kBlock);
+    if (base + kBlock >= text.size()) {
+      std::memset(tail, ' ', sizeof tail);
       std::memcpy(tail, bytes, size);
       bytes = tail;
     }
@@ -267,7 +311,7 @@ TTextSurvey SurveyText(std::string_view text, bool findMark) {
     if ((utf8.Open() || AnyHighBit(chunks)) && !utf8.Failed()) utf8.Read(bytes, size, HighBits(chunks));
     if (!marks.Done()) {
       const std::uint64_t crLineFeeds = lineFeeds & ((carriageReturns << 1) | std::uint64_t{crBefore});
-      marks.Block(base, carriageReturns | (lineFeeds & ~crLineFeeds), Equal(chunks, '&'));
+      marks.Block(base, carriageReturns | (lineFeeds & ~crLineFeeds), Clues(bytes));
     }
     crBefore = (carriageReturns >> 63) != 0;
   }
