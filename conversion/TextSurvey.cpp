@@ -91,72 +91,74 @@ class Utf8Check {
   bool failed_ = false;
 };
 
-// Bit i for each byte i of the 64 equal to `c`.
-std::uint64_t Equal(const __m128i (&chunks)[4], char c) {
-  const __m128i wanted = _mm_set1_epi8(c);
-  std::uint64_t mask = 0;
-  for (int k = 0; k < 4; ++k) {
-    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunks[k], wanted))))
-            << (16 * k);
+// The top bits of the sixteen bytes of `chunk`, placed as the `k`th chunk of a block.
+std::uint64_t ChunkBits(__m128i chunk, int k) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(chunk))) << (16 * k);
+}
+
+// The pairs that end in the same byte share its compare.
+__m128i PairClues(__m128i here, __m128i next) {
+  __m128i clues = _mm_setzero_si128();
+  for (std::size_t i = 0; i < kMarkCluePairs.size(); ++i) {
+    const char second = kMarkCluePairs[i][1];
+    bool secondSeen = false;
+    for (std::size_t j = 0; j < i; ++j) secondSeen |= kMarkCluePairs[j][1] == second;
+    if (secondSeen) continue;
+    __m128i firsts = _mm_setzero_si128();
+    for (std::size_t j = i; j < kMarkCluePairs.size(); ++j) {
+      if (kMarkCluePairs[j][1] == second)
+        firsts = _mm_or_si128(firsts, _mm_cmpeq_epi8(here, _mm_set1_epi8(kMarkCluePairs[j][0])));
+    }
+    clues = _mm_or_si128(clues, _mm_and_si128(firsts, _mm_cmpeq_epi8(next, _mm_set1_epi8(second))));
   }
-  return mask;
+  return clues;
 }
 
-// Whether any of the 64 bytes is above 0x7F.
-bool AnyHighBit(const __m128i (&chunks)[4]) {
-  return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(chunks[0], chunks[1]), _mm_or_si128(chunks[2], chunks[3]))) != 0;
-}
-
-// Bit i for each byte i of the 64 above 0x7F.
-std::uint64_t HighBits(const __m128i (&chunks)[4]) {
-  std::uint64_t mask = 0;
-  for (int k = 0; k < 4; ++k)
-    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(chunks[k]))) << (16 * k);
-  return mask;
-}
-
-// Where the 64 bytes hold a zero, as 0xFF bytes (the padding past a text's end holds none: see its use).
-__m128i Zeros(const __m128i (&chunks)[4]) {
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunks[0], zero), _mm_cmpeq_epi8(chunks[1], zero)),
-                      _mm_or_si128(_mm_cmpeq_epi8(chunks[2], zero), _mm_cmpeq_epi8(chunks[3], zero)));
-}
-
-// The set bits, by halves (the baseline x86-64 has no popcount instruction, and the builtin would call
-// out for it).
-std::size_t Count(std::uint64_t mask) {
-  mask -= (mask >> 1) & 0x5555555555555555u;
-  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
-  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
+// The clues among the sixteen bytes `raw`, whose next sixteen (one byte on) are `rawNext`.
+__m128i ChunkClues(__m128i raw, __m128i rawNext) {
+  const __m128i fold = _mm_set1_epi8(0x20);
+  const __m128i here = _mm_or_si128(raw, fold);
+  __m128i clues = PairClues(here, _mm_or_si128(rawNext, fold));
+  for (const char clue : kMarkClueBytes) clues = _mm_or_si128(clues, _mm_cmpeq_epi8(here, _mm_set1_epi8(clue)));
+  return clues;
 }
 
 // Bit i for each byte i of the 64 at `bytes` that is a clue of a mark (conversion/DialectMarks), or the
 // first of a pair that is one; the byte after the 64 is read for the pairs.
 std::uint64_t Clues(const unsigned char* bytes) {
-  const __m128i fold = _mm_set1_epi8(0x20);
-  std::uint64_t mask = 0;
+  std::uint64_t clues = 0;
   for (int k = 0; k < 4; ++k) {
-    const __m128i here = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)), fold);
-    const __m128i next =
-        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1)), fold);
-    __m128i clues = _mm_setzero_si128();
-    for (const char clue : kMarkClueBytes) clues = _mm_or_si128(clues, _mm_cmpeq_epi8(here, _mm_set1_epi8(clue)));
-    for (const std::string_view pair : kMarkCluePairs) {
-      clues = _mm_or_si128(clues, _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(pair[0])),
-                                                _mm_cmpeq_epi8(next, _mm_set1_epi8(pair[1]))));
-    }
-    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(clues))) << (16 * k);
+    clues |= ChunkBits(ChunkClues(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1))),
+                       k);
   }
-  return mask;
+  return clues;
 }
+
+// Bit i for each byte i of the 64 at `bytes` above 0x7F.
+std::uint64_t HighBits(const unsigned char* bytes) {
+  std::uint64_t high = 0;
+  for (int k = 0; k < 4; ++k) high |= ChunkBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)), k);
+  return high;
+}
+
+// The search takes the line of a clue to be the one around it, so no folded break may be one.
+constexpr bool NoBreakIsAClue() {
+  for (const char folded : {'\n' | 0x20, '\r' | 0x20}) {
+    if (kMarkClueBytes.find(static_cast<char>(folded)) != std::string_view::npos) return false;
+    for (const std::string_view pair : kMarkCluePairs) {
+      if (pair.find(static_cast<char>(folded)) != std::string_view::npos) return false;
+    }
+  }
+  return true;
+}
+static_assert(NoBreakIsAClue(), "a line break folds to a clue");
 
 std::uint64_t BitsBelow(unsigned bit) { return (std::uint64_t{1} << bit) - 1; }
 unsigned HighestBit(std::uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
 
-// The lines as FindDialectMark reads them (each line break ends a line, the LF of a CR LF belongs to its
-// CR), but only those with a clue are asked of LineDialectMark; the others are passed over by their
-// blocks' masks. A mark's line number is counted from the breaks before it once it is found.
+// The lines as FindDialectMark reads them (each line break ends a line, a CR LF at its LF), but only
+// those with a clue are asked of LineDialectMark; the others are passed over by their blocks' masks. A mark's line number is counted from the breaks before it once it is found.
 class MarkSearch {
  public:
   explicit MarkSearch(std::string_view text) : text_(text) {}
@@ -170,42 +172,38 @@ class MarkSearch {
       if (ends == 0) return;
       const unsigned end = static_cast<unsigned>(__builtin_ctzll(ends));
       openLineHasClue_ = false;
-      ReadLine(lineStart_, base + end);
+      ReadLine(base + end);
       clues &= ~BitsBelow(end);
     }
     while (clues != 0 && !mark_) {
       const unsigned clue = static_cast<unsigned>(__builtin_ctzll(clues));
       const std::uint64_t before = ends & BitsBelow(clue);
-      if (before != 0) lineStart_ = LineAfter(base + HighestBit(before));
+      if (before != 0) lineStart_ = base + HighestBit(before) + 1;
       const std::uint64_t after = ends & ~BitsBelow(clue);  // a clue is no break
       if (after == 0) {
         openLineHasClue_ = true;  // the line goes on past the block
         return;
       }
       const unsigned end = static_cast<unsigned>(__builtin_ctzll(after));
-      ReadLine(lineStart_, base + end);
+      ReadLine(base + end);
       clues &= ~BitsBelow(end);
     }
-    if (ends != 0) lineStart_ = LineAfter(base + HighestBit(ends));
+    if (ends != 0) lineStart_ = base + HighestBit(ends) + 1;
   }
 
   // The text's last line, when it has no break after it.
   void End() {
-    if (openLineHasClue_ && !mark_) ReadLine(lineStart_, text_.size());
+    if (openLineHasClue_ && !mark_) ReadLine(text_.size());
   }
 
  private:
-  // Where the line after the break at `pos` starts.
-  std::size_t LineAfter(std::size_t pos) const {
-    const bool crLineFeed = text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n';
-    return pos + 1 + std::size_t{crLineFeed};
-  }
-
-  void ReadLine(std::size_t start, std::size_t end) {
-    const std::string_view line = text_.substr(start, end - start);
+  // The line from lineStart_ to `end` (a LF, a lone CR, or the text's end).
+  void ReadLine(std::size_t end) {
+    if (end < text_.size() && text_[end] == '\n' && end > lineStart_ && text_[end - 1] == '\r') --end;
+    const std::string_view line = text_.substr(lineStart_, end - lineStart_);
     mark_ = LineDialectMark(line, 0, line.find('&') != std::string_view::npos);
     if (mark_) {
-      const LineBreakCount breaks = CountLineBreaks(text_.substr(0, start));
+      const LineBreakCount breaks = CountLineBreaks(text_.substr(0, lineStart_));
       mark_->line = breaks.lineFeeds + breaks.loneCarriageReturns + 1;
     }
   }
@@ -272,53 +270,61 @@ TTextSurvey SurveyWithoutMarks(std::string_view text) {
 
 }  // namespace
 
+// With the mark search, the text is read by blocks of 64 bytes (each chunk with the byte after it, for a
+// CR's LF and for the clues' pairs): the breaks are tallied as without it, and the block's line ends (a LF,
+// or a CR that no LF follows) and clues go to the search.
 TTextSurvey SurveyText(std::string_view text, bool findMark) {
   if (!findMark) return SurveyWithoutMarks(text);
   TTextSurvey survey;
   Utf8Check utf8;
   MarkSearch marks(text);
-  __m128i nuls = _mm_setzero_si128();
-  bool crBefore = false;  // the byte before the block is a CR
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t base = 0; base < text.size(); base += kBlock) {
-    const std::size_t size = std::min(kBlock, text.size() - base);
-    // The last block, and the byte after it that the clues read, are padded with blanks, which none of
-    // the searches finds.
-    alignas(16) unsigned char tail[kBlock + 1];
-    const unsigned char* bytes = data + base;
-    if (base + kBlock >= text.size()) {
-      std::memset(tail, ' ', sizeof tail);
-      std::memcpy(tail, bytes, size);
-      bytes = tail;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  __m128i lowest = _mm_set1_epi8(-1);  // a NUL makes a byte of it zero
+  std::size_t base = 0;
+  while (base < text.size()) {
+    __m128i lineFeeds = zero;
+    __m128i carriageReturns = zero;
+    __m128i lone = zero;
+    // At most 255 chunks a round, for the byte-wide tallies.
+    for (std::size_t block = 0; block < 255 / 4 && base < text.size(); ++block, base += kBlock) {
+      const std::size_t size = std::min(kBlock, text.size() - base);
+      // The last block, and the byte after it, are padded with blanks, which none of the searches finds.
+      alignas(16) unsigned char tail[kBlock + 1];
+      const unsigned char* bytes = data + base;
+      if (base + kBlock >= text.size()) {
+        std::memset(tail, ' ', sizeof tail);
+        std::memcpy(tail, bytes, size);
+        bytes = tail;
+      }
+      std::uint64_t ends = 0;
+      __m128i high = zero;
+      for (int k = 0; k < 4; ++k) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1));
+        const __m128i isLF = _mm_cmpeq_epi8(here, lineFeed);
+        const __m128i isCR = _mm_cmpeq_epi8(here, carriageReturn);
+        const __m128i isLoneCR = _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), isCR);
+        lineFeeds = _mm_sub_epi8(lineFeeds, isLF);
+        carriageReturns = _mm_sub_epi8(carriageReturns, isCR);
+        lone = _mm_sub_epi8(lone, isLoneCR);
+        lowest = _mm_min_epu8(lowest, here);
+        high = _mm_or_si128(high, here);
+        ends |= ChunkBits(_mm_or_si128(isLF, isLoneCR), k);
+      }
+      if ((_mm_movemask_epi8(high) != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(bytes, size, HighBits(bytes));
+      if (!marks.Done()) marks.Block(base, ends, Clues(bytes));
     }
-    const __m128i chunks[4] = {
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 48)),
-    };
-    const std::uint64_t lineFeeds = Equal(chunks, '\n');
-    const std::uint64_t carriageReturns = Equal(chunks, '\r');
-    nuls = _mm_or_si128(nuls, Zeros(chunks));
-    // A CR is lone unless a LF follows it, here or as the next block's first byte.
-    const bool lineFeedAfter = base + kBlock < text.size() && data[base + kBlock] == '\n';
-    const std::uint64_t lineFeedNext = (lineFeeds >> 1) | (std::uint64_t{lineFeedAfter} << 63);
-    survey.breaks.lineFeeds += Count(lineFeeds);
-    if (carriageReturns != 0) {
-      survey.breaks.carriageReturns += Count(carriageReturns);
-      survey.breaks.loneCarriageReturns += Count(carriageReturns & ~lineFeedNext);
-    }
-    if ((utf8.Open() || AnyHighBit(chunks)) && !utf8.Failed()) utf8.Read(bytes, size, HighBits(chunks));
-    if (!marks.Done()) {
-      const std::uint64_t crLineFeeds = lineFeeds & ((carriageReturns << 1) | std::uint64_t{crBefore});
-      marks.Block(base, carriageReturns | (lineFeeds & ~crLineFeeds), Clues(bytes));
-    }
-    crBefore = (carriageReturns >> 63) != 0;
+    survey.breaks.lineFeeds += SumBytes(lineFeeds);
+    survey.breaks.carriageReturns += SumBytes(carriageReturns);
+    survey.breaks.loneCarriageReturns += SumBytes(lone);
   }
   marks.End();
   survey.mark = marks.Mark();
   survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
-  survey.holdsNul = _mm_movemask_epi8(nuls) != 0;
+  survey.holdsNul = _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0;
   return survey;
 }
 
