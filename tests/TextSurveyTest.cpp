@@ -69,6 +69,19 @@ TEST(TextSurvey, AgreesWithTheSeparateScansAtEveryShift) {
       {"ampersand before the mark's line", "  ld a,b & c\n  nop\n  ld a,&0A\n"},
       {"two marks", "  .z80\n  .area x\n"},
       {"no mark", "  ld a,b\n  .text \"abc\"\nlabel: db 1\n"},
+      // Marks whose only clue is a pair of bytes, which a block's edge may part.
+      {"a mark by the pair eg", "  nop\n        cseg\n"},
+      {"a mark by the pair pt", "  nop\n  SLDOPT COMMENT\n"},
+      {"a mark by the pair ct", "  nop\n  CSPECTMAP out\n"},
+      {"a pair parted by a break", "  db e\ng\n  db p\r\nt\n  db c\rt\n"},
+      {"clues in comments before the mark", "  nop ; device, save, next.\n  ld a,b ; #1 & 2\n  aseg\n"},
+      {"clues and a mark after CR LF", "  ld a,1 ; vsync\r\n\r\n  dseg\r\n  nop\r\n"},
+      {"a mark last after CR LF", "  nop\r\n  cseg"},
+      {"a mark last after a lone CR", "  nop\r  cseg"},
+      {"a long line with a clue before the mark",
+       "  ld a,b ; " + std::string(100, 'x') + " device\n  ld a,c ; " + std::string(70, 'y') + "\n  cseg\n"},
+      {"a mark on a long line", "  savebin \"" + std::string(150, 'z') + "\",0,10\n"},
+      {"a hex mark at the end of a long line", "  db " + std::string(90, '1') + ",&FF"},
   };
   for (const auto& c : cases) {
     for (std::size_t shift = 0; shift <= 70; ++shift) {
