@@ -305,13 +305,15 @@ bool Converter::SplitPendingLine(std::string_view line, TLabelSplit& split, bool
   return true;
 }
 
-// The tidy layout writes the pending line over itself, with room for its padding.
+// The tidy layout writes the pending line over itself, with room for its padding; on the item path alone,
+// by its state machine.
 void Converter::TidyPendingLine() {
   const std::size_t size = out_.size() - lineStart_;
   const std::size_t room = tidy_.TidyRoom(size);
   if (room > size) out_.Room(room - size);
   char* const line = &out_[lineStart_];
-  out_.CommitTo(tidy_.TidyLineInto({line, size}, line));
+  out_.CommitTo(useFastPath_ ? tidy_.TidyLineByFieldsInto({line, size}, line)
+                             : tidy_.TidyLineInto({line, size}, line));
 }
 
 // Only texts taken from the source line can hold a carriage return; those go through EmitText, which

@@ -120,7 +120,7 @@ class Converter {
   // The fast path writes a line into the layout's input, which lays it out by the fields it found.
   bool layoutTakesFastLines_;
   bool onlyLayoutBetweenLines_;  // the layout is all that runs between lines but their breaks
-  bool lineLaidOut_ = false;  // the pending line is laid out already
+  bool lineLaidOut_ = false;     // the pending line is laid out already
   TLineBreak lineBreak_;
   Tidy tidy_;
   BinaryChain chain_;  // the item path's number look-ahead's memory

@@ -316,7 +316,8 @@ char* LineFastPath::ConvertTextRun(const char*& line, const char* textEnd, char*
                                    const char*& lineEnd) const {
   return numbers_.Classic()
              ? TextRun<true, false>(line, textEnd, nullptr, out, outEnd, lineBreak, maxLines, lines, lineEnd)
-             : TextRun<false, false>(line, textEnd, nullptr, out, outEnd, lineBreak, maxLines, lines, lineEnd);
+             : TextRun<false, false>(line, textEnd, nullptr, out, outEnd, lineBreak, maxLines, lines,
+                                     lineEnd);
 }
 
 char* LineFastPath::ConvertTidyRun(const char*& line, const char* textEnd, Tidy& tidy, char* out,
@@ -349,8 +350,8 @@ char* LineFastPath::TextRun(const char*& line, const char* textEnd, Tidy* tidy, 
     input = tidy->InputRoom(inputRoom);
     lineRoom = TidyRunRoom(line, textEnd, *tidy);
   }
-  while (lines < maxLines && static_cast<std::size_t>(outEnd - out) >=
-                                 (kLaidOut ? lineRoom : TextLineRoom(line, textEnd))) {
+  while (lines < maxLines &&
+         static_cast<std::size_t>(outEnd - out) >= (kLaidOut ? lineRoom : TextLineRoom(line, textEnd))) {
     const char* end = nullptr;
     char* const written =
         kLaidOut ? InlineTextLine<kClassic>(line, textEnd, input, input + inputRoom, shape, end, chain)

@@ -763,6 +763,26 @@ bool HoldsStar(const char* text, std::size_t size) {
 bool HoldsStar(const char* text, std::size_t size) { return std::memchr(text, '*', size) != nullptr; }
 #endif
 
+// Where the comment of a line that the layout by fields can take starts: at its first ";" in the bytes
+// the marks cover, or at its end where it has none. Any other line has a stop before that, which leaves it
+// to the state machine. The line lies in the layout's input, with room for wide loads past it.
+#if defined(__SSE2__)
+std::size_t FirstSemicolon(std::string_view copy) {
+  const std::size_t marked = std::min(copy.size(), kMarkedBytes);
+  for (std::size_t at = 0; at < marked; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(copy.data() + at));
+    const std::uint64_t semicolons = MarkOf(BytesEqual(bytes, ';'));
+    if (semicolons != 0) return std::min(at + FirstBit(semicolons), marked);
+  }
+  return marked;
+}
+#else
+std::size_t FirstSemicolon(std::string_view copy) {
+  const std::size_t marked = std::min(copy.size(), kMarkedBytes);
+  return std::min(copy.substr(0, marked).find(';'), marked);
+}
+#endif
+
 // The levels after a laid-out line.
 void TakeLevels(const TLayout& layout, Tidy& tidy) {
   tidy.IfLevel = layout.IfLevel;
@@ -802,10 +822,19 @@ void Tidy::ResetTidy(const ConversionOptions& options) {
 
 // The layout reads the line only from its copy in TidyIn, so `out` may lie over the line.
 [[gnu::flatten]] char* Tidy::TidyLineInto(std::string_view line, char* out) {
+  return LayOutCopy(CopyInTracked(line), std::string_view::npos, out);
+}
+
+[[gnu::flatten]] char* Tidy::TidyLineByFieldsInto(std::string_view line, char* out) {
+  const std::string_view copy = CopyInTracked(line);
+  return LayOutCopy(copy, FirstSemicolon(copy), out);
+}
+
+std::string_view Tidy::CopyInTracked(std::string_view line) {
   const bool holdsStar = CopyIn(line);
   const std::string_view copy(TidyIn.data(), line.size());
   if (holdsStar) TrackBlockComment(copy);
-  return LayOutCopy(copy, std::string_view::npos, out);
+  return copy;
 }
 
 char* Tidy::InputRoom(std::size_t size) {

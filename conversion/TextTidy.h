@@ -36,6 +36,10 @@ class Tidy {
   // Lays out one line into `out`, which has TidyRoom(line.size()) bytes and may be where the line lies:
   // no copy of the result is needed. Returns the end of the laid-out line; bytes behind it may change.
   char* TidyLineInto(std::string_view line, char* out);
+  // The same, laid out by the line's fields where they are plain ASCII words and its comment starts at
+  // its first ";": what the state machine gives, in fewer steps. The item path keeps to the state
+  // machine, the reference that the conversion's other lines are tested against.
+  char* TidyLineByFieldsInto(std::string_view line, char* out);
 
   // The layout's own input, with room for a line of up to `size` bytes: the conversion writes a line
   // there, and TidyWrittenInto lays it out with no copy.
@@ -62,6 +66,7 @@ class Tidy {
   std::int64_t FarthestPad() const;
   void TrackBlockComment(std::string_view line);
   bool CopyIn(std::string_view line);
+  std::string_view CopyInTracked(std::string_view line);
   char* LayOutCopy(std::string_view copy, std::size_t commentAt, char* out);
 
   std::string TidyIn;  // the line being laid out, followed by a mark and room for wide loads

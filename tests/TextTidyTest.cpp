@@ -562,8 +562,8 @@ std::vector<std::string_view> LayoutEdgeLines() {
 }
 
 // The layout by the fields the conversion found gives what the state machine gives, whatever it is told
-// of the comment's start, and in a run, where the levels carry from line to line: the edge lines and a
-// generated source, in every layout the options allow.
+// of the comment's start, and in a run, where the levels carry from line to line; so does the layout by
+// the fields it finds itself: the edge lines and a generated source, in every layout the options allow.
 TEST(TidyFields, LaysOutEachLineAsTheStateMachineDoes) {
   std::vector<std::string> lines;
   for (const std::string_view line : LayoutEdgeLines()) lines.emplace_back(line);
@@ -582,10 +582,19 @@ TEST(TidyFields, LaysOutEachLineAsTheStateMachineDoes) {
     options.emptyComment = (layout & 16) == 0;
     Tidy machine;
     Tidy fields;
+    Tidy found;
     machine.ResetTidy(options);
     fields.ResetTidy(options);
+    found.ResetTidy(options);
     for (const std::string& line : lines) {
       const std::string expected(machine.TidyLine(line));
+      std::string foundOut(found.TidyRoom(line.size()), '\0');
+      const char* const foundEnd = found.TidyLineByFieldsInto(line, foundOut.data());
+      ASSERT_EQ(std::string_view(foundOut.data(), static_cast<std::size_t>(foundEnd - foundOut.data())), expected)
+          << "layout " << layout << ", fields found: \"" << line << '"';
+      ASSERT_EQ(found.MacroLevel, machine.MacroLevel) << line;
+      ASSERT_EQ(found.IfLevel, machine.IfLevel) << line;
+      ASSERT_EQ(found.InBlockComment, machine.InBlockComment) << line;
       const std::size_t firstStop = std::min(line.find_first_of(";/\"'"), line.size());
       const Tidy before = fields;
       for (std::size_t commentAt = 0; commentAt <= line.size() + 1; ++commentAt) {
