@@ -2,8 +2,10 @@
 // option sets and reports the throughput (counter "MB", 10^6 bytes a second): Convert on the mixed input
 // (every construct alike, LF), ConvertReal on the shape of people's sources (comment-heavy, CR LF). The
 // PeakMemory cases report how much resident memory one conversion adds on top of its input, as a multiple of
-// the input size. Keystroke types into a 100,000-line text held by IncrementalConversion. The engine is
-// single-threaded; pin the run to one core: taskset -c 2 build/bin/declank-bench-engine
+// the input size. Survey times the pass over a whole text that the command line makes before converting
+// it, with the mark search (no dialect set) and without, beside the separate scans it stands for.
+// Keystroke types into a 100,000-line text held by IncrementalConversion. The engine is single-threaded;
+// pin the run to one core: taskset -c 2 build/bin/declank-bench-engine
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "conversion/Conversion.h"
 #include "conversion/Dialects.h"
 #include "conversion/IncrementalConversion.h"
+#include "conversion/TextSurvey.h"
 #include "lexer/LineSource.h"
 
 namespace {
@@ -241,5 +244,22 @@ BENCHMARK(ConvertDialect)
 BENCHMARK(ConvertLines)->Arg(80)->Arg(4000)->Arg(4200)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemory, Initial, Initial())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(PeakMemory, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The real-shaped input holds no mark, so the search with marks runs through the whole of it.
+void Survey(benchmark::State& state, const bool findMark, const bool byParts) {
+  const std::string& input = RealInput();
+  for (auto _ : state) {
+    const declank::TTextSurvey survey =
+        byParts ? declank::SurveyTextByParts(input, findMark) : declank::SurveyText(input, findMark);
+    benchmark::DoNotOptimize(survey.breaks.lineFeeds);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+  state.counters["MB"] = benchmark::Counter(static_cast<double>(input.size()) / 1e6 *
+                                                static_cast<double>(state.iterations()),
+                                            benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(Survey, WithMarks, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Survey, WithoutMarks, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Survey, WithMarksByParts, true, true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
