@@ -312,7 +312,7 @@ void IncrementalConversion::TidyAll() {
   levels_.reserve(plain_.size() + 1);
   for (std::size_t k = 0; k < plain_.size(); ++k) {
     levels_.push_back(LevelsOf(tidy));
-    tidied_.push_back(tidy.TidyLine(plain_[k]));
+    tidied_.push_back(tidy.TidyLineByFields(plain_[k]));
   }
   levels_.push_back(LevelsOf(tidy));
 }
@@ -329,7 +329,7 @@ LineChange IncrementalConversion::TidyFrom(std::size_t first, std::size_t oldEnd
     const TidyLevels before = LevelsOf(tidy);
     if (k >= newEnd && before == levels_[k - newEnd + oldEnd]) break;
     freshLevels_.push_back(before);
-    fresh_.push_back(tidy.TidyLine(plain_[k]));
+    fresh_.push_back(tidy.TidyLineByFields(plain_[k]));
   }
   const std::size_t oldStop = k - newEnd + oldEnd;
   tidied_.Replace(first, oldStop - first, fresh_);

@@ -814,10 +814,19 @@ void Tidy::ResetTidy(const ConversionOptions& options) {
 
 // Flattened, so that the line's layout stays in registers throughout.
 [[gnu::flatten]] std::string_view Tidy::TidyLine(std::string_view line) {
-  const std::size_t room = TidyRoom(line.size());
+  char* const out = OutRoom(line.size());
+  return {out, static_cast<std::size_t>(TidyLineInto(line, out) - out)};
+}
+
+std::string_view Tidy::TidyLineByFields(std::string_view line) {
+  char* const out = OutRoom(line.size());
+  return {out, static_cast<std::size_t>(TidyLineByFieldsInto(line, out) - out)};
+}
+
+char* Tidy::OutRoom(std::size_t lineSize) {
+  const std::size_t room = TidyRoom(lineSize);
   if (TidyOut.size() < room) TidyOut.resize(room);
-  const char* end = TidyLineInto(line, TidyOut.data());
-  return {TidyOut.data(), static_cast<std::size_t>(end - TidyOut.data())};
+  return TidyOut.data();
 }
 
 // The layout reads the line only from its copy in TidyIn, so `out` may lie over the line.

@@ -31,6 +31,8 @@ class Tidy {
   void ResetTidy(const ConversionOptions& options);
   // Lays out one line; the result stays valid until the next call.
   std::string_view TidyLine(std::string_view line);
+  // The same by the line's fields where they are plain, as TidyLineByFieldsInto lays them out.
+  std::string_view TidyLineByFields(std::string_view line);
   // Bytes that TidyLineInto may write for a line of `lineSize` bytes, at the levels of the moment.
   std::size_t TidyRoom(std::size_t lineSize) const;
   // Lays out one line into `out`, which has TidyRoom(line.size()) bytes and may be where the line lies:
@@ -67,6 +69,7 @@ class Tidy {
   void TrackBlockComment(std::string_view line);
   bool CopyIn(std::string_view line);
   std::string_view CopyInTracked(std::string_view line);
+  char* OutRoom(std::size_t lineSize);  // TidyOut, with room for a line of `lineSize` bytes
   char* LayOutCopy(std::string_view copy, std::size_t commentAt, char* out);
 
   std::string TidyIn;  // the line being laid out, followed by a mark and room for wide loads
