@@ -33,7 +33,8 @@ class Tidy {
   std::string_view TidyLine(std::string_view line);
   // The same by the line's fields where they are plain, as TidyLineByFieldsInto lays them out.
   std::string_view TidyLineByFields(std::string_view line);
-  // Bytes that TidyLineInto may write for a line of `lineSize` bytes, at the levels of the moment.
+  // Bytes that TidyLineInto may write for a line of `lineSize` bytes, at any levels, so that a run of
+  // lines can ask once.
   std::size_t TidyRoom(std::size_t lineSize) const;
   // Lays out one line into `out`, which has TidyRoom(line.size()) bytes and may be where the line lies:
   // no copy of the result is needed. Returns the end of the laid-out line; bytes behind it may change.
