@@ -124,7 +124,9 @@ TEST(DocumentReplace, RandomEditsAgreeWithThePlainText) {
       for (std::size_t i = pick(4); i > 0; --i) text += pieces[pick(std::size(pieces))];
       document.Replace(range, text);
       reference.Replace(range, text);
-      if (pick(10) == 0 || edit == 299) ASSERT_EQ(document.Text(), reference.Text()) << round << "/" << edit;
+      if (pick(10) == 0 || edit == 299) {
+        ASSERT_EQ(document.Text(), reference.Text()) << round << "/" << edit;
+      }
     }
   }
 }
