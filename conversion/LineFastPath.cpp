@@ -379,7 +379,7 @@ template <bool kClassic>
 [[gnu::always_inline]] inline bool LineFastPath::ConvertItems(Cursor& cursor, TLineShape& shape,
                                                               BinaryChain& chain) const {
   shape.commentAt = kNoComment;
-  while (cursor.p < cursor.end) {
+  for (;;) {
     scan::ByteKind kind = scan::kPlain;
     cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, *gapBytes_, kind);
     if (cursor.p == cursor.end) break;
