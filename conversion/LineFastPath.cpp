@@ -255,7 +255,7 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       words_(options),
       case_(CaseOf(options)),
       keepBlanks_(options.keepBlanks),
-      gapBytes_(options.keepBlanks ? &kKeptGapBytes : &kSingleGapBytes),
+      gapBytes_(options.keepBlanks ? kKeptGapBytes : kSingleGapBytes),
       linesMayHoldCR_(linesMayHoldCR),
       firstWordWanted_(options.cbFixColons || options.cbStripLineComments) {}
 
@@ -381,7 +381,7 @@ template <bool kClassic>
   shape.commentAt = kNoComment;
   for (;;) {
     scan::ByteKind kind = scan::kPlain;
-    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, *gapBytes_, kind);
+    cursor.p = CopyGap(cursor.p, cursor.end, cursor.out, gapBytes_, kind);
     if (cursor.p == cursor.end) break;
     switch (kind) {
       case scan::kPlain:

@@ -131,7 +131,8 @@ class LineFastPath {
   WordRules words_;
   KeywordCase case_;
   bool keepBlanks_;
-  const TGapBytes* gapBytes_;  // each byte of a gap as the blank rule writes it, and its kind
+  TGapBytes gapBytes_;  // each byte of a gap as the blank rule writes it, and its kind; held here, beside
+                        // the other members, so that a gap costs no load of its address
   bool linesMayHoldCR_;
   bool firstWordWanted_;  // only the label passes read the first word of the shape
 };
