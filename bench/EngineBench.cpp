@@ -254,9 +254,9 @@ void Survey(benchmark::State& state, const bool findMark, const bool byParts) {
     benchmark::DoNotOptimize(survey.breaks.lineFeeds);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
-  state.counters["MB"] = benchmark::Counter(static_cast<double>(input.size()) / 1e6 *
-                                                static_cast<double>(state.iterations()),
-                                            benchmark::Counter::kIsRate);
+  state.counters["MB"] =
+      benchmark::Counter(static_cast<double>(input.size()) / 1e6 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 BENCHMARK_CAPTURE(Survey, WithMarks, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Survey, WithoutMarks, false, false)->Unit(benchmark::kMillisecond);

@@ -564,7 +564,8 @@ void ConvertTextInto(std::string_view text, const ConversionOptions& options, Li
 }
 
 void ConvertTextTo(std::string_view text, const ConversionOptions& options, LinePath path,
-                   const LineSelection& chosen, TextBuffer& buffer, TextSink& sink, const LineBreakCount* breaks) {
+                   const LineSelection& chosen, TextBuffer& buffer, TextSink& sink,
+                   const LineBreakCount* breaks) {
   buffer.clear();
   const TextLineSource source(text, breaks != nullptr ? *breaks : CountLineBreaks(text));
   const LineSelection lines = LinesToConvert(source, chosen);

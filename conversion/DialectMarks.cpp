@@ -124,8 +124,9 @@ constexpr std::array<std::uint8_t, 256> MakeByteKinds() {
   std::array<std::uint8_t, 256> kinds{};
   for (int c = 0; c < 256; ++c) {
     const char byte = static_cast<char>(c);
-    kinds[c] = static_cast<std::uint8_t>((IsBlank(byte) ? kBlankByte : 0) |
-                                         (text::IsWordChar(byte) || byte == '.' || byte == '#' ? kMarkByte : 0));
+    kinds[c] =
+        static_cast<std::uint8_t>((IsBlank(byte) ? kBlankByte : 0) |
+                                  (text::IsWordChar(byte) || byte == '.' || byte == '#' ? kMarkByte : 0));
   }
   return kinds;
 }

@@ -78,8 +78,9 @@ inline std::size_t StringEnd(std::string_view line, std::size_t pos) {
 }  // namespace detail
 
 // Position of the first ";" or "//" outside a string, or the line's length. Strings are read as the
-// scanner reads them (scan::StringEnd), and an apostrophe in a number of `reading` opens none. Unlike the lexer, this reading does not split runs of "/" and "*"
-// from their left, so the "//" of "*//" is a comment here.
+// scanner reads them (scan::StringEnd), and an apostrophe in a number of `reading` opens none. Unlike
+// the lexer, this reading does not split runs of "/" and "*" from their left, so the "//" of "*//" is a
+// comment here.
 inline std::size_t CommentStart(std::string_view line, const scan::Reading& reading) {
   std::size_t i = detail::NextCommentOrQuote(line, 0);
   while (i < line.size()) {

@@ -17,7 +17,8 @@ bool TTextSurvey::operator==(const TTextSurvey& other) const {
                         (!mark || (mark->dialect == other.mark->dialect && mark->mark == other.mark->mark &&
                                    mark->line == other.mark->line));
   return wellFormedUtf8 == other.wellFormedUtf8 && holdsNul == other.holdsNul &&
-         breaks.lineFeeds == other.breaks.lineFeeds && breaks.carriageReturns == other.breaks.carriageReturns &&
+         breaks.lineFeeds == other.breaks.lineFeeds &&
+         breaks.carriageReturns == other.breaks.carriageReturns &&
          breaks.loneCarriageReturns == other.breaks.loneCarriageReturns && sameMark;
 }
 
@@ -119,7 +120,8 @@ __m128i ChunkClues(__m128i raw, __m128i rawNext) {
   const __m128i fold = _mm_set1_epi8(0x20);
   const __m128i here = _mm_or_si128(raw, fold);
   __m128i clues = PairClues(here, _mm_or_si128(rawNext, fold));
-  for (const char clue : kMarkClueBytes) clues = _mm_or_si128(clues, _mm_cmpeq_epi8(here, _mm_set1_epi8(clue)));
+  for (const char clue : kMarkClueBytes)
+    clues = _mm_or_si128(clues, _mm_cmpeq_epi8(here, _mm_set1_epi8(clue)));
   return clues;
 }
 
@@ -138,7 +140,8 @@ std::uint64_t Clues(const unsigned char* bytes) {
 // Bit i for each byte i of the 64 at `bytes` above 0x7F.
 std::uint64_t HighBits(const unsigned char* bytes) {
   std::uint64_t high = 0;
-  for (int k = 0; k < 4; ++k) high |= ChunkBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)), k);
+  for (int k = 0; k < 4; ++k)
+    high |= ChunkBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)), k);
   return high;
 }
 
@@ -158,7 +161,8 @@ std::uint64_t BitsBelow(unsigned bit) { return (std::uint64_t{1} << bit) - 1; }
 unsigned HighestBit(std::uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
 
 // The lines as FindDialectMark reads them (each line break ends a line, a CR LF at its LF), but only
-// those with a clue are asked of LineDialectMark; the others are passed over by their blocks' masks. A mark's line number is counted from the breaks before it once it is found.
+// those with a clue are asked of LineDialectMark; the others are passed over by their blocks' masks. A
+// mark's line number is counted from the breaks before it once it is found.
 class MarkSearch {
  public:
   explicit MarkSearch(std::string_view text) : text_(text) {}
@@ -217,7 +221,8 @@ class MarkSearch {
 // The sum of the sixteen byte-wide tallies.
 std::size_t SumBytes(__m128i tallies) {
   const __m128i sums = _mm_sad_epu8(tallies, _mm_setzero_si128());
-  return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) +
+                                  _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
 
 // Without the mark search no line is looked at: the breaks are counted in byte-wide tallies sixteen
@@ -314,7 +319,8 @@ TTextSurvey SurveyText(std::string_view text, bool findMark) {
         high = _mm_or_si128(high, here);
         ends |= ChunkBits(_mm_or_si128(isLF, isLoneCR), k);
       }
-      if ((_mm_movemask_epi8(high) != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(bytes, size, HighBits(bytes));
+      if ((_mm_movemask_epi8(high) != 0 || utf8.Open()) && !utf8.Failed())
+        utf8.Read(bytes, size, HighBits(bytes));
       if (!marks.Done()) marks.Block(base, ends, Clues(bytes));
     }
     survey.breaks.lineFeeds += SumBytes(lineFeeds);

@@ -645,7 +645,8 @@ TByteMarks MarksOf(const char* text, std::size_t length) {
   TByteMarks marks;
   for (std::size_t at = 0; at < length; ++at) {
     const char c = text[at];
-    const bool stop = c == ';' || c == '/' || IsQuote(c) || c == '\t' || static_cast<unsigned char>(c) >= 0x80;
+    const bool stop =
+        c == ';' || c == '/' || IsQuote(c) || c == '\t' || static_cast<unsigned char>(c) >= 0x80;
     marks.Blanks |= std::uint64_t{c == ' '} << at;
     marks.Colons |= std::uint64_t{c == ':'} << at;
     marks.Stops |= std::uint64_t{stop} << at;
@@ -662,14 +663,14 @@ std::size_t FirstBit(std::uint64_t bits) { return static_cast<std::size_t>(std::
 
 // Where the fields of a line lie, as the state machine would find them.
 struct TFields {
-  std::size_t LabelEnd = 0;   // past the label and its colons; 0 on an indented line
-  bool WordLabel = false;     // a label of word characters, after which a keyword may follow
-  bool KeepsBlank = true;     // a blank stands between the label or the indentation and the next field
-  std::size_t CodeStart = 0;  // the first byte after the label's or the indentation's blanks
-  std::size_t CodeEnd = 0;    // past the code field's last byte, before the blanks that end it
+  std::size_t LabelEnd = 0;    // past the label and its colons; 0 on an indented line
+  bool WordLabel = false;      // a label of word characters, after which a keyword may follow
+  bool KeepsBlank = true;      // a blank stands between the label or the indentation and the next field
+  std::size_t CodeStart = 0;   // the first byte after the label's or the indentation's blanks
+  std::size_t CodeEnd = 0;     // past the code field's last byte, before the blanks that end it
   std::size_t FirstBlank = 0;  // the code field's first blank, or CodeEnd
-  std::size_t CommentAt = 0;  // where the comment starts, or the line's end
-  std::size_t Marker = 0;     // the comment marker's size, or 0 where the line has no comment
+  std::size_t CommentAt = 0;   // where the comment starts, or the line's end
+  std::size_t Marker = 0;      // the comment marker's size, or 0 where the line has no comment
 };
 
 // The fields of a line whose comment starts at `commentAt` (or which ends there), found from that and
