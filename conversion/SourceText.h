@@ -28,14 +28,16 @@ inline bool IsAlternateAfQuote(std::string_view line, std::size_t pos) {
 // Where the number ends that the apostrophe at `pos` stands in, between two of its digit groups, where the
 // reading has digit separators ("1'000", "%1110'0011", "0'B'5"); 0 where it stands in no number and may
 // open a string. The line is read from the start of the run of word bytes before it (or the "#" before
-// them, where it is a prefix of hex), number by number, as the scanner reads them. A caller goes on at
-// the number's end: the apostrophes up to there are the number's too, and the run before them no longer
-// tells.
-inline std::size_t DigitSeparatedEnd(std::string_view line, std::size_t pos, const scan::Reading& reading) {
+// them, where it is a prefix of hex), number by number, as the scanner reads them, but not from before
+// `readFrom`, the end of the last number that the caller found this way: a number may end inside a run
+// ("5'A" before "$F'A"), and its digits are no start of the next. A caller goes on at the number's end:
+// the apostrophes up to there are the number's too.
+inline std::size_t DigitSeparatedEnd(std::string_view line, std::size_t pos, const scan::Reading& reading,
+                                     std::size_t readFrom) {
   if (!reading.digitSeparators) return 0;
   std::size_t at = pos;
-  while (at > 0 && IsWordChar(line[at - 1])) --at;
-  if (at > 0 && line[at - 1] == '#' && reading.hashIsHex) --at;
+  while (at > readFrom && IsWordChar(line[at - 1])) --at;
+  if (at > readFrom && line[at - 1] == '#' && reading.hashIsHex) --at;
   const char* const end = line.data() + line.size();
   while (at < pos) {
     if (IsWordStart(line[at])) return 0;  // a word runs up to the apostrophe
@@ -83,13 +85,15 @@ inline std::size_t StringEnd(std::string_view line, std::size_t pos) {
 // comment here.
 inline std::size_t CommentStart(std::string_view line, const scan::Reading& reading) {
   std::size_t i = detail::NextCommentOrQuote(line, 0);
+  std::size_t numberEnd = 0;
   while (i < line.size()) {
     const char c = line[i];
     if (c == ';' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return i;
     if (c == '/' || (c == '\'' && IsAlternateAfQuote(line, i))) {
       i = detail::NextCommentOrQuote(line, i + 1);
-    } else if (const std::size_t numberEnd = c == '\'' ? DigitSeparatedEnd(line, i, reading) : 0) {
-      i = detail::NextCommentOrQuote(line, numberEnd);
+    } else if (const std::size_t end = c == '\'' ? DigitSeparatedEnd(line, i, reading, numberEnd) : 0) {
+      numberEnd = end;
+      i = detail::NextCommentOrQuote(line, end);
     } else {
       i = detail::NextCommentOrQuote(line, detail::StringEnd(line, i));
     }

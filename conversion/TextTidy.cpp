@@ -372,6 +372,7 @@ struct TLayout {
   const scan::Reading& Reading;
   TTidyWord Word = TTidyWord::Other;
   char QuoteChar = 0;
+  std::size_t NumberReadTo = 0;  // the end of the last number read by its digit separators
   bool HasCode = false;
   bool HasComment = false;
 
@@ -520,8 +521,11 @@ inline void LayOutCodeStop(TLayout& layout) {
   layout.Pos += 1;
   const std::string_view written = layout.Written();
   if (IsAlternateAfQuote(written, written.size() - 1)) return;
-  if (const std::size_t numberEnd = DigitSeparatedEnd(layout.In, layout.Pos - 1, layout.Reading))
+  if (const std::size_t numberEnd =
+          DigitSeparatedEnd(layout.In, layout.Pos - 1, layout.Reading, layout.NumberReadTo)) {
+    layout.NumberReadTo = numberEnd;
     return CopyAscii(layout, numberEnd - layout.Pos);
+  }
   layout.QuoteChar = c;
   CopyString(layout);
 }

@@ -369,6 +369,8 @@ TEST(TidyLine, DigitSeparatorsOpenNoStringWhereTheDialectHasThem) {
       {"        ld a,%1110'0011 ; c", Layout({{24, "ld a,%1110'0011"}, {56, "; c"}})},
       {"        ld a,x1'2' ; c", Layout({{24, "ld a,x1'2'"}, {56, "; c"}})},
       {"        ld a,0'B'5 ; c", Layout({{24, "ld a,0'B'5"}, {56, "; c"}})},
+      // A number that ends inside a run of word bytes: the next one starts there, not at the run's start.
+      {"        ld a,5'A$F'A ; c", Layout({{24, "ld a,5'A$F'A"}, {56, "; c"}})},
       {"        ld a,#'5 ; c", Layout({{24, "ld a,#'5 ; c"}})},
       {"        db '0'B'5 ; c", Layout({{24, "db '0'B'5 ; c"}})},
   });
