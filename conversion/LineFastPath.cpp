@@ -254,7 +254,6 @@ LineFastPath::LineFastPath(const ConversionOptions& options, const TokenTable& t
       numbers_(options),
       words_(options),
       case_(CaseOf(options)),
-      keepBlanks_(options.keepBlanks),
       gapBytes_(options.keepBlanks ? kKeptGapBytes : kSingleGapBytes),
       linesMayHoldCR_(linesMayHoldCR),
       firstWordWanted_(options.cbFixColons || options.cbStripLineComments) {}

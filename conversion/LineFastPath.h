@@ -130,7 +130,6 @@ class LineFastPath {
   NumberRules numbers_;
   WordRules words_;
   KeywordCase case_;
-  bool keepBlanks_;
   TGapBytes gapBytes_;  // each byte of a gap as the blank rule writes it, and its kind; held here, beside
                         // the other members, so that a gap costs no load of its address
   bool linesMayHoldCR_;
