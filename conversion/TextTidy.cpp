@@ -102,6 +102,15 @@ std::size_t ScanTo(const char* text) {
   }
 }
 
+// The same, but no further than `limit` bytes: a scan inside a long line reads only as far as it needs.
+template <TWord (*marks)(TWord)>
+std::size_t ScanWithin(const char* text, std::size_t limit) {
+  for (std::size_t n = 0; n < limit; n += kWordBytes) {
+    if (const TWord found = marks(LoadWord(text + n))) return std::min(n + FirstMarked(found), limit);
+  }
+  return limit;
+}
+
 // Bytes that are no ASCII letter.
 TWord NonLetters(TWord word) {
   const TWord folded = (word & kLowBits) | Broadcast(0x20);
@@ -474,7 +483,7 @@ TWord NonAscii(TWord word) { return word & kHighBits; }
 // The bytes from the read position on up to `end`, each character whole: runs of ASCII at once.
 inline void CopyChars(TLayout& layout, std::size_t end) {
   while (layout.Pos < end) {
-    const std::size_t ascii = std::min(ScanTo<NonAscii>(layout.Here()), end - layout.Pos);
+    const std::size_t ascii = ScanWithin<NonAscii>(layout.Here(), end - layout.Pos);
     if (ascii > 0) {
       CopyAscii(layout, ascii);
     } else {

@@ -428,6 +428,8 @@ TEST(TidyLine, CountsColumnsInUtf16CodeUnits) {
       {"😀😀: ld a,b", "😀😀:" + Blanks(19) + "ld a,b" + Blanks(26) + ";"},
       {";größe", "; größe"},
       {"        db '\xe2\x82'", Blanks(24) + "db '\xe2\x82'" + Blanks(25) + ";"},
+      // A string's run of ASCII ends at its quote, though the next non-ASCII byte comes later.
+      {"        db 'abcdefghijkl','é' ; ü", Blanks(24) + "db 'abcdefghijkl','é'" + Blanks(11) + "; ü"},
   });
 }
 
