@@ -156,7 +156,7 @@ bool Converter::FastPathTextLines() {
       std::int32_t lines = 0;
       char* end = nullptr;
       if (nothingBetweenLines_) {
-        char* const at = out_.Room(LineFastPath::TextLineRoom(line, textEnd));
+        char* const at = out_.Room(std::max(LineFastPath::TextLineRoom(line, textEnd), longLineRoom_));
         end = fastPath_.ConvertTextRun(line, textEnd, at, at + out_.Spare(), lineBreak_, count - index - 2,
                                        lines, lineEnd);
       } else {
@@ -173,8 +173,9 @@ bool Converter::FastPathTextLines() {
         lineEnd == nullptr && TakeTextLine(line, textEnd, LineFastPath::TextLineRoom(line, textEnd), lineEnd);
     if (!taken && lineEnd != nullptr) {
       // Again, in room for the line's own length.
-      taken = TakeTextLine(line, textEnd,
-                           LineFastPath::TextLineRoom(static_cast<std::size_t>(lineEnd - line)), lineEnd);
+      const std::size_t room = LineFastPath::TextLineRoom(static_cast<std::size_t>(lineEnd - line));
+      taken = TakeTextLine(line, textEnd, room, lineEnd);
+      if (taken) longLineRoom_ = std::max(longLineRoom_, room);
     }
     if (!taken) break;
     FinishLine();

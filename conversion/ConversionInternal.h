@@ -121,6 +121,9 @@ class Converter {
   bool layoutTakesFastLines_;
   bool onlyLayoutBetweenLines_;  // the layout is all that runs between lines but their breaks
   bool lineLaidOut_ = false;     // the pending line is laid out already
+  // The room the longest line yet needed of its own. A run starts in at least that much, so that its first
+  // line of such a length is taken whole, not read up to the room's end, given up and converted again.
+  std::size_t longLineRoom_ = 0;
   TLineBreak lineBreak_;
   Tidy tidy_;
   BinaryChain chain_;  // the item path's number look-ahead's memory
