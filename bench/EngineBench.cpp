@@ -108,29 +108,49 @@ void ConvertDialect(benchmark::State& state) {
 
 // Lines of state.range(0) bytes with their line feed, each a data directive of numbers in several notations
 // and a string, so that a long line holds what a short one does: the cost per byte should not grow with the
-// line.
-const std::string& LinesOf(std::size_t length) {
-  static std::string text;
+// line. Items fill each line as far as the next one fits, so that the blanks that pad a line to its length
+// are fewer than an item's bytes; what is left between lengths is each line's own "\tdb " and "0", about
+// 8 % of an 80-byte line. The item count goes with the text, so that a rate per item can be told too.
+struct TLines {
+  std::string text;
+  std::size_t items = 0;
+};
+
+const TLines& LinesOf(std::size_t length) {
+  static TLines lines;
   static std::size_t madeFor = 0;
-  if (madeFor == length) return text;
+  if (madeFor == length) return lines;
   constexpr std::string_view kItems[] = {"0x1F,", "12,", "0FFh,", "101b,", "'a;b',", "label+1,", "$C0,"};
+  constexpr std::string_view kLineEnd = "0\n";
+  std::string& text = lines.text;
   text.clear();
   text.reserve(kInputBytes + length);
   std::size_t item = 0;
   while (text.size() < kInputBytes) {
     const std::size_t lineStart = text.size();
     text += "\tdb ";
-    while (text.size() - lineStart + 12 < length) text += kItems[item++ % std::size(kItems)];
-    text.append(lineStart + length - 2 - text.size(), ' ');
-    text += "0\n";
+    while (text.size() - lineStart + kItems[item % std::size(kItems)].size() + kLineEnd.size() <= length)
+      text += kItems[item++ % std::size(kItems)];
+    text.append(lineStart + length - kLineEnd.size() - text.size(), ' ');
+    text += kLineEnd;
   }
+  lines.items = item;
   madeFor = length;
-  return text;
+  return lines;
 }
 
-void ConvertLines(benchmark::State& state) {
-  ConvertInput(state, LinesOf(static_cast<std::size_t>(state.range(0))), Initial());
+void ConvertLinesWith(benchmark::State& state, const declank::ConversionOptions& options) {
+  const TLines& lines = LinesOf(static_cast<std::size_t>(state.range(0)));
+  ConvertInput(state, lines.text, options);
+  state.counters["Mitems"] =
+      benchmark::Counter(static_cast<double>(lines.items) / 1e6 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
+
+void ConvertLines(benchmark::State& state) { ConvertLinesWith(state, Initial()); }
+
+// The same lines laid out: the layout of a long line reads each of its fields once.
+void ConvertLinesTidy(benchmark::State& state) { ConvertLinesWith(state, TidyOnly()); }
 
 // Linux keeps the process's resident peak ("VmHWM"); writing "5" to clear_refs lowers it to the
 // current resident size, so the peak after one conversion is that conversion's own.
@@ -242,6 +262,7 @@ BENCHMARK(ConvertDialect)
     ->DenseRange(0, static_cast<int>(declank::kDialectNames.size()) - 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertLines)->Arg(80)->Arg(4000)->Arg(4200)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertLinesTidy)->Arg(80)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemory, Initial, Initial())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(PeakMemory, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond)->Iterations(3);
 
