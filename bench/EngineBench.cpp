@@ -266,12 +266,13 @@ BENCHMARK(ConvertLinesTidy)->Arg(80)->Arg(8192)->Arg(65536)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(PeakMemory, Initial, Initial())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(PeakMemory, EveryFlag, EveryFlag())->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The real-shaped input holds no mark, so the search with marks runs through the whole of it.
-void Survey(benchmark::State& state, const bool findMark, const bool byParts) {
+// The real-shaped input holds no mark, so the search with marks runs through the whole of it: in the form
+// SurveyText chooses, in the sixteen-byte form, and by the separate scans.
+void Survey(benchmark::State& state, const bool findMark, const std::optional<declank::TSurveyForm> form) {
   const std::string& input = RealInput();
   for (auto _ : state) {
     const declank::TTextSurvey survey =
-        byParts ? declank::SurveyTextByParts(input, findMark) : declank::SurveyText(input, findMark);
+        form ? declank::SurveyTextIn(input, findMark, *form) : declank::SurveyText(input, findMark);
     benchmark::DoNotOptimize(survey.breaks.lineFeeds);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
@@ -279,8 +280,10 @@ void Survey(benchmark::State& state, const bool findMark, const bool byParts) {
       benchmark::Counter(static_cast<double>(input.size()) / 1e6 * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(Survey, WithMarks, true, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Survey, WithoutMarks, false, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Survey, WithMarksByParts, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Survey, WithMarks, true, std::nullopt)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Survey, WithMarksSse2, true, declank::TSurveyForm::Sse2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Survey, WithoutMarks, false, std::nullopt)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Survey, WithMarksByParts, true, declank::TSurveyForm::Scalar)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -28,6 +28,12 @@ struct TDialectMark {
 inline constexpr std::string_view kMarkClueBytes = ".#&v";
 inline constexpr std::array<std::string_view, 3> kMarkCluePairs{"eg", "pt", "ct"};
 
+// A line's code ends at its first ";" at the latest where no quote comes before that ";" (CommentStart),
+// and a mark lies in the code: a clue after such a ";" is in the comment, and a search may pass it over.
+// Both are compared as they are, unfolded: a byte that only folds to a ";" starts no comment.
+inline constexpr char kMarkCommentStart = ';';
+inline constexpr std::string_view kMarkQuotes = "\"'";
+
 // The first mark in `text` (UTF-8; lines break at CR LF, LF or a lone CR), outside strings and comments.
 std::optional<TDialectMark> FindDialectMark(std::string_view text);
 

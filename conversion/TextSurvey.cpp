@@ -1,13 +1,14 @@
 #include "conversion/TextSurvey.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "text/Unicode.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace declank {
@@ -31,11 +32,203 @@ TTextSurvey SurveyTextByParts(std::string_view text, bool findMark) {
   return survey;
 }
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 
 namespace {
 
 constexpr std::size_t kBlock = 64;
+// The forms tally the breaks in byte-wide counters, up to four chunks a block: at most 255 chunks a round.
+constexpr std::size_t kRoundBlocks = 255 / 4;
+
+// What a form finds in a block of 64 bytes, a bit a byte.
+struct TBlockMasks {
+  std::uint64_t ends = 0;   // a LF, or a CR that no LF follows
+  std::uint64_t clues = 0;  // a clue byte of a mark, or the first of a clue pair
+  std::uint64_t commentStarts = 0;
+  std::uint64_t quotes = 0;
+  std::uint64_t high = 0;  // above 0x7F
+};
+
+// A form's reading of `count` blocks at `bytes`, each with the byte after it (for a CR's LF and the clue
+// pairs): their masks into `masks`, and their breaks and whether they hold a NUL into `survey`.
+using ReadBlocks = void (*)(const unsigned char* bytes, std::size_t count, TBlockMasks* masks,
+                            TTextSurvey& survey);
+
+// The search takes the line of a clue to be the one around it, so no folded break may be one.
+constexpr bool NoBreakIsAClue() {
+  for (const char folded : {'\n' | 0x20, '\r' | 0x20}) {
+    if (kMarkClueBytes.find(static_cast<char>(folded)) != std::string_view::npos) return false;
+    for (const std::string_view pair : kMarkCluePairs) {
+      if (pair.find(static_cast<char>(folded)) != std::string_view::npos) return false;
+    }
+  }
+  return true;
+}
+static_assert(NoBreakIsAClue(), "a line break folds to a clue");
+
+// Whether the first byte of each pair is the first with its second byte, which the pair compares share.
+constexpr std::array<bool, kMarkCluePairs.size()> MakeFirstWithSecond() {
+  std::array<bool, kMarkCluePairs.size()> first{};
+  for (std::size_t i = 0; i < kMarkCluePairs.size(); ++i) {
+    first[i] = true;
+    for (std::size_t j = 0; j < i; ++j) first[i] = first[i] && kMarkCluePairs[j][1] != kMarkCluePairs[i][1];
+  }
+  return first;
+}
+constexpr std::array<bool, kMarkCluePairs.size()> kFirstWithSecond = MakeFirstWithSecond();
+
+// The sixteen-byte form (SSE2, which every x86-64 processor has).
+
+// The top bits of the sixteen bytes of `chunk`, placed as the `k`th chunk of a block.
+std::uint64_t ChunkBits(__m128i chunk, int k) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(chunk))) << (16 * k);
+}
+
+__m128i EqualsAny(__m128i bytes, std::string_view of) {
+  __m128i any = _mm_setzero_si128();
+  for (const char c : of) any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+  return any;
+}
+
+// The clues among the sixteen bytes `raw`, whose next sixteen (one byte on) are `rawNext`.
+__m128i ChunkClues(__m128i raw, __m128i rawNext) {
+  const __m128i fold = _mm_set1_epi8(0x20);
+  const __m128i here = _mm_or_si128(raw, fold);
+  const __m128i next = _mm_or_si128(rawNext, fold);
+  __m128i clues = EqualsAny(here, kMarkClueBytes);
+  for (std::size_t i = 0; i < kMarkCluePairs.size(); ++i) {
+    if (!kFirstWithSecond[i]) continue;
+    const char second = kMarkCluePairs[i][1];
+    __m128i firsts = _mm_setzero_si128();
+    for (std::size_t j = i; j < kMarkCluePairs.size(); ++j) {
+      if (kMarkCluePairs[j][1] == second)
+        firsts = _mm_or_si128(firsts, _mm_cmpeq_epi8(here, _mm_set1_epi8(kMarkCluePairs[j][0])));
+    }
+    clues = _mm_or_si128(clues, _mm_and_si128(firsts, _mm_cmpeq_epi8(next, _mm_set1_epi8(second))));
+  }
+  return clues;
+}
+
+// The sum of the sixteen byte-wide tallies.
+std::size_t SumBytes(__m128i tallies) {
+  const __m128i sums = _mm_sad_epu8(tallies, _mm_setzero_si128());
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) +
+                                  _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks, TTextSurvey& survey) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i commentStart = _mm_set1_epi8(kMarkCommentStart);
+  __m128i lineFeeds = zero;
+  __m128i carriageReturns = zero;
+  __m128i lone = zero;
+  __m128i lowest = _mm_set1_epi8(-1);  // a NUL makes a byte of it zero
+  for (std::size_t block = 0; block < count; ++block, bytes += kBlock) {
+    TBlockMasks found;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1));
+      const __m128i isLF = _mm_cmpeq_epi8(here, lineFeed);
+      const __m128i isCR = _mm_cmpeq_epi8(here, carriageReturn);
+      const __m128i isLoneCR = _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), isCR);
+      lineFeeds = _mm_sub_epi8(lineFeeds, isLF);
+      carriageReturns = _mm_sub_epi8(carriageReturns, isCR);
+      lone = _mm_sub_epi8(lone, isLoneCR);
+      lowest = _mm_min_epu8(lowest, here);
+      found.ends |= ChunkBits(_mm_or_si128(isLF, isLoneCR), k);
+      found.clues |= ChunkBits(ChunkClues(here, next), k);
+      found.commentStarts |= ChunkBits(_mm_cmpeq_epi8(here, commentStart), k);
+      found.quotes |= ChunkBits(EqualsAny(here, kMarkQuotes), k);
+      found.high |= ChunkBits(here, k);
+    }
+    masks[block] = found;
+  }
+  survey.breaks.lineFeeds += SumBytes(lineFeeds);
+  survey.breaks.carriageReturns += SumBytes(carriageReturns);
+  survey.breaks.loneCarriageReturns += SumBytes(lone);
+  survey.holdsNul = survey.holdsNul || _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0;
+}
+
+// The thirty-two-byte form (AVX2, chosen at run time), the same compares as the sixteen-byte one.
+
+[[gnu::target("avx2")]] std::uint64_t ChunkBits256(__m256i chunk, int k) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(chunk))) << (32 * k);
+}
+
+[[gnu::target("avx2")]] __m256i EqualsAny256(__m256i bytes, std::string_view of) {
+  __m256i any = _mm256_setzero_si256();
+  for (const char c : of) any = _mm256_or_si256(any, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c)));
+  return any;
+}
+
+[[gnu::target("avx2")]] __m256i ChunkClues256(__m256i raw, __m256i rawNext) {
+  const __m256i fold = _mm256_set1_epi8(0x20);
+  const __m256i here = _mm256_or_si256(raw, fold);
+  const __m256i next = _mm256_or_si256(rawNext, fold);
+  __m256i clues = EqualsAny256(here, kMarkClueBytes);
+  for (std::size_t i = 0; i < kMarkCluePairs.size(); ++i) {
+    if (!kFirstWithSecond[i]) continue;
+    const char second = kMarkCluePairs[i][1];
+    __m256i firsts = _mm256_setzero_si256();
+    for (std::size_t j = i; j < kMarkCluePairs.size(); ++j) {
+      if (kMarkCluePairs[j][1] == second)
+        firsts = _mm256_or_si256(firsts, _mm256_cmpeq_epi8(here, _mm256_set1_epi8(kMarkCluePairs[j][0])));
+    }
+    clues =
+        _mm256_or_si256(clues, _mm256_and_si256(firsts, _mm256_cmpeq_epi8(next, _mm256_set1_epi8(second))));
+  }
+  return clues;
+}
+
+[[gnu::target("avx2")]] std::size_t SumBytes256(__m256i tallies) {
+  const __m256i sums = _mm256_sad_epu8(tallies, _mm256_setzero_si256());
+  const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(halves) +
+                                  _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+}
+
+[[gnu::target("avx2")]] void ReadBlocksAvx2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks,
+                                            TTextSurvey& survey) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lineFeed = _mm256_set1_epi8('\n');
+  const __m256i carriageReturn = _mm256_set1_epi8('\r');
+  const __m256i commentStart = _mm256_set1_epi8(kMarkCommentStart);
+  __m256i lineFeeds = zero;
+  __m256i carriageReturns = zero;
+  __m256i lone = zero;
+  __m256i lowest = _mm256_set1_epi8(-1);
+  for (std::size_t block = 0; block < count; ++block, bytes += kBlock) {
+    TBlockMasks found;
+    for (int k = 0; k < 2; ++k) {
+      const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k));
+      const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k + 1));
+      const __m256i isLF = _mm256_cmpeq_epi8(here, lineFeed);
+      const __m256i isCR = _mm256_cmpeq_epi8(here, carriageReturn);
+      const __m256i isLoneCR = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lineFeed), isCR);
+      lineFeeds = _mm256_sub_epi8(lineFeeds, isLF);
+      carriageReturns = _mm256_sub_epi8(carriageReturns, isCR);
+      lone = _mm256_sub_epi8(lone, isLoneCR);
+      lowest = _mm256_min_epu8(lowest, here);
+      found.ends |= ChunkBits256(_mm256_or_si256(isLF, isLoneCR), k);
+      found.clues |= ChunkBits256(ChunkClues256(here, next), k);
+      found.commentStarts |= ChunkBits256(_mm256_cmpeq_epi8(here, commentStart), k);
+      found.quotes |= ChunkBits256(EqualsAny256(here, kMarkQuotes), k);
+      found.high |= ChunkBits256(here, k);
+    }
+    masks[block] = found;
+  }
+  survey.breaks.lineFeeds += SumBytes256(lineFeeds);
+  survey.breaks.carriageReturns += SumBytes256(carriageReturns);
+  survey.breaks.loneCarriageReturns += SumBytes256(lone);
+  survey.holdsNul = survey.holdsNul || _mm256_movemask_epi8(_mm256_cmpeq_epi8(lowest, zero)) != 0;
+}
+
+bool ProcessorHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
 
 // Strict UTF-8 a byte at a time, carried from block to block: only blocks with a byte above 0x7F, or
 // with a sequence still open, are read this way.
@@ -92,107 +285,63 @@ class Utf8Check {
   bool failed_ = false;
 };
 
-// The top bits of the sixteen bytes of `chunk`, placed as the `k`th chunk of a block.
-std::uint64_t ChunkBits(__m128i chunk, int k) {
-  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(chunk))) << (16 * k);
-}
-
-// The pairs that end in the same byte share its compare.
-__m128i PairClues(__m128i here, __m128i next) {
-  __m128i clues = _mm_setzero_si128();
-  for (std::size_t i = 0; i < kMarkCluePairs.size(); ++i) {
-    const char second = kMarkCluePairs[i][1];
-    bool secondSeen = false;
-    for (std::size_t j = 0; j < i; ++j) secondSeen |= kMarkCluePairs[j][1] == second;
-    if (secondSeen) continue;
-    __m128i firsts = _mm_setzero_si128();
-    for (std::size_t j = i; j < kMarkCluePairs.size(); ++j) {
-      if (kMarkCluePairs[j][1] == second)
-        firsts = _mm_or_si128(firsts, _mm_cmpeq_epi8(here, _mm_set1_epi8(kMarkCluePairs[j][0])));
-    }
-    clues = _mm_or_si128(clues, _mm_and_si128(firsts, _mm_cmpeq_epi8(next, _mm_set1_epi8(second))));
-  }
-  return clues;
-}
-
-// The clues among the sixteen bytes `raw`, whose next sixteen (one byte on) are `rawNext`.
-__m128i ChunkClues(__m128i raw, __m128i rawNext) {
-  const __m128i fold = _mm_set1_epi8(0x20);
-  const __m128i here = _mm_or_si128(raw, fold);
-  __m128i clues = PairClues(here, _mm_or_si128(rawNext, fold));
-  for (const char clue : kMarkClueBytes)
-    clues = _mm_or_si128(clues, _mm_cmpeq_epi8(here, _mm_set1_epi8(clue)));
-  return clues;
-}
-
-// Bit i for each byte i of the 64 at `bytes` that is a clue of a mark (conversion/DialectMarks), or the
-// first of a pair that is one; the byte after the 64 is read for the pairs.
-std::uint64_t Clues(const unsigned char* bytes) {
-  std::uint64_t clues = 0;
-  for (int k = 0; k < 4; ++k) {
-    clues |= ChunkBits(ChunkClues(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1))),
-                       k);
-  }
-  return clues;
-}
-
-// Bit i for each byte i of the 64 at `bytes` above 0x7F.
-std::uint64_t HighBits(const unsigned char* bytes) {
-  std::uint64_t high = 0;
-  for (int k = 0; k < 4; ++k)
-    high |= ChunkBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)), k);
-  return high;
-}
-
-// The search takes the line of a clue to be the one around it, so no folded break may be one.
-constexpr bool NoBreakIsAClue() {
-  for (const char folded : {'\n' | 0x20, '\r' | 0x20}) {
-    if (kMarkClueBytes.find(static_cast<char>(folded)) != std::string_view::npos) return false;
-    for (const std::string_view pair : kMarkCluePairs) {
-      if (pair.find(static_cast<char>(folded)) != std::string_view::npos) return false;
-    }
-  }
-  return true;
-}
-static_assert(NoBreakIsAClue(), "a line break folds to a clue");
-
 std::uint64_t BitsBelow(unsigned bit) { return (std::uint64_t{1} << bit) - 1; }
+std::uint64_t BitsFrom(unsigned bit) { return bit < 64 ? ~BitsBelow(bit) : 0; }
+unsigned LowestBit(std::uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 unsigned HighestBit(std::uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
 
 // The lines as FindDialectMark reads them (each line break ends a line, a CR LF at its LF), but only
-// those with a clue are asked of LineDialectMark; the others are passed over by their blocks' masks. A
-// mark's line number is counted from the breaks before it once it is found.
+// those with a clue before their comment are asked of LineDialectMark; the others are passed over by their
+// blocks' masks. A mark's line number is counted from the breaks before it once it is found.
 class MarkSearch {
  public:
   explicit MarkSearch(std::string_view text) : text_(text) {}
   bool Done() const { return mark_.has_value(); }
   std::optional<TDialectMark> Mark() const { return mark_; }
 
-  // The block at `base` ends lines at the bits of `ends`; `clues` has a bit in each line that may hold
-  // a mark.
-  void Block(std::size_t base, std::uint64_t ends, std::uint64_t clues) {
+  void Block(std::size_t base, const TBlockMasks& block) {
+    const std::uint64_t ends = block.ends;
+    const std::uint64_t stops = block.commentStarts | block.quotes;
+    std::uint64_t clues = block.clues;
     if (openLineHasClue_) {
       if (ends == 0) return;
-      const unsigned end = static_cast<unsigned>(__builtin_ctzll(ends));
+      const unsigned end = LowestBit(ends);
       openLineHasClue_ = false;
       ReadLine(base + end);
-      clues &= ~BitsBelow(end);
+      clues &= BitsFrom(end);
     }
     while (clues != 0 && !mark_) {
-      const unsigned clue = static_cast<unsigned>(__builtin_ctzll(clues));
+      const unsigned clue = LowestBit(clues);
       const std::uint64_t before = ends & BitsBelow(clue);
-      if (before != 0) lineStart_ = base + HighestBit(before) + 1;
-      const std::uint64_t after = ends & ~BitsBelow(clue);  // a clue is no break
+      TStop first = openLineFirst_;
+      if (before != 0) {
+        const unsigned start = HighestBit(before) + 1;
+        lineStart_ = base + start;
+        first = FirstStop(stops & BitsFrom(start) & BitsBelow(clue), block.commentStarts);
+      } else if (first == TStop::None) {
+        first = FirstStop(stops & BitsBelow(clue), block.commentStarts);
+      }
+      const std::uint64_t after = ends & BitsFrom(clue);  // a clue is no break
+      if (first == TStop::CommentStart) {
+        if (after == 0) break;
+        clues &= BitsFrom(LowestBit(after));
+        continue;
+      }
       if (after == 0) {
         openLineHasClue_ = true;  // the line goes on past the block
         return;
       }
-      const unsigned end = static_cast<unsigned>(__builtin_ctzll(after));
+      const unsigned end = LowestBit(after);
       ReadLine(base + end);
-      clues &= ~BitsBelow(end);
+      clues &= BitsFrom(end);
     }
-    if (ends != 0) lineStart_ = base + HighestBit(ends) + 1;
+    if (ends != 0) {
+      const unsigned start = HighestBit(ends) + 1;
+      lineStart_ = base + start;
+      openLineFirst_ = FirstStop(stops & BitsFrom(start), block.commentStarts);
+    } else if (openLineFirst_ == TStop::None) {
+      openLineFirst_ = FirstStop(stops, block.commentStarts);
+    }
   }
 
   // The text's last line, when it has no break after it.
@@ -201,6 +350,15 @@ class MarkSearch {
   }
 
  private:
+  // What a line meets first of a comment's start and a quote: after a comment start with no quote
+  // before it, the line's clues are in its comment.
+  enum class TStop : std::uint8_t { None, CommentStart, Quote };
+
+  static TStop FirstStop(std::uint64_t stops, std::uint64_t commentStarts) {
+    if (stops == 0) return TStop::None;
+    return (commentStarts & stops & (0 - stops)) != 0 ? TStop::CommentStart : TStop::Quote;
+  }
+
   // The line from lineStart_ to `end` (a LF, a lone CR, or the text's end).
   void ReadLine(std::size_t end) {
     if (end < text_.size() && text_[end] == '\n' && end > lineStart_ && text_[end - 1] == '\r') --end;
@@ -213,16 +371,47 @@ class MarkSearch {
   }
 
   std::string_view text_;
-  std::size_t lineStart_ = 0;  // of the line open at the end of the last block
+  std::size_t lineStart_ = 0;          // of the line open at the end of the last block
+  TStop openLineFirst_ = TStop::None;  // what that line has met so far
   bool openLineHasClue_ = false;
   std::optional<TDialectMark> mark_;
 };
 
-// The sum of the sixteen byte-wide tallies.
-std::size_t SumBytes(__m128i tallies) {
-  const __m128i sums = _mm_sad_epu8(tallies, _mm_setzero_si128());
-  return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) +
-                                  _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+// The text by blocks of 64, whole blocks with a byte after them read in place by rounds, the rest from a
+// copy padded with blanks, which none of the searches finds; the masks of each block go to the UTF-8
+// check and the mark search.
+TTextSurvey SurveyWithMarks(std::string_view text, ReadBlocks read) {
+  TTextSurvey survey;
+  Utf8Check utf8;
+  MarkSearch marks(text);
+  const auto take = [&](std::size_t base, const unsigned char* bytes, std::size_t size,
+                        const TBlockMasks& block) {
+    if ((block.high != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(bytes, size, block.high);
+    if (!marks.Done()) marks.Block(base, block);
+  };
+  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t inPlace = text.empty() ? 0 : (text.size() - 1) / kBlock;
+  std::array<TBlockMasks, kRoundBlocks> masks;
+  for (std::size_t first = 0; first < inPlace; first += kRoundBlocks) {
+    const std::size_t count = std::min(kRoundBlocks, inPlace - first);
+    read(data + first * kBlock, count, masks.data(), survey);
+    for (std::size_t block = 0; block < count; ++block) {
+      const std::size_t base = (first + block) * kBlock;
+      take(base, data + base, kBlock, masks[block]);
+    }
+  }
+  const std::size_t base = inPlace * kBlock;
+  if (base < text.size()) {
+    unsigned char tail[kBlock + 1];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, data + base, text.size() - base);
+    read(tail, 1, masks.data(), survey);
+    take(base, tail, text.size() - base, masks[0]);
+  }
+  marks.End();
+  survey.mark = marks.Mark();
+  survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
+  return survey;
 }
 
 // Without the mark search no line is looked at: the breaks are counted in byte-wide tallies sixteen
@@ -275,69 +464,35 @@ TTextSurvey SurveyWithoutMarks(std::string_view text) {
 
 }  // namespace
 
-// With the mark search, the text is read by blocks of 64 bytes (each chunk with the byte after it, for a
-// CR's LF and for the clues' pairs): the breaks are tallied as without it, and the block's line ends (a LF,
-// or a CR that no LF follows) and clues go to the search.
-TTextSurvey SurveyText(std::string_view text, bool findMark) {
+std::span<const TSurveyForm> SurveyFormsHere() {
+  static constexpr std::array kForms{TSurveyForm::Scalar, TSurveyForm::Sse2, TSurveyForm::Avx2};
+  static const bool avx2 = ProcessorHasAvx2();
+  return std::span(kForms).first(avx2 ? 3 : 2);
+}
+
+// Without the mark search, both block forms read sixteen bytes at a time: that pass is bound by its
+// tallies, not by its compares.
+TTextSurvey SurveyTextIn(std::string_view text, bool findMark, TSurveyForm form) {
+  if (form == TSurveyForm::Scalar) return SurveyTextByParts(text, findMark);
   if (!findMark) return SurveyWithoutMarks(text);
-  TTextSurvey survey;
-  Utf8Check utf8;
-  MarkSearch marks(text);
-  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
-  __m128i lowest = _mm_set1_epi8(-1);  // a NUL makes a byte of it zero
-  std::size_t base = 0;
-  while (base < text.size()) {
-    __m128i lineFeeds = zero;
-    __m128i carriageReturns = zero;
-    __m128i lone = zero;
-    // At most 255 chunks a round, for the byte-wide tallies.
-    for (std::size_t block = 0; block < 255 / 4 && base < text.size(); ++block, base += kBlock) {
-      const std::size_t size = std::min(kBlock, text.size() - base);
-      // The last block, and the byte after it, are padded with blanks, which none of the searches finds.
-      alignas(16) unsigned char tail[kBlock + 1];
-      const unsigned char* bytes = data + base;
-      if (base + kBlock >= text.size()) {
-        std::memset(tail, ' ', sizeof tail);
-        std::memcpy(tail, bytes, size);
-        bytes = tail;
-      }
-      std::uint64_t ends = 0;
-      __m128i high = zero;
-      for (int k = 0; k < 4; ++k) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1));
-        const __m128i isLF = _mm_cmpeq_epi8(here, lineFeed);
-        const __m128i isCR = _mm_cmpeq_epi8(here, carriageReturn);
-        const __m128i isLoneCR = _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), isCR);
-        lineFeeds = _mm_sub_epi8(lineFeeds, isLF);
-        carriageReturns = _mm_sub_epi8(carriageReturns, isCR);
-        lone = _mm_sub_epi8(lone, isLoneCR);
-        lowest = _mm_min_epu8(lowest, here);
-        high = _mm_or_si128(high, here);
-        ends |= ChunkBits(_mm_or_si128(isLF, isLoneCR), k);
-      }
-      if ((_mm_movemask_epi8(high) != 0 || utf8.Open()) && !utf8.Failed())
-        utf8.Read(bytes, size, HighBits(bytes));
-      if (!marks.Done()) marks.Block(base, ends, Clues(bytes));
-    }
-    survey.breaks.lineFeeds += SumBytes(lineFeeds);
-    survey.breaks.carriageReturns += SumBytes(carriageReturns);
-    survey.breaks.loneCarriageReturns += SumBytes(lone);
-  }
-  marks.End();
-  survey.mark = marks.Mark();
-  survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
-  survey.holdsNul = _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0;
-  return survey;
+  return SurveyWithMarks(text, form == TSurveyForm::Avx2 ? ReadBlocksAvx2 : ReadBlocksSse2);
 }
 
 #else
 
-TTextSurvey SurveyText(std::string_view text, bool findMark) { return SurveyTextByParts(text, findMark); }
+std::span<const TSurveyForm> SurveyFormsHere() {
+  static constexpr std::array kForms{TSurveyForm::Scalar};
+  return kForms;
+}
+
+TTextSurvey SurveyTextIn(std::string_view text, bool findMark, TSurveyForm) {
+  return SurveyTextByParts(text, findMark);
+}
 
 #endif
+
+TTextSurvey SurveyText(std::string_view text, bool findMark) {
+  return SurveyTextIn(text, findMark, SurveyFormsHere().back());
+}
 
 }  // namespace declank

@@ -1,6 +1,7 @@
 // Fuzz target: the command line's encoding layer. Whatever the bytes, the detected encoding decodes them
 // and encoding the text gives back the very same bytes; a valid UTF-8 text survives a trip through each
-// UTF-16 form; the one pass over the bytes finds what the separate scans find.
+// UTF-16 form; the one pass over the bytes finds what the separate scans find, in each form the processor
+// has.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckBytesComeBack(bytes);
   for (const bool findMark : {false, true}) {
-    Require(declank::SurveyText(bytes, findMark) == declank::SurveyTextByParts(bytes, findMark),
-            "the one pass finds what the separate scans find");
+    const declank::TTextSurvey byParts = declank::SurveyTextByParts(bytes, findMark);
+    for (const declank::TSurveyForm form : declank::SurveyFormsHere()) {
+      Require(declank::SurveyTextIn(bytes, findMark, form) == byParts,
+              "the one pass finds what the separate scans find, in each form");
+    }
   }
   if (declank::cli::IsValidUtf8(bytes)) {
     CheckTextComesBack(bytes, TextEncoding::Utf16LE);

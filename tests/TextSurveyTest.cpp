@@ -1,5 +1,5 @@
 // The one pass over a text finds what the separate scans find: UTF-8 validity, a NUL, the line breaks and
-// the first dialect mark, wherever the bytes fall against its blocks of 64.
+// the first dialect mark, wherever the bytes fall against its blocks of 64, in every form it has here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,10 +27,24 @@ std::string Describe(const TTextSurvey& survey) {
   return text;
 }
 
+const char* FormName(TSurveyForm form) {
+  switch (form) {
+    case TSurveyForm::Scalar: return "scalar";
+    case TSurveyForm::Sse2: return "SSE2";
+    case TSurveyForm::Avx2: return "AVX2";
+  }
+  return "?";
+}
+
+// In each form this processor has, and in the one SurveyText chooses.
 void ExpectSameSurvey(std::string_view text, const std::string& name) {
   for (const bool findMark : {false, true}) {
-    EXPECT_EQ(Describe(SurveyText(text, findMark)), Describe(SurveyTextByParts(text, findMark)))
-        << name << (findMark ? " with marks" : "");
+    const std::string expected = Describe(SurveyTextByParts(text, findMark));
+    for (const TSurveyForm form : SurveyFormsHere()) {
+      EXPECT_EQ(Describe(SurveyTextIn(text, findMark, form)), expected)
+          << name << (findMark ? " with marks" : "") << " in the " << FormName(form) << " form";
+    }
+    EXPECT_EQ(Describe(SurveyText(text, findMark)), expected) << name << (findMark ? " with marks" : "");
   }
 }
 
@@ -82,6 +96,17 @@ TEST(TextSurvey, AgreesWithTheSeparateScansAtEveryShift) {
        "  ld a,b ; " + std::string(100, 'x') + " device\n  ld a,c ; " + std::string(70, 'y') + "\n  cseg\n"},
       {"a mark on a long line", "  savebin \"" + std::string(150, 'z') + "\",0,10\n"},
       {"a hex mark at the end of a long line", "  db " + std::string(90, '1') + ",&FF"},
+      // A clue after a ";" that no quote comes before is in the comment; after a quote it is not passed over.
+      {"clues in comments around a mark", "  nop ; .area &FF cseg\n  ld a,b ; #define x\n  .z80 ; v\n"},
+      {"a semicolon in a string before a hex mark", "  db \";\",&FF\n"},
+      {"a semicolon in quotes before a hex mark", "  ld a,';' ; x\n  db ';',&0A ; y\n"},
+      {"an alternate register's quote before a comment", "  ex af,af' ; &FF\n  ex af,af' & &FF\n"},
+      {"a slash comment holds a clue", "  nop // .area\n  nop / 2 ; .area\n  .area x\n"},
+      {"a long comment, then a mark", "  nop ; " + std::string(150, 'v') + "\n  dseg\n"},
+      {"a long string, then a comment, then a mark",
+       "  db \"" + std::string(100, 'x') + "\" ; &FF " + std::string(60, '.') + "\n  .area x\n"},
+      {"a long string with a semicolon, then a hex mark", "  db \"" + std::string(80, ';') + "\",&FF\n"},
+      {"a comment on the last line, no break", "  nop\n  ld a,1 ; cseg &FF"},
   };
   for (const auto& c : cases) {
     for (std::size_t shift = 0; shift <= 70; ++shift) {
