@@ -44,8 +44,8 @@ constexpr std::size_t kRoundBlocks = 255 / 4;
 struct TBlockMasks {
   std::uint64_t ends = 0;   // a LF, or a CR that no LF follows
   std::uint64_t clues = 0;  // a clue byte of a mark, or the first of a clue pair
+  std::uint64_t stops = 0;  // a comment start or a quote
   std::uint64_t commentStarts = 0;
-  std::uint64_t quotes = 0;
   std::uint64_t high = 0;  // above 0x7F
 };
 
@@ -65,6 +65,15 @@ constexpr bool NoBreakIsAClue() {
   return true;
 }
 static_assert(NoBreakIsAClue(), "a line break folds to a clue");
+
+// What ends a line's search for its comment: its start, or a quote before it.
+constexpr std::array<char, 1 + kMarkQuotes.size()> MakeStopBytes() {
+  std::array<char, 1 + kMarkQuotes.size()> stops{kMarkCommentStart};
+  for (std::size_t i = 0; i < kMarkQuotes.size(); ++i) stops[1 + i] = kMarkQuotes[i];
+  return stops;
+}
+constexpr std::array<char, 1 + kMarkQuotes.size()> kStopArray = MakeStopBytes();
+constexpr std::string_view kStopBytes(kStopArray.data(), kStopArray.size());
 
 // Whether the first byte of each pair is the first with its second byte, which the pair compares share.
 constexpr std::array<bool, kMarkCluePairs.size()> MakeFirstWithSecond() {
@@ -139,8 +148,8 @@ void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* 
       lowest = _mm_min_epu8(lowest, here);
       found.ends |= ChunkBits(_mm_or_si128(isLF, isLoneCR), k);
       found.clues |= ChunkBits(ChunkClues(here, next), k);
+      found.stops |= ChunkBits(EqualsAny(here, kStopBytes), k);
       found.commentStarts |= ChunkBits(_mm_cmpeq_epi8(here, commentStart), k);
-      found.quotes |= ChunkBits(EqualsAny(here, kMarkQuotes), k);
       found.high |= ChunkBits(here, k);
     }
     masks[block] = found;
@@ -151,23 +160,54 @@ void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* 
   survey.holdsNul = survey.holdsNul || _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0;
 }
 
-// The thirty-two-byte form (AVX2, chosen at run time), the same compares as the sixteen-byte one.
+// The thirty-two-byte form (AVX2, chosen at run time). A round is read twice, for the breaks and for the
+// marks, so that each loop holds its constants in registers.
+
+// A set of bytes as a shuffle table and the bytes left over: a byte is in the set where the table's entry
+// at its low four bits is that byte, or where it is one of the rest. An entry no byte of the set takes
+// has other low bits than its place, and a byte above 0x7F shuffles to 0, so neither is ever equal.
+struct TNibbleSet {
+  std::array<char, 16> table{};
+  std::array<char, 8> rest{};
+  std::size_t restSize = 0;
+};
+
+constexpr TNibbleSet MakeNibbleSet(std::string_view bytes) {
+  TNibbleSet set;
+  std::array<bool, 16> taken{};
+  for (std::size_t low = 0; low < 16; ++low) set.table[low] = static_cast<char>(low ^ 1);
+  for (const char byte : bytes) {
+    const auto low = static_cast<std::size_t>(byte & 0x0F);
+    if (taken[low]) {
+      set.rest[set.restSize++] = byte;
+    } else {
+      taken[low] = true;
+      set.table[low] = byte;
+    }
+  }
+  return set;
+}
+constexpr TNibbleSet kClueByteSet = MakeNibbleSet(kMarkClueBytes);
+constexpr TNibbleSet kStopSet = MakeNibbleSet(kStopBytes);
 
 [[gnu::target("avx2")]] std::uint64_t ChunkBits256(__m256i chunk, int k) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(chunk))) << (32 * k);
 }
 
-[[gnu::target("avx2")]] __m256i EqualsAny256(__m256i bytes, std::string_view of) {
-  __m256i any = _mm256_setzero_si256();
-  for (const char c : of) any = _mm256_or_si256(any, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c)));
-  return any;
+[[gnu::target("avx2")]] __m256i InSet256(__m256i bytes, const TNibbleSet& set) {
+  const __m256i table =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.table.data())));
+  __m256i in = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
+  for (std::size_t i = 0; i < set.restSize; ++i)
+    in = _mm256_or_si256(in, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(set.rest[i])));
+  return in;
 }
 
 [[gnu::target("avx2")]] __m256i ChunkClues256(__m256i raw, __m256i rawNext) {
   const __m256i fold = _mm256_set1_epi8(0x20);
   const __m256i here = _mm256_or_si256(raw, fold);
   const __m256i next = _mm256_or_si256(rawNext, fold);
-  __m256i clues = EqualsAny256(here, kMarkClueBytes);
+  __m256i clues = InSet256(here, kClueByteSet);
   for (std::size_t i = 0; i < kMarkCluePairs.size(); ++i) {
     if (!kFirstWithSecond[i]) continue;
     const char second = kMarkCluePairs[i][1];
@@ -189,18 +229,18 @@ void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* 
                                   _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
 }
 
-[[gnu::target("avx2")]] void ReadBlocksAvx2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks,
+[[gnu::target("avx2")]] void ReadBreaksAvx2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks,
                                             TTextSurvey& survey) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
-  const __m256i commentStart = _mm256_set1_epi8(kMarkCommentStart);
   __m256i lineFeeds = zero;
   __m256i carriageReturns = zero;
   __m256i lone = zero;
   __m256i lowest = _mm256_set1_epi8(-1);
   for (std::size_t block = 0; block < count; ++block, bytes += kBlock) {
-    TBlockMasks found;
+    std::uint64_t ends = 0;
+    std::uint64_t high = 0;
     for (int k = 0; k < 2; ++k) {
       const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k));
       const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k + 1));
@@ -211,18 +251,42 @@ void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* 
       carriageReturns = _mm256_sub_epi8(carriageReturns, isCR);
       lone = _mm256_sub_epi8(lone, isLoneCR);
       lowest = _mm256_min_epu8(lowest, here);
-      found.ends |= ChunkBits256(_mm256_or_si256(isLF, isLoneCR), k);
-      found.clues |= ChunkBits256(ChunkClues256(here, next), k);
-      found.commentStarts |= ChunkBits256(_mm256_cmpeq_epi8(here, commentStart), k);
-      found.quotes |= ChunkBits256(EqualsAny256(here, kMarkQuotes), k);
-      found.high |= ChunkBits256(here, k);
+      ends |= ChunkBits256(_mm256_or_si256(isLF, isLoneCR), k);
+      high |= ChunkBits256(here, k);
     }
-    masks[block] = found;
+    masks[block].ends = ends;
+    masks[block].high = high;
   }
   survey.breaks.lineFeeds += SumBytes256(lineFeeds);
   survey.breaks.carriageReturns += SumBytes256(carriageReturns);
   survey.breaks.loneCarriageReturns += SumBytes256(lone);
   survey.holdsNul = survey.holdsNul || _mm256_movemask_epi8(_mm256_cmpeq_epi8(lowest, zero)) != 0;
+}
+
+[[gnu::target("avx2")]] void ReadMarksAvx2(const unsigned char* bytes, std::size_t count,
+                                           TBlockMasks* masks) {
+  const __m256i commentStart = _mm256_set1_epi8(kMarkCommentStart);
+  for (std::size_t block = 0; block < count; ++block, bytes += kBlock) {
+    std::uint64_t clues = 0;
+    std::uint64_t stops = 0;
+    std::uint64_t commentStarts = 0;
+    for (int k = 0; k < 2; ++k) {
+      const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k));
+      const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k + 1));
+      clues |= ChunkBits256(ChunkClues256(here, next), k);
+      stops |= ChunkBits256(InSet256(here, kStopSet), k);
+      commentStarts |= ChunkBits256(_mm256_cmpeq_epi8(here, commentStart), k);
+    }
+    masks[block].clues = clues;
+    masks[block].stops = stops;
+    masks[block].commentStarts = commentStarts;
+  }
+}
+
+[[gnu::target("avx2")]] void ReadBlocksAvx2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks,
+                                            TTextSurvey& survey) {
+  ReadBreaksAvx2(bytes, count, masks, survey);
+  ReadMarksAvx2(bytes, count, masks);
 }
 
 bool ProcessorHasAvx2() {
@@ -286,9 +350,15 @@ class Utf8Check {
 };
 
 std::uint64_t BitsBelow(unsigned bit) { return (std::uint64_t{1} << bit) - 1; }
-std::uint64_t BitsFrom(unsigned bit) { return bit < 64 ? ~BitsBelow(bit) : 0; }
+std::uint64_t BitsAbove(unsigned bit) { return (~std::uint64_t{0} << bit) << 1; }
 unsigned LowestBit(std::uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 unsigned HighestBit(std::uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
+
+// After a comment start that no quote comes before, a line's clues are in its comment. Of the masks of
+// one block: whether the first stop among `stops` is a comment start.
+bool CommentFirst(std::uint64_t stops, std::uint64_t commentStarts) {
+  return (commentStarts & stops & (0 - stops)) != 0;
+}
 
 // The lines as FindDialectMark reads them (each line break ends a line, a CR LF at its LF), but only
 // those with a clue before their comment are asked of LineDialectMark; the others are passed over by their
@@ -301,30 +371,31 @@ class MarkSearch {
 
   void Block(std::size_t base, const TBlockMasks& block) {
     const std::uint64_t ends = block.ends;
-    const std::uint64_t stops = block.commentStarts | block.quotes;
     std::uint64_t clues = block.clues;
     if (openLineHasClue_) {
       if (ends == 0) return;
       const unsigned end = LowestBit(ends);
       openLineHasClue_ = false;
       ReadLine(base + end);
-      clues &= BitsFrom(end);
+      clues &= BitsAbove(end);
     }
     while (clues != 0 && !mark_) {
       const unsigned clue = LowestBit(clues);
       const std::uint64_t before = ends & BitsBelow(clue);
-      TStop first = openLineFirst_;
+      bool inComment = false;
       if (before != 0) {
-        const unsigned start = HighestBit(before) + 1;
-        lineStart_ = base + start;
-        first = FirstStop(stops & BitsFrom(start) & BitsBelow(clue), block.commentStarts);
-      } else if (first == TStop::None) {
-        first = FirstStop(stops & BitsBelow(clue), block.commentStarts);
+        const unsigned lastEnd = HighestBit(before);
+        lineStart_ = base + lastEnd + 1;
+        inComment = CommentFirst(block.stops & BitsAbove(lastEnd) & BitsBelow(clue), block.commentStarts);
+      } else if (openStops_ != 0) {
+        inComment = CommentFirst(openStops_, openCommentStarts_);
+      } else {
+        inComment = CommentFirst(block.stops & BitsBelow(clue), block.commentStarts);
       }
-      const std::uint64_t after = ends & BitsFrom(clue);  // a clue is no break
-      if (first == TStop::CommentStart) {
+      const std::uint64_t after = ends & ~BitsBelow(clue);  // a clue is no break
+      if (inComment) {
         if (after == 0) break;
-        clues &= BitsFrom(LowestBit(after));
+        clues &= BitsAbove(LowestBit(after));
         continue;
       }
       if (after == 0) {
@@ -333,14 +404,18 @@ class MarkSearch {
       }
       const unsigned end = LowestBit(after);
       ReadLine(base + end);
-      clues &= BitsFrom(end);
+      clues &= BitsAbove(end);
     }
+    // The line open after the block: where it starts, and the masks of the first of its blocks that has a
+    // stop, which tell what it meets first.
     if (ends != 0) {
-      const unsigned start = HighestBit(ends) + 1;
-      lineStart_ = base + start;
-      openLineFirst_ = FirstStop(stops & BitsFrom(start), block.commentStarts);
-    } else if (openLineFirst_ == TStop::None) {
-      openLineFirst_ = FirstStop(stops, block.commentStarts);
+      const unsigned lastEnd = HighestBit(ends);
+      lineStart_ = base + lastEnd + 1;
+      openStops_ = block.stops & BitsAbove(lastEnd);
+      openCommentStarts_ = block.commentStarts;
+    } else if (openStops_ == 0) {
+      openStops_ = block.stops;
+      openCommentStarts_ = block.commentStarts;
     }
   }
 
@@ -350,15 +425,6 @@ class MarkSearch {
   }
 
  private:
-  // What a line meets first of a comment's start and a quote: after a comment start with no quote
-  // before it, the line's clues are in its comment.
-  enum class TStop : std::uint8_t { None, CommentStart, Quote };
-
-  static TStop FirstStop(std::uint64_t stops, std::uint64_t commentStarts) {
-    if (stops == 0) return TStop::None;
-    return (commentStarts & stops & (0 - stops)) != 0 ? TStop::CommentStart : TStop::Quote;
-  }
-
   // The line from lineStart_ to `end` (a LF, a lone CR, or the text's end).
   void ReadLine(std::size_t end) {
     if (end < text_.size() && text_[end] == '\n' && end > lineStart_ && text_[end - 1] == '\r') --end;
@@ -371,8 +437,9 @@ class MarkSearch {
   }
 
   std::string_view text_;
-  std::size_t lineStart_ = 0;          // of the line open at the end of the last block
-  TStop openLineFirst_ = TStop::None;  // what that line has met so far
+  std::size_t lineStart_ = 0;  // of the line open at the end of the last block
+  std::uint64_t openStops_ = 0;
+  std::uint64_t openCommentStarts_ = 0;
   bool openLineHasClue_ = false;
   std::optional<TDialectMark> mark_;
 };
