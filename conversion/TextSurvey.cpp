@@ -125,17 +125,17 @@ std::size_t SumBytes(__m128i tallies) {
                                   _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
 
-void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks, TTextSurvey& survey) {
+void ReadBreaksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks, TTextSurvey& survey) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
-  const __m128i commentStart = _mm_set1_epi8(kMarkCommentStart);
   __m128i lineFeeds = zero;
   __m128i carriageReturns = zero;
   __m128i lone = zero;
   __m128i lowest = _mm_set1_epi8(-1);  // a NUL makes a byte of it zero
   for (std::size_t block = 0; block < count; ++block, bytes += kBlock) {
-    TBlockMasks found;
+    std::uint64_t ends = 0;
+    std::uint64_t high = 0;
     for (int k = 0; k < 4; ++k) {
       const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
       const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1));
@@ -146,13 +146,11 @@ void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* 
       carriageReturns = _mm_sub_epi8(carriageReturns, isCR);
       lone = _mm_sub_epi8(lone, isLoneCR);
       lowest = _mm_min_epu8(lowest, here);
-      found.ends |= ChunkBits(_mm_or_si128(isLF, isLoneCR), k);
-      found.clues |= ChunkBits(ChunkClues(here, next), k);
-      found.stops |= ChunkBits(EqualsAny(here, kStopBytes), k);
-      found.commentStarts |= ChunkBits(_mm_cmpeq_epi8(here, commentStart), k);
-      found.high |= ChunkBits(here, k);
+      ends |= ChunkBits(_mm_or_si128(isLF, isLoneCR), k);
+      high |= ChunkBits(here, k);
     }
-    masks[block] = found;
+    masks[block].ends = ends;
+    masks[block].high = high;
   }
   survey.breaks.lineFeeds += SumBytes(lineFeeds);
   survey.breaks.carriageReturns += SumBytes(carriageReturns);
@@ -160,8 +158,33 @@ void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* 
   survey.holdsNul = survey.holdsNul || _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0;
 }
 
-// The thirty-two-byte form (AVX2, chosen at run time). A round is read twice, for the breaks and for the
-// marks, so that each loop holds its constants in registers.
+void ReadMarksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks) {
+  const __m128i commentStart = _mm_set1_epi8(kMarkCommentStart);
+  for (std::size_t block = 0; block < count; ++block, bytes += kBlock) {
+    std::uint64_t clues = 0;
+    std::uint64_t stops = 0;
+    std::uint64_t commentStarts = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1));
+      clues |= ChunkBits(ChunkClues(here, next), k);
+      stops |= ChunkBits(EqualsAny(here, kStopBytes), k);
+      commentStarts |= ChunkBits(_mm_cmpeq_epi8(here, commentStart), k);
+    }
+    masks[block].clues = clues;
+    masks[block].stops = stops;
+    masks[block].commentStarts = commentStarts;
+  }
+}
+
+// A round is read twice, for the breaks and for the marks, so that each loop holds more of its constants
+// in registers.
+void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks, TTextSurvey& survey) {
+  ReadBreaksSse2(bytes, count, masks, survey);
+  ReadMarksSse2(bytes, count, masks);
+}
+
+// The thirty-two-byte form (AVX2, chosen at run time), read twice a round as the sixteen-byte one.
 
 // A set of bytes as a shuffle table and the bytes left over: a byte is in the set where the table's entry
 // at its low four bits is that byte, or where it is one of the rest. An entry no byte of the set takes
