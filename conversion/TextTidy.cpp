@@ -394,7 +394,7 @@ struct TLayout {
 // The first word of the code field is at the read position: its rules set the column of the code.
 inline void TakeWord(TLayout& layout) {
   layout.Word = TidyWordAt(layout.Here());
-  ApplyColumnRules(layout.Word, layout.BlockIndent, layout.IfLevel, layout.OpcodeColumn);
+  if (layout.Word != TTidyWord::Other) ApplyColumnRules(layout.Word, layout.BlockIndent, layout.IfLevel, layout.OpcodeColumn);
 }
 
 inline void Append(TLayout& layout, char c) {
@@ -799,6 +799,7 @@ std::size_t FirstSemicolon(std::string_view copy) {
 
 // The levels after a laid-out line.
 void TakeLevels(const TLayout& layout, Tidy& tidy) {
+  if (layout.Word == TTidyWord::Other) return;  // most lines: no keyword, no level changed
   tidy.IfLevel = layout.IfLevel;
   ApplyLevelRules(layout.Word, tidy.MacroLevel, tidy.IfLevel);
 }
