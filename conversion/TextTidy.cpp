@@ -926,16 +926,30 @@ bool Tidy::CopyIn(std::string_view line) {
 // "/*" opens a block comment and "*/" closes it, wherever they stand; both are found at the line's stars.
 // The star of an opening "/*" closes nothing: "/*/" opens, as its own item "/*" does, so that the line
 // does not close its block once the layout has moved the last "/" away.
+// The line lies in the layout's input, with room for wide loads past it: its stars are found sixteen bytes
+// at a time.
 void Tidy::TrackBlockComment(std::string_view line) {
   bool opens = false;
   bool closes = false;
-  for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
+  const auto noteStar = [&](std::size_t star) {
     if (star > 0 && line[star - 1] == '/') {
       opens = true;
     } else if (star + 1 < line.size() && line[star + 1] == '/') {
       closes = true;
     }
+  };
+#if defined(__SSE2__)
+  for (std::size_t at = 0; at < line.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    std::uint64_t stars = MarkOf(BytesEqual(bytes, '*'));
+    if (line.size() - at < 16) stars &= BitsBelow(line.size() - at);
+    for (; stars != 0; stars &= stars - 1) noteStar(at + FirstBit(stars));
   }
+#else
+  for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
+    noteStar(star);
+  }
+#endif
   if (opens) InBlockComment = true;
   if (closes) InBlockComment = false;
 }
