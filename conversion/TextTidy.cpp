@@ -765,13 +765,14 @@ inline void LayOutFields(TLayout& layout, const TFields& fields) {
 // most lines are a block or two long and hold none.
 #if defined(__SSE2__)
 bool HoldsStar(const char* text, std::size_t size) {
-  for (std::size_t at = 0; at < size; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    const std::uint64_t stars = MarkOf(BytesEqual(bytes, '*'));
-    if (size - at < 16) return (stars & BitsBelow(size - at)) != 0;
-    if (stars != 0) return true;
+  const auto starsAt = [text](std::size_t at) {
+    return MarkOf(BytesEqual(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), '*'));
+  };
+  if (size < 16) return (starsAt(0) & BitsBelow(size)) != 0;
+  for (std::size_t at = 0; at < size - 16; at += 16) {
+    if (starsAt(at) != 0) return true;
   }
-  return false;
+  return starsAt(size - 16) != 0;  // the last sixteen bytes, which may overlap the block before
 }
 #else
 bool HoldsStar(const char* text, std::size_t size) { return std::memchr(text, '*', size) != nullptr; }
