@@ -402,8 +402,10 @@ inline void Append(TLayout& layout, char c) {
   layout.Column += 1;
 }
 
+// `count` is at least one: the first row needs no test.
 inline void AppendBlanks(TLayout& layout, std::int64_t count) {
-  for (std::int64_t stored = 0; stored < count; stored += kBlankRowWidth) {
+  std::memcpy(layout.Out, kBlankRow.data(), kBlankRowWidth);
+  for (std::int64_t stored = kBlankRowWidth; stored < count; stored += kBlankRowWidth) {
     std::memcpy(layout.Out + stored, kBlankRow.data(), kBlankRowWidth);
   }
   layout.Out += count;
