@@ -67,7 +67,7 @@ class Tidy {
 
  private:
   std::int64_t FarthestPad() const;
-  void TrackBlockComment(std::string_view line);
+  [[gnu::noinline]] void TrackBlockComment(std::string_view line);  // out of line: few lines hold a star
   bool CopyIn(std::string_view line);
   std::string_view CopyInTracked(std::string_view line);
   char* OutRoom(std::size_t lineSize);  // TidyOut, with room for a line of `lineSize` bytes
