@@ -283,6 +283,36 @@ TEST(TidyRun, TheStarOfAnOpeningMarkClosesNothing) {
   });
 }
 
+// The marks of a block comment count wherever they stand in a line: at each edge of the blocks that its
+// bytes are read in, a mark's two bytes on either side of one, and the line's last bytes. Laid out from
+// the conversion's input and by TidyLine alike.
+TEST(TidyRun, FindsBlockCommentMarksAtEveryOffset) {
+  struct MarkCase {
+    std::string_view Mark;
+    bool Opens;
+  };
+  const std::vector<MarkCase> marks = {{"/*", true}, {"/*/", true}, {"*/", false}, {"*//", false}};
+  for (const auto& [mark, opens] : marks) {
+    for (std::size_t offset = 2; offset < 90; ++offset) {
+      for (const std::size_t after : {0, 1, 16}) {
+        const std::string line = "; " + std::string(offset - 2, '-') + std::string(mark) + std::string(after, '-');
+        Tidy byLine;
+        byLine.ResetTidy(LayoutOptions(false));
+        byLine.InBlockComment = !opens;
+        byLine.TidyLine(line);
+        EXPECT_EQ(byLine.InBlockComment, opens) << '"' << line << '"';
+        Tidy written;
+        written.ResetTidy(LayoutOptions(false));
+        written.InBlockComment = !opens;
+        std::string out(written.TidyRoom(line.size()), '\0');
+        std::memcpy(written.InputRoom(line.size()), line.data(), line.size());
+        written.TidyWrittenInto(line.size(), 0, out.data());
+        EXPECT_EQ(written.InBlockComment, opens) << '"' << line << '"';
+      }
+    }
+  }
+}
+
 // Laid out where it lies, each line comes out as TidyLine gives it, the block comments' lines among them.
 TEST(TidyRun, LaysOutALineWhereItLies) {
   const std::vector<std::string_view> lines = {
