@@ -394,7 +394,8 @@ struct TLayout {
 // The first word of the code field is at the read position: its rules set the column of the code.
 inline void TakeWord(TLayout& layout) {
   layout.Word = TidyWordAt(layout.Here());
-  if (layout.Word != TTidyWord::Other) ApplyColumnRules(layout.Word, layout.BlockIndent, layout.IfLevel, layout.OpcodeColumn);
+  if (layout.Word != TTidyWord::Other)
+    ApplyColumnRules(layout.Word, layout.BlockIndent, layout.IfLevel, layout.OpcodeColumn);
 }
 
 inline void Append(TLayout& layout, char c) {
