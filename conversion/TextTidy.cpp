@@ -371,7 +371,9 @@ struct TLayout {
   std::size_t Pos = 0;
   char* const OutStart;
   char* Out;
-  std::int64_t Column = 0;  // the width of the line written so far in columns
+  // The bytes written beyond the columns they take: each character's bytes past its UTF-16 code units.
+  // An ASCII line has none, so its column is where it is written up to.
+  std::int64_t ExtraBytes = 0;
   std::int32_t IfLevel;
   std::int32_t CommentColumn;
   std::int32_t BlockIndent;
@@ -389,6 +391,7 @@ struct TLayout {
   char Next() const { return In.data()[Pos]; }  // the end mark at the line's end
   const char* Here() const { return In.data() + Pos; }
   std::string_view Written() const { return {OutStart, static_cast<std::size_t>(Out - OutStart)}; }
+  std::int64_t Column() const { return (Out - OutStart) - ExtraBytes; }  // the width written so far
 };
 
 // The first word of the code field is at the read position: its rules set the column of the code.
@@ -398,10 +401,7 @@ inline void TakeWord(TLayout& layout) {
     ApplyColumnRules(layout.Word, layout.BlockIndent, layout.IfLevel, layout.OpcodeColumn);
 }
 
-inline void Append(TLayout& layout, char c) {
-  *layout.Out++ = c;
-  layout.Column += 1;
-}
+inline void Append(TLayout& layout, char c) { *layout.Out++ = c; }
 
 // `count` is at least one: the first row needs no test.
 inline void AppendBlanks(TLayout& layout, std::int64_t count) {
@@ -410,11 +410,10 @@ inline void AppendBlanks(TLayout& layout, std::int64_t count) {
     std::memcpy(layout.Out + stored, kBlankRow.data(), kBlankRowWidth);
   }
   layout.Out += count;
-  layout.Column += count;
 }
 
 inline void PadTo(TLayout& layout, std::int32_t column) {
-  if (layout.Column < column) AppendBlanks(layout, column - layout.Column);
+  if (layout.Column() < column) AppendBlanks(layout, column - layout.Column());
 }
 
 // `length` bytes from the read position on, each one column wide.
@@ -426,7 +425,6 @@ inline void CopyAscii(TLayout& layout, std::size_t length) {
   }
   layout.Pos += length;
   layout.Out += length;
-  layout.Column += static_cast<std::int64_t>(length);
 }
 
 // Copies the bytes from the read position on up to the first that `marks` marks, eight at a time, each
@@ -444,7 +442,6 @@ inline void CopyAsciiTo(TLayout& layout) {
   }
   layout.Pos += n;
   layout.Out += n;
-  layout.Column += static_cast<std::int64_t>(n);
 }
 
 // One whole character; a four-byte one lies outside the BMP and takes two UTF-16 code units.
@@ -453,11 +450,11 @@ inline void AppendChar(TLayout& layout) {
   std::memcpy(layout.Out, layout.Here(), kWordBytes);
   layout.Pos += length;
   layout.Out += length;
-  layout.Column += length == 4 ? 2 : 1;
+  layout.ExtraBytes += static_cast<std::int64_t>(length) - (length == 4 ? 2 : 1);
 }
 
 // The comment's marker, a blank after it unless one is there, and the rest of the line unchanged. Nothing
-// is padded behind a comment, so its width is not counted.
+// is padded behind a comment, so its characters' widths need not be told apart.
 inline void CopyComment(TLayout& layout, std::size_t marker) {
   CopyAscii(layout, marker);
   if (layout.AtEnd()) return;
@@ -475,7 +472,7 @@ inline void CopyComment(TLayout& layout, std::size_t marker) {
 // operand separator to the next run, which pads them to the operand column; deep in nested blocks that
 // column lies past the comment column, so the comment goes there at once.
 inline std::int32_t TrailingCommentColumn(const TLayout& layout) {
-  const bool padsBlanks = layout.Column < layout.CommentColumn;
+  const bool padsBlanks = layout.Column() < layout.CommentColumn;
   return layout.TabOperands && padsBlanks
              ? std::max(layout.CommentColumn, layout.OpcodeColumn + kOperandShift)
              : layout.CommentColumn;
