@@ -49,10 +49,14 @@ struct TBlockMasks {
   std::uint64_t high = 0;  // above 0x7F
 };
 
-// A form's reading of `count` blocks at `bytes`, each with the byte after it (for a CR's LF and the clue
-// pairs): their masks into `masks`, and their breaks and whether they hold a NUL into `survey`.
-using ReadBlocks = void (*)(const unsigned char* bytes, std::size_t count, TBlockMasks* masks,
-                            TTextSurvey& survey);
+// A form reads `count` blocks at `bytes`, each with the byte after it (for a CR's LF and the clue pairs),
+// in two passes, so that each loop holds its constants in registers: the breaks (their tallies and
+// whether the blocks hold a NUL into `survey`) and the bytes above 0x7F, then, while a mark is searched
+// for, the clues and stops.
+struct TBlockForm {
+  void (*readBreaks)(const unsigned char* bytes, std::size_t count, TBlockMasks* masks, TTextSurvey& survey);
+  void (*readMarks)(const unsigned char* bytes, std::size_t count, TBlockMasks* masks);
+};
 
 // The search takes the line of a clue to be the one around it, so no folded break may be one.
 constexpr bool NoBreakIsAClue() {
@@ -177,14 +181,9 @@ void ReadMarksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* m
   }
 }
 
-// A round is read twice, for the breaks and for the marks, so that each loop holds more of its constants
-// in registers.
-void ReadBlocksSse2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks, TTextSurvey& survey) {
-  ReadBreaksSse2(bytes, count, masks, survey);
-  ReadMarksSse2(bytes, count, masks);
-}
+constexpr TBlockForm kSse2Form{ReadBreaksSse2, ReadMarksSse2};
 
-// The thirty-two-byte form (AVX2, chosen at run time), read twice a round as the sixteen-byte one.
+// The thirty-two-byte form (AVX2, chosen at run time).
 
 // A set of bytes as a shuffle table and the bytes left over: a byte is in the set where the table's entry
 // at its low four bits is that byte, or where it is one of the rest. An entry no byte of the set takes
@@ -306,11 +305,7 @@ constexpr TNibbleSet kStopSet = MakeNibbleSet(kStopBytes);
   }
 }
 
-[[gnu::target("avx2")]] void ReadBlocksAvx2(const unsigned char* bytes, std::size_t count, TBlockMasks* masks,
-                                            TTextSurvey& survey) {
-  ReadBreaksAvx2(bytes, count, masks, survey);
-  ReadMarksAvx2(bytes, count, masks);
-}
+constexpr TBlockForm kAvx2Form{ReadBreaksAvx2, ReadMarksAvx2};
 
 bool ProcessorHasAvx2() {
   __builtin_cpu_init();
@@ -470,85 +465,42 @@ class MarkSearch {
 // The text by blocks of 64, whole blocks with a byte after them read in place by rounds, the rest from a
 // copy padded with blanks, which none of the searches finds; the masks of each block go to the UTF-8
 // check and the mark search.
-TTextSurvey SurveyWithMarks(std::string_view text, ReadBlocks read) {
+TTextSurvey SurveyByBlocks(std::string_view text, bool findMark, const TBlockForm& form) {
   TTextSurvey survey;
   Utf8Check utf8;
   MarkSearch marks(text);
-  const auto take = [&](std::size_t base, const unsigned char* bytes, std::size_t size,
-                        const TBlockMasks& block) {
-    if ((block.high != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(bytes, size, block.high);
-    if (!marks.Done()) marks.Block(base, block);
+  std::array<TBlockMasks, kRoundBlocks> masks;
+  // `count` blocks at `bytes`, the first at `base` in the text, the last of `lastSize` bytes.
+  const auto readRound = [&](std::size_t base, const unsigned char* bytes, std::size_t count,
+                             std::size_t lastSize) {
+    form.readBreaks(bytes, count, masks.data(), survey);
+    const bool search = findMark && !marks.Done();
+    if (search) form.readMarks(bytes, count, masks.data());
+    for (std::size_t block = 0; block < count; ++block) {
+      const TBlockMasks& found = masks[block];
+      const std::size_t size = block + 1 == count ? lastSize : kBlock;
+      if ((found.high != 0 || utf8.Open()) && !utf8.Failed())
+        utf8.Read(bytes + block * kBlock, size, found.high);
+      if (search && !marks.Done()) marks.Block(base + block * kBlock, found);
+    }
   };
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t inPlace = text.empty() ? 0 : (text.size() - 1) / kBlock;
-  std::array<TBlockMasks, kRoundBlocks> masks;
   for (std::size_t first = 0; first < inPlace; first += kRoundBlocks) {
-    const std::size_t count = std::min(kRoundBlocks, inPlace - first);
-    read(data + first * kBlock, count, masks.data(), survey);
-    for (std::size_t block = 0; block < count; ++block) {
-      const std::size_t base = (first + block) * kBlock;
-      take(base, data + base, kBlock, masks[block]);
-    }
+    readRound(first * kBlock, data + first * kBlock, std::min(kRoundBlocks, inPlace - first), kBlock);
   }
   const std::size_t base = inPlace * kBlock;
   if (base < text.size()) {
     unsigned char tail[kBlock + 1];
     std::memset(tail, ' ', sizeof tail);
     std::memcpy(tail, data + base, text.size() - base);
-    read(tail, 1, masks.data(), survey);
-    take(base, tail, text.size() - base, masks[0]);
+    readRound(base, tail, 1, text.size() - base);
   }
-  marks.End();
-  survey.mark = marks.Mark();
+  if (findMark) {
+    marks.End();
+    survey.mark = marks.Mark();
+  }
   survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
-  return survey;
-}
-
-// Without the mark search no line is looked at: the breaks are counted in byte-wide tallies sixteen
-// bytes at a time (each chunk read with the byte after it, for a CR's LF), at most 255 chunks a round.
-TTextSurvey SurveyWithoutMarks(std::string_view text) {
-  TTextSurvey survey;
-  Utf8Check utf8;
-  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
-  __m128i nuls = zero;
-  std::size_t pos = 0;
-  while (pos + 17 <= size) {
-    const std::size_t chunks = std::min<std::size_t>((size - 1 - pos) / 16, 255);
-    __m128i lineFeeds = zero;
-    __m128i carriageReturns = zero;
-    __m128i lone = zero;
-    for (std::size_t k = 0; k < chunks; ++k, pos += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 1));
-      const __m128i isCR = _mm_cmpeq_epi8(bytes, carriageReturn);
-      lineFeeds = _mm_sub_epi8(lineFeeds, _mm_cmpeq_epi8(bytes, lineFeed));
-      carriageReturns = _mm_sub_epi8(carriageReturns, isCR);
-      lone = _mm_sub_epi8(lone, _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), isCR));
-      nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(bytes, zero));
-      const auto high = static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(bytes)));
-      if ((high != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(data + pos, 16, high);
-    }
-    survey.breaks.lineFeeds += SumBytes(lineFeeds);
-    survey.breaks.carriageReturns += SumBytes(carriageReturns);
-    survey.breaks.loneCarriageReturns += SumBytes(lone);
-  }
-  std::uint64_t high = 0;
-  bool nul = _mm_movemask_epi8(nuls) != 0;
-  for (std::size_t i = pos; i < size; ++i) {
-    const unsigned char byte = data[i];
-    survey.breaks.lineFeeds += byte == '\n';
-    survey.breaks.carriageReturns += byte == '\r';
-    survey.breaks.loneCarriageReturns += byte == '\r' && (i + 1 == size || data[i + 1] != '\n');
-    nul |= byte == '\0';
-    high |= std::uint64_t{byte >= 0x80} << (i - pos);
-  }
-  if ((high != 0 || utf8.Open()) && !utf8.Failed()) utf8.Read(data + pos, size - pos, high);
-  survey.wellFormedUtf8 = utf8.WellFormedAtEnd();
-  survey.holdsNul = nul;
   return survey;
 }
 
@@ -560,12 +512,9 @@ std::span<const TSurveyForm> SurveyFormsHere() {
   return std::span(kForms).first(avx2 ? 3 : 2);
 }
 
-// Without the mark search, both block forms read sixteen bytes at a time: that pass is bound by its
-// tallies, not by its compares.
 TTextSurvey SurveyTextIn(std::string_view text, bool findMark, TSurveyForm form) {
   if (form == TSurveyForm::Scalar) return SurveyTextByParts(text, findMark);
-  if (!findMark) return SurveyWithoutMarks(text);
-  return SurveyWithMarks(text, form == TSurveyForm::Avx2 ? ReadBlocksAvx2 : ReadBlocksSse2);
+  return SurveyByBlocks(text, findMark, form == TSurveyForm::Avx2 ? kAvx2Form : kSse2Form);
 }
 
 #else

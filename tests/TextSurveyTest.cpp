@@ -48,6 +48,13 @@ void ExpectSameSurvey(std::string_view text, const std::string& name) {
   }
 }
 
+// `line` over and over, to at least `size` bytes.
+std::string Repeated(std::string_view line, std::size_t size) {
+  std::string text;
+  while (text.size() < size) text += line;
+  return text;
+}
+
 // Each case is surveyed after every shift of 0 to 70 bytes, so that each of its bytes meets a block's
 // start and end.
 TEST(TextSurvey, AgreesWithTheSeparateScansAtEveryShift) {
@@ -107,6 +114,10 @@ TEST(TextSurvey, AgreesWithTheSeparateScansAtEveryShift) {
        "  db \"" + std::string(100, 'x') + "\" ; &FF " + std::string(60, '.') + "\n  .area x\n"},
       {"a long string with a semicolon, then a hex mark", "  db \"" + std::string(80, ';') + "\",&FF\n"},
       {"a comment on the last line, no break", "  nop\n  ld a,1 ; cseg &FF"},
+      // A round is 63 blocks (4,032 bytes): lines with clues up to it, and a comment across it.
+      {"a mark at the end of the first round", Repeated("  ld a,(ix+2) ; v.#&\r\n", 4000) + "  .area x\n"},
+      {"a comment across the first round's end",
+       Repeated("  nop\n", 3990) + "  nop ; " + std::string(100, '.') + "\n  dseg\n"},
   };
   for (const auto& c : cases) {
     for (std::size_t shift = 0; shift <= 70; ++shift) {
