@@ -45,9 +45,9 @@ constexpr std::size_t kAddedBytes = 3;
 constexpr std::size_t kStoreWidth = 16;
 constexpr std::size_t kBlankRowWidth = 32;
 // Most comments are copied in one block of this many bytes.
-constexpr std::size_t kCommentBlock = 64;
+constexpr std::size_t kCommentBlock = 32;
 // Room for the loads and stores that reach past a line's end.
-constexpr std::size_t kWideRoom = 2 * kCommentBlock;
+constexpr std::size_t kWideRoom = 128;
 constexpr std::array<char, kBlankRowWidth> kBlankRow = [] {
   std::array<char, kBlankRowWidth> row{};
   row.fill(' ');
