@@ -283,6 +283,32 @@ TEST(TidyRun, TheStarOfAnOpeningMarkClosesNothing) {
   });
 }
 
+// A comment comes out whole whatever its length, across the blocks it is copied in: after code, on a
+// line of its own, and with or without its blank after the ";". Laid out from the conversion's input and
+// by TidyLine alike.
+TEST(TidyLine, CopiesACommentOfEveryLengthWhole) {
+  for (std::size_t length = 0; length < 150; ++length) {
+    std::string text(length, 'c');
+    for (std::size_t i = 0; i < length; i += 7) text[i] = ' ';  // blanks inside it stay as they are
+    const std::string comment = "; x" + text;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {" nop " + comment, Layout({{24, "nop"}, {56, comment}})},
+        {comment, comment},
+        {" nop ;x" + text, Layout({{24, "nop"}, {56, comment}})},
+    };
+    for (const auto& [line, expected] : cases) {
+      EXPECT_EQ(TidyOne(line), expected) << '"' << line << '"';
+      Tidy written;
+      written.ResetTidy(LayoutOptions(false));
+      std::string out(written.TidyRoom(line.size()), '\0');
+      std::memcpy(written.InputRoom(line.size()), line.data(), line.size());
+      const char* const end = written.TidyWrittenInto(line.size(), line.find(';'), out.data());
+      EXPECT_EQ(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())), expected)
+          << '"' << line << '"';
+    }
+  }
+}
+
 // The marks of a block comment count wherever they stand in a line: at each edge of the blocks that its
 // bytes are read in, a mark's two bytes on either side of one, and the line's last bytes. Laid out from
 // the conversion's input and by TidyLine alike.
