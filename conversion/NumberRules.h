@@ -273,10 +273,14 @@ class NumberRules {
   };
 
   // A number that runs into a word, or into what the dialect makes a digit separator or a local label of.
+  // Where digits are grouped, so does one that an apostrophe and a digit follow: its source ends in no
+  // digit ("7777ch'7"), so the apostrophe opens a string, but a form ending in a digit ("$7777C") would
+  // take the group in.
   template <bool kClassic>
   [[gnu::always_inline]] bool RunsIntoWord(const scan::Number& number, const char* lineEnd) const {
-    return number.blanks == 0 && number.end < lineEnd &&
-           Cells<kClassic>().runsInto[static_cast<unsigned char>(*number.end)];
+    if (number.blanks != 0 || number.end >= lineEnd) return false;
+    return Cells<kClassic>().runsInto[static_cast<unsigned char>(*number.end)] ||
+           (Reading<kClassic>().digitSeparators && scan::DigitGroupAt(number.end, lineEnd));
   }
 
   template <bool kClassic = false>
