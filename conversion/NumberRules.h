@@ -152,7 +152,10 @@ struct NumberCells {
   NumberForm unread;  // what no notation of the dialect reads, or reads past 32 bits, is written in
   HexForm hex;
   BinForm bin;
-  // The last byte written glues the next item to it; a number runs into what follows it.
+  // The last byte written glues the next item to it; a number runs into what follows it. Where digits are
+  // grouped, a number runs into an apostrophe: its source ends in no digit ("0FFh'a'", a number and a
+  // string), or the scanner would have taken the group in, but a rewritten form ends in one ("$FF'a'").
+  // The apostrophe then separates digits.
   std::array<bool, 256> gluesToNext;
   std::array<bool, 256> runsInto;
 };
@@ -163,8 +166,9 @@ constexpr NumberCells MakeNumberCells(const TDialectRules& row) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     cells.gluesToNext[byte] = text::IsWordChar(c) || row.gluedBefore.find(c) != std::string_view::npos;
-    cells.runsInto[byte] =
-        text::IsWordStart(c) || text::IsDigit(c) || row.gluedAfter.find(c) != std::string_view::npos;
+    cells.runsInto[byte] = text::IsWordStart(c) || text::IsDigit(c) ||
+                           row.gluedAfter.find(c) != std::string_view::npos ||
+                           (row.reading.digitSeparators && c == '\'');
   }
   return cells;
 }
@@ -273,14 +277,10 @@ class NumberRules {
   };
 
   // A number that runs into a word, or into what the dialect makes a digit separator or a local label of.
-  // Where digits are grouped, so does one that an apostrophe and a digit follow: its source ends in no
-  // digit ("7777ch'7"), so the apostrophe opens a string, but a form ending in a digit ("$7777C") would
-  // take the group in.
   template <bool kClassic>
   [[gnu::always_inline]] bool RunsIntoWord(const scan::Number& number, const char* lineEnd) const {
-    if (number.blanks != 0 || number.end >= lineEnd) return false;
-    return Cells<kClassic>().runsInto[static_cast<unsigned char>(*number.end)] ||
-           (Reading<kClassic>().digitSeparators && scan::DigitGroupAt(number.end, lineEnd));
+    return number.blanks == 0 && number.end < lineEnd &&
+           Cells<kClassic>().runsInto[static_cast<unsigned char>(*number.end)];
   }
 
   template <bool kClassic = false>

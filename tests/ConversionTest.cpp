@@ -335,8 +335,9 @@ TEST(ConvertSource, ReadsAndWritesEachDialectsNotations) {
       {TDialect::Pasmo, " db 0102,#1f,&0100,&FF", " db 0102,#1f,&0100,&FF", " DB $66,$1F,&0100,&FF"},
       {TDialect::Sjasmplus, " ld hl,1'000,%1110'0011", " ld hl,1'000,%1110'0011", " LD HL,1'000,%1110'0011"},
       {TDialect::Sjasmplus, ".loop: djnz .loop ; byte", ".loop: djnz .loop ; byte", ".loop: DJNZ .loop ; byte"},
-      // The string after "0FFh" would be a digit group after "$FF": the number stays as written.
-      {TDialect::Sjasmplus, " ld a,0FFh'a',0FFh 'a'", " ld a,0FFh'a',$FF 'a'", " LD A,0FFh'a',$FF 'a'"},
+      // A number before an apostrophe stays as written: after "$FF" the string "'a'" would be a digit group.
+      {TDialect::Sjasmplus, " ld a,0FFh'a',0FFh 'a',10'x'", " ld a,0FFh'a',$FF 'a',10'x'",
+       " LD A,0FFh'a',$FF 'a',10'x'"},
       {TDialect::Rasm, " ld c,@17,0o17,017", " ld c,@17,0o17,017", " LD C,@17,0o17,$11"},
       {TDialect::Maxam, " dw &0100,#0100,0100", " dw &0100,#0100,0100", " DW &0100,$0100,$64"},
       {TDialect::WlaDx, " .db 7#3,101b,.byte", " .db 7#3,101b,.db", " .DB $07#3,101b,.DB"},
