@@ -281,7 +281,11 @@ void Converter::ApplyLabelPasses() {
   std::size_t codeEnd = split.CodeText.size();
   if (options_.cbFixColons && !labelIsKeyword)
     codeEnd = FixColonsPass(line, split, DialectRules(options_.dialect).colons);
-  if (options_.cbStripLineComments) StripCommentsPass(line, codeEnd);
+  // A comment that is a protection marker stays: without it, the next run would convert the lines it
+  // protects.
+  if (options_.cbStripLineComments && codeEnd < line.View().size() &&
+      MarkerOf(line.View()) == ProtectionMarker::None)
+    StripCommentsPass(line, codeEnd);
 }
 
 // The split without label mode, from the fast path's shape of the line where it has one; false when the

@@ -125,6 +125,31 @@ TEST(ProtectedRegions, KeepTheirBytesAndTheLayoutAfterThem) {
   EXPECT_EQ(ConvertText(expected, Tidy()), expected);
 }
 
+// Stripping the comments of lines of code keeps the markers among them, so that a second run protects the
+// same lines.
+TEST(ProtectedRegions, StrippedCommentsKeepTheMarkers) {
+  ConversionOptions options;
+  options.cbStripLineComments = true;
+  const std::string input =
+      "  ld a,0x10 ; load\n"
+      "Q ;declank:off\n"
+      "  ld a,0x20 ; kept\n"
+      "  nop // declank: on\n"
+      "  ld a,0x30 ; load";
+  const std::string expected =
+      "  ld a,$10\n"
+      "Q ;declank:off\n"
+      "  ld a,0x20 ; kept\n"
+      "  nop // declank: on\n"
+      "  ld a,$30";
+  EXPECT_EQ(ConvertText(input, options), expected);
+  EXPECT_EQ(ConvertText(expected, options), expected);
+  options.cbTidyText = true;
+  const std::string tidy = ConvertText(input, options);
+  EXPECT_EQ(ConvertText(tidy, options), tidy);
+  EXPECT_NE(tidy.find("Q                       ; declank:off\n  ld a,0x20 ; kept\n"), std::string::npos) << tidy;
+}
+
 TEST(ProtectedRegions, SkipFileLeavesTheWholeText) {
   const std::string input = "; declank: skip-file\r\nLD A,0x10\nNOP";
   EXPECT_EQ(ConvertText(input, {}), input);
