@@ -83,6 +83,7 @@ Converter::Converter(const LineSource& source, const ConversionOptions& options,
       sink_(sink),
       text_(path == LinePath::Fast && text != nullptr && !text->MayHoldLoneCR() ? text : nullptr),
       labelPasses_(options_.cbFixColons || options_.cbStripLineComments),
+      strippedMayBeMarkers_(options_.cbStripLineComments && (text == nullptr || MayHoldMarker(text->Text()))),
       nothingBetweenLines_(!labelPasses_ && !options_.cbTidyText && lineEnds == nullptr),
       layoutTakesFastLines_(options_.cbTidyText && !labelPasses_),
       onlyLayoutBetweenLines_(layoutTakesFastLines_ && lineEnds == nullptr),
@@ -283,9 +284,9 @@ void Converter::ApplyLabelPasses() {
     codeEnd = FixColonsPass(line, split, DialectRules(options_.dialect).colons);
   // A comment that is a protection marker stays: without it, the next run would convert the lines it
   // protects.
-  if (options_.cbStripLineComments && codeEnd < line.View().size() &&
-      MarkerOf(line.View()) == ProtectionMarker::None)
-    StripCommentsPass(line, codeEnd);
+  const bool marker = strippedMayBeMarkers_ && codeEnd < line.View().size() &&
+                      MarkerOf(line.View()) != ProtectionMarker::None;
+  if (options_.cbStripLineComments && !marker) StripCommentsPass(line, codeEnd);
 }
 
 // The split without label mode, from the fast path's shape of the line where it has one; false when the

@@ -116,7 +116,10 @@ class Converter {
   TextSink* sink_;  // takes the finished lines once they fill a piece; without one, out_ keeps them all
   const TextLineSource* text_;  // the whole text, where the fast path may find line ends on its own
   bool labelPasses_;            // the colon pass or the comment pass runs on each line
-  bool nothingBetweenLines_;    // nothing runs between lines but their breaks
+  // The comment pass asks whether a comment is a protection marker, which it keeps: not where the whole
+  // text holds no marker word.
+  bool strippedMayBeMarkers_;
+  bool nothingBetweenLines_;  // nothing runs between lines but their breaks
   // The fast path writes a line into the layout's input, which lays it out by the fields it found.
   bool layoutTakesFastLines_;
   bool onlyLayoutBetweenLines_;  // the layout is all that runs between lines but their breaks
