@@ -89,11 +89,12 @@ inline std::size_t CommentStart(std::string_view line, const scan::Reading& read
   while (i < line.size()) {
     const char c = line[i];
     if (c == ';' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return i;
-    if (c == '/' || (c == '\'' && IsAlternateAfQuote(line, i))) {
-      i = detail::NextCommentOrQuote(line, i + 1);
-    } else if (const std::size_t end = c == '\'' ? DigitSeparatedEnd(line, i, reading, numberEnd) : 0) {
+    // An apostrophe in a number first: the "af" of "#af'a'3" is hex digits, no register.
+    if (const std::size_t end = c == '\'' ? DigitSeparatedEnd(line, i, reading, numberEnd) : 0) {
       numberEnd = end;
       i = detail::NextCommentOrQuote(line, end);
+    } else if (c == '/' || (c == '\'' && IsAlternateAfQuote(line, i))) {
+      i = detail::NextCommentOrQuote(line, i + 1);
     } else {
       i = detail::NextCommentOrQuote(line, detail::StringEnd(line, i));
     }

@@ -528,13 +528,14 @@ inline void LayOutCodeStop(TLayout& layout) {
   if (!IsQuote(c)) return AppendChar(layout);
   Append(layout, c);
   layout.Pos += 1;
-  const std::string_view written = layout.Written();
-  if (IsAlternateAfQuote(written, written.size() - 1)) return;
+  // An apostrophe in a number first, as CommentStart reads it: the "af" of "#af'a'3" is no register.
   if (const std::size_t numberEnd =
           DigitSeparatedEnd(layout.In, layout.Pos - 1, layout.Reading, layout.NumberReadTo)) {
     layout.NumberReadTo = numberEnd;
     return CopyAscii(layout, numberEnd - layout.Pos);
   }
+  const std::string_view written = layout.Written();
+  if (IsAlternateAfQuote(written, written.size() - 1)) return;
   layout.QuoteChar = c;
   CopyString(layout);
 }

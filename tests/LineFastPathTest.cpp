@@ -202,7 +202,8 @@ TEST(LineFastPathTest, GivesTheShapeThatTheLinePassesWouldRead) {
         "x ld a,30'37 ; c", "y ld a,%1110'0011;c", "z db 1'000'000 ;'", "w ld a,x1'2' ; c", "v db 12%3'4 ;c",
         "u ld a,#'5x ;c", "t ld a,$'5x ;c", "s db %0 '1' ;c", "r ld a,0'B'5 ; c", "q db '0'B'5 ; c",
         "p ld a,Haa#aaAf'aa ;c", "o ld a,ab#ff'00 ;c", "n ld a,##ff'00 ;c", "m ld a,5'A$F'A ;c",
-        "l ld a,7777ch'7\\8% ;c'"}) {
+        "l ld a,7777ch'7\\8% ;c'",
+        "k ld a,N#af'a'3// c"}) {
     lines.push_back(line);
   }
   std::size_t known = 0;
