@@ -81,10 +81,10 @@ TWord CodeStops(TWord word) {
 // Bytes that are "*".
 TWord Stars(TWord word) { return text::Equals(word, '*'); }
 
-// Bytes that end a label: a blank, a colon and every non-ASCII byte.
+// Bytes that end a label: a blank, a colon, a ";" and every non-ASCII byte.
 TWord LabelStops(TWord word) {
   const TWord ascii = word & kLowBits;
-  return ~(Differs(ascii, ' ') & Differs(ascii, ':') & ~word) & kHighBits;
+  return ~(Differs(ascii, ' ') & Differs(ascii, ':') & Differs(ascii, ';') & ~word) & kHighBits;
 }
 
 TWord NonBlanks(TWord word) { return (Differs(word & kLowBits, ' ') | word) & kHighBits; }
@@ -585,16 +585,16 @@ inline void LayOutLabel(TLayout& layout) {
   while (true) {
     CopyAsciiTo<LabelStops>(layout);
     if (layout.AtEnd()) return;
-    if (layout.Next() == ' ' || layout.Next() == ':') break;
+    if (layout.Next() == ' ' || layout.Next() == ':' || layout.Next() == ';') break;
     AppendChar(layout);
   }
   const bool colons = layout.Next() == ':';
   const bool wordLabel = !colons && ScanTo<NonWordChars>(layout.In.data()) == layout.Pos;
   if (colons) {
     CopyAscii(layout, LabelColonsEnd(layout.In, layout.Pos) - layout.Pos);
-  } else {
+  } else if (layout.Next() == ' ') {
     layout.Pos += 1;
-  }
+  }  // a ";" right after the label opens its comment, as after a blank
   layout.Pos += ScanTo<NonBlanks>(layout.Here());
   if (layout.AtEnd()) return;
   if (wordLabel) TakeWord(layout);

@@ -465,6 +465,9 @@ TEST(TidyLine, DoubleSlashStartsACommentAsASemicolonDoes) {
       {"        // eight", "        // eight"},
       {"    // four", Layout({{24, "// four"}})},
       {"Fred // dangling", Layout({{0, "Fred"}, {24, "// dangling"}})},
+      // A ";" right after a label opens its comment, which keeps its bytes ("; declank: on" stays a marker).
+      {"Fred;x:y", Layout({{0, "Fred"}, {24, "; x:y"}})},
+      {"Q;declank:on", Layout({{0, "Q"}, {24, "; declank:on"}})},
       {"        db \"a//b\"", Layout({{24, "db \"a//b\""}, {56, ";"}})},
       {"        ld a,8/2", Layout({{24, "ld a,8/2"}, {56, ";"}})},
       {"        x *// y", Layout({{24, "x *// y"}, {56, ";"}})},
